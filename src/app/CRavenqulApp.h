@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/CStartupRequest.h"
+
+class IMessageBox;
+
+// The interface font; the windows create it from this description.
+struct CFontSpec
+{
+  std::string m_FaceName;
+  int m_Height = 0;
+  int m_Weight = 0;
+};
+
+// The application object: the values other parts read (program folder, older
+// settings file, command-line flags, archive threshold) and the start-up and exit
+// steps that need no window.
+class CRavenqulApp
+{
+public:
+  CRavenqulApp();
+
+  // Reads the arguments after the program name into a start-up request; "-exit"
+  // anywhere sets m_bExitAfterSend.
+  CStartupRequest ReadCommandLine(const std::vector<std::string>& args);
+
+  // Sets the program folder and the older settings file's path, imports the older
+  // settings file once per user, and reads "ServerDebug".
+  void InitProfile(const std::string& programFile);
+
+  // The check made before a project is opened at start-up: its message file must
+  // exist when the project names one.
+  bool ValidateProjectFile(const std::string& projectPath, bool showMessage, IMessageBox& messageBox) const;
+
+  // Writes "ServerDebug" back and tells other programs on the session bus that
+  // this one closes.
+  int ExitInstance();
+
+  std::string m_SupportURL;
+  CFontSpec m_NormalFont;
+  std::string m_ProgramDir;
+  int m_ServerDebug = 0;
+  bool m_bAutoSend = false;
+  bool m_bExitAfterSend = false;
+  std::string m_IniPath;
+  int m_ArchiveThreshold = 20000;
+};
+
+// The path of the running program file.
+std::string GetProgramFilePath();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <atomic>
+
+#include "platform/IEventPump.h"
+
+// Without a window the only input is a halt request, for instance from a signal
+// handler (RequestHalt is safe to call there).
+class CHeadlessEventPump : public IEventPump
+{
+public:
+  void RequestHalt() { m_bHalt.store(true); }
+  int PumpSendMessages() override { return m_bHalt.exchange(false) ? 1 : 0; }
+
+private:
+  std::atomic<bool> m_bHalt{false};
+};

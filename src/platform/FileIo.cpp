@@ -1,0 +1,96 @@
+#include "platform/FileIo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/XdgPaths.h"
+
+bool ReadWholeFile(const std::string& path, std::string& contents)
+{
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  std::string data;
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      data.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      ok = false;
+      break;
+    }
+  }
+  close(fd);
+  if (ok)
+    contents = std::move(data);
+  return ok;
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data)
+{
+  while (!data.empty()) {
+    const ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t newFileMode)
+{
+  mode_t mode = newFileMode;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0)
+    mode = st.st_mode & 07777;
+
+  std::string dir = DirectoryOf(path);
+  if (dir.empty())
+    dir = ".";
+  std::string temp;
+  temp.reserve(dir.size() + 16);
+  temp.append(dir).append("/.rq-XXXXXX");
+  const int fd = mkstemp(temp.data());
+  if (fd < 0)
+    return false;
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok)
+    ok = rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return true;
+}
+
+bool IsReadableFile(const std::string& path)
+{
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  return regular;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// Whole-file reads and crash-safe writes.
+
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// Writes the data to a new file beside path and renames it over path, so that a
+// crash or a full disk leaves either the old file or the new one, never half of one.
+// A file that already exists keeps its permission bits; a new one gets newFileMode.
+bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t newFileMode = 0644);
+
+// True when path names a regular file that can be opened for reading.
+bool IsReadableFile(const std::string& path);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Where passwords live instead of the profile or a project file.
+struct CSecretKey
+{
+  std::string m_Setting;      // "MailServerConfiguration/Password", "ODBCPassword"
+  std::string m_ProjectFile;  // the project a secret belongs to; empty for user settings
+
+  bool operator==(const CSecretKey&) const = default;
+};
+
+class ISecretStore
+{
+public:
+  virtual ~ISecretStore() = default;
+  // Keeps the secret; false when it could only be kept for this session.
+  virtual bool Store(const CSecretKey& key, const std::string& secret) = 0;
+  virtual std::optional<std::string> Lookup(const CSecretKey& key) = 0;
+  virtual bool Remove(const CSecretKey& key) = 0;
+};
+
+// The store every part of the program uses. Until one is set it is a store that
+// keeps secrets in memory for the session only.
+ISecretStore& GetSecretStore();
+void SetSecretStore(ISecretStore* store);

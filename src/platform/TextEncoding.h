@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text is UTF-8 inside the program. Files written by the Windows program are in
+// Windows-1252; a file that is not valid UTF-8 is taken to be Windows-1252.
+
+bool IsValidUtf8(std::string_view bytes);
+std::string Cp1252ToUtf8(std::string_view bytes);
+// The bytes as they are when they are valid UTF-8, else converted from Windows-1252.
+// A UTF-8 byte-order mark at the start is dropped.
+std::string DecodeFileText(std::string_view bytes);
+// The longest prefix of at most maxBytes bytes that does not cut a UTF-8 sequence.
+std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);

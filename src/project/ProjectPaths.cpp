@@ -1,0 +1,27 @@
+#include "project/ProjectPaths.h"
+
+#include "platform/XdgPaths.h"
+
+std::string ReplaceExtension(const std::string& path, const std::string& extension)
+{
+  const auto slash = path.rfind('/');
+  const auto dot = path.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (hasExtension ? path.substr(0, dot) : path) + "." + extension;
+}
+
+std::string StoredFileName(const std::string& storedPath)
+{
+  const auto sep = storedPath.find_last_of("/\\");
+  return sep == std::string::npos ? storedPath : storedPath.substr(sep + 1);
+}
+
+std::string CompanionPath(const std::string& projectPath, const std::string& storedPath,
+                          const std::string& extension)
+{
+  const std::string name = StoredFileName(storedPath);
+  if (name.empty() || name == "." || name == "..")
+    return ReplaceExtension(projectPath, extension);
+  const std::string folder = DirectoryOf(projectPath);
+  return folder.empty() ? name : (folder == "/" ? "/" + name : folder + "/" + name);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Paths of a project's companion files. They are always found beside the project
+// file: a path stored in a project file may name a Windows folder or any other
+// place, and must never make the program read or write a file elsewhere.
+
+// The path with the extension of its file name replaced by extension (given
+// without the dot); a name without an extension gets one.
+std::string ReplaceExtension(const std::string& path, const std::string& extension);
+
+// The file name of a stored path, which may use '\' or '/' as separator.
+std::string StoredFileName(const std::string& storedPath);
+
+// The companion file: the file name of the stored path in the project's folder, or
+// the project path with the given extension when nothing usable is stored.
+std::string CompanionPath(const std::string& projectPath, const std::string& storedPath,
+                          const std::string& extension);

@@ -1,0 +1,119 @@
+#include "settings/PrivateProfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unordered_map>
+
+#include "platform/FileIo.h"
+#include "platform/TextEncoding.h"
+#include "settings/CIniFile.h"
+
+namespace {
+
+struct FileStamp
+{
+  bool m_bExists = false;
+  dev_t m_Device = 0;
+  ino_t m_Inode = 0;
+  off_t m_Size = 0;
+  timespec m_Modified {};
+
+  bool operator==(const FileStamp& o) const
+  {
+    return m_bExists == o.m_bExists && m_Device == o.m_Device && m_Inode == o.m_Inode && m_Size == o.m_Size &&
+           m_Modified.tv_sec == o.m_Modified.tv_sec && m_Modified.tv_nsec == o.m_Modified.tv_nsec;
+  }
+};
+
+FileStamp StampOf(const std::string& path)
+{
+  FileStamp stamp;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    stamp.m_bExists = true;
+    stamp.m_Device = st.st_dev;
+    stamp.m_Inode = st.st_ino;
+    stamp.m_Size = st.st_size;
+    stamp.m_Modified = st.st_mtim;
+  }
+  return stamp;
+}
+
+struct CachedFile
+{
+  FileStamp m_Stamp;
+  CIniFile m_Ini;
+};
+
+std::unordered_map<std::string, CachedFile>& Cache()
+{
+  static std::unordered_map<std::string, CachedFile> cache;
+  return cache;
+}
+
+// The file as it is on disk now; an unreadable or missing file is an empty one.
+CachedFile& Load(const std::string& path)
+{
+  CachedFile& entry = Cache()[path];
+  const FileStamp stamp = StampOf(path);
+  if (stamp == entry.m_Stamp && stamp.m_bExists)
+    return entry;
+  std::string bytes;
+  entry.m_Ini.Parse(stamp.m_bExists && ReadWholeFile(path, bytes) ? DecodeFileText(bytes) : std::string());
+  entry.m_Stamp = stamp;
+  return entry;
+}
+
+int ParseProfileInt(const std::string& text)
+{
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t')
+    ++p;
+  bool negative = false;
+  if (*p == '-' || *p == '+')
+    negative = (*p++ == '-');
+  int base = 10;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    base = 16;
+    p += 2;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long magnitude = std::strtoull(p, &end, base);
+  if (end == p || *p == '-' || *p == '+')
+    return 0;
+  // Like the Windows function, the number wraps to 32 bits.
+  const auto bits = static_cast<unsigned int>(errno == ERANGE ? ULLONG_MAX : magnitude);
+  const auto value = static_cast<int>(negative ? 0u - bits : bits);
+  return value;
+}
+
+}  // namespace
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& path)
+{
+  return Load(path).m_Ini.Get(section, key).value_or(defaultValue);
+}
+
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
+                         const std::string& path)
+{
+  const auto value = Load(path).m_Ini.Get(section, key);
+  return value ? ParseProfileInt(*value) : defaultValue;
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& path)
+{
+  CachedFile& entry = Load(path);
+  CIniFile changed = entry.m_Ini;
+  changed.Set(section, key, value);
+  if (!WriteFileAtomically(path, changed.Serialize(), 0600))
+    return false;
+  entry.m_Ini = std::move(changed);
+  entry.m_Stamp = StampOf(path);
+  return true;
+}

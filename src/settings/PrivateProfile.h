@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The private-profile functions of Windows over INI files on disk: a missing file,
+// section or key reads as the caller's default; a write rewrites the whole file
+// through a new file renamed over the old one. A file that is not valid UTF-8 is
+// read as Windows-1252. Files are cached and re-read when they change on disk.
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& path);
+// The decimal number at the start of the value (blanks and a sign allowed, "0x" for
+// hexadecimal); a key whose value is no number reads as 0.
+int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
+                         const std::string& path);
+// Creates the file (mode 0600) when it does not exist; its folder must exist.
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::string& path);

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/FileIo.h"
+#include "platform/XdgPaths.h"
+#include "support/TestHome.h"
+
+namespace {
+
+class FileIoTest : public HomeTest
+{
+};
+
+TEST_F(FileIoTest, AtomicWriteReplacesTheFileAndKeepsItsMode)
+{
+  const std::string path = m_Home.Path("data.txt");
+  ASSERT_TRUE(WriteFileAtomically(path, "first", 0600));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  chmod(path.c_str(), 0640);
+  ASSERT_TRUE(WriteFileAtomically(path, "second", 0600));
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(ReadTestFile(path), "second");
+
+  // Nothing is left behind beside it.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_Home.Root()))
+    ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FileIoTest, AWriteIntoAMissingFolderFails)
+{
+  EXPECT_FALSE(WriteFileAtomically(m_Home.Path("missing/data.txt"), "x"));
+}
+
+TEST_F(FileIoTest, OnlyRegularFilesAreReadable)
+{
+  WriteTestFile(m_Home.Path("f"), "x");
+  EXPECT_TRUE(IsReadableFile(m_Home.Path("f")));
+  EXPECT_FALSE(IsReadableFile(m_Home.Root()));
+  EXPECT_FALSE(IsReadableFile(m_Home.Path("none")));
+}
+
+TEST_F(FileIoTest, PlacesFollowTheXdgVariables)
+{
+  EXPECT_EQ(GetProfilePath(), m_Home.Path("config/Tallowbridge/Ravenquill.ini"));
+  EXPECT_EQ(GetProgramDir(), m_Home.Path("data/Tallowbridge/Ravenquill"));
+  ASSERT_TRUE(EnsureDirectory(GetProgramDir()));
+  struct stat st {};
+  ASSERT_EQ(stat(GetProgramDir().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(GetOlderSettingsPath("/opt/rq/ravenquill"), "/opt/rq/ravenquill.ini");
+
+  // A relative value is not a valid XDG folder.
+  const std::string oldHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  setenv("XDG_DATA_HOME", "relative", 1);
+  setenv("HOME", "/home/somebody", 1);
+  EXPECT_EQ(GetDataHome(), "/home/somebody/.local/share");
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
+}  // namespace

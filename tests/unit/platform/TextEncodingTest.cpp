@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "platform/TextEncoding.h"
+
+namespace {
+
+TEST(TextEncoding, FilesThatAreNotUtf8AreReadAsWindows1252)
+{
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Bytes;
+    std::string m_Text;
+  } cases[] = {
+      {"ascii", "plain", "plain"},
+      {"utf-8 stays", "M\xC3\xBCller", "M\xC3\xBCller"},
+      {"utf-8 byte-order mark dropped", "\xEF\xBB\xBFName", "Name"},
+      {"latin letters", "M\xFCller", "M\xC3\xBCller"},
+      {"euro and quotes", "\x80 \x93x\x94", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+      {"undefined 0x81 kept as a control", "a\x81", "a\xC2\x81"},
+      {"overlong utf-8 is not utf-8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+      {"truncated utf-8 is not utf-8", "ab\xC3", "ab\xC3\x83"},
+      {"surrogates are not utf-8", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DecodeFileText(c.m_Bytes), c.m_Text) << c.m_Name;
+}
+
+TEST(TextEncoding, CutsNeverSplitACharacter)
+{
+  const std::string text = "ab\xE2\x82\xAC" "cd";  // a, b, euro sign (3 bytes), c, d
+  EXPECT_EQ(CutUtf8(text, 2), "ab");
+  EXPECT_EQ(CutUtf8(text, 3), "ab");
+  EXPECT_EQ(CutUtf8(text, 4), "ab");
+  EXPECT_EQ(CutUtf8(text, 5), "ab\xE2\x82\xAC");
+  EXPECT_EQ(CutUtf8(text, 100), text);
+}
+
+}  // namespace
