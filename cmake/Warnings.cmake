@@ -10,9 +10,13 @@ function(rq_set_warnings target)
   endif()
 endfunction()
 
-# A layer library: every .cpp under its folder (subfolders included).
+# A layer library: every .cpp under its folder (subfolders included). A folder
+# without sources yet makes no target.
 function(rq_add_layer name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   rq_set_warnings(${name})

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CkString;
+
+// One e-mail message, emptied and filled again for every recipient of a run.
+// Texts passed in are UTF-8; the message is written in the charset set with
+// put_Charset, and what that charset cannot hold goes out as UTF-8, labelled so.
+// No vmime type appears here: the mail layer keeps it to itself.
+class CkEmail
+{
+public:
+  CkEmail();
+  ~CkEmail();
+  CkEmail(const CkEmail&) = delete;
+  CkEmail& operator=(const CkEmail&) = delete;
+
+  // An empty start.
+  void ClearTo();
+  void ClearCC();
+  void ClearBcc();
+  void DropAttachments();
+
+  void put_Charset(const std::string& charset);
+  std::string get_Charset() const;
+  // The transfer encoding of text and HTML parts: 0 the simplest that fits, 1
+  // quoted-printable, 2 base64.
+  void put_TextEncoding(int encoding);
+  void put_HtmlEncoding(int encoding);
+
+  std::time_t get_LocalDate() const;
+  void put_EmailDate(std::time_t date);
+
+  // A text/plain body.
+  bool SetMbPlainTextBody(const std::string& charset, const std::string& text);
+  // The whole message is replaced by the parsed MIME text.
+  bool SetFromMimeText(const std::string& mimeText);
+
+  // name is empty; list is comma-separated; an empty list adds no recipient.
+  bool AddTo(const std::string& name, const std::string& list);
+  bool AddCC(const std::string& name, const std::string& list);
+  bool AddBcc(const std::string& name, const std::string& list);
+  void put_Subject(const std::string& subject);
+  void put_From(const std::string& from);
+  // The file becomes an attachment; contentType receives its content type. False
+  // (with get_LastErrorText naming the file) when it is not a readable regular file.
+  bool AddFileAttachment(const std::string& path, CkString& contentType);
+  // One header line; false when the name is not a valid header name.
+  bool AddHeaderField(const std::string& name, const std::string& value);
+
+  // The first To address, or an empty text when there is none.
+  std::string GetTo(int index) const;
+  int get_NumTo() const;
+
+  // What a transport needs: the complete message as sent (CR LF line ends, no Bcc
+  // header), the envelope sender, and every recipient address (To, Cc and Bcc).
+  std::string GetMime() const;
+  std::string GetFromAddress() const;
+  std::vector<std::string> GetRecipients() const;
+
+  const std::string& get_LastErrorText() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> m_pImpl;
+};
