@@ -1,0 +1,150 @@
+#include "project/CSentItemsFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/FileIo.h"
+#include "platform/TextEncoding.h"
+#include "project/ProjectPaths.h"
+
+namespace {
+
+constexpr std::size_t MAX_TEXT_IN_LIST = 255;
+
+// The line format has no quoting: a line break in a text would start a new entry.
+std::string OneLine(std::string text)
+{
+  for (char& c : text) {
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  }
+  return text;
+}
+
+std::string FormatLine(const CSentItem& item, std::size_t maxText)
+{
+  auto cut = [maxText](const std::string& text) { return std::string(CutUtf8(OneLine(text), maxText)); };
+  return std::string(item.m_bSent ? "1" : "0") + "," + cut(item.m_Address) + "," + cut(item.m_Time) + "," +
+         cut(item.m_StatusText) + "\r\n";
+}
+
+std::string WithoutExtension(const std::string& projectPath)
+{
+  const std::string withDot = ReplaceExtension(projectPath, "");
+  return withDot.substr(0, withDot.size() - 1);
+}
+
+// A field that starts with a control character reads as one blank; a final control
+// character (the line end) is dropped.
+std::string CleanField(std::string field)
+{
+  if (!field.empty() && static_cast<unsigned char>(field.front()) < 0x20)
+    return " ";
+  if (!field.empty() && static_cast<unsigned char>(field.back()) < 0x20)
+    field.pop_back();
+  return field;
+}
+
+}  // namespace
+
+std::string CSentItemsFile::StatusFilePath(const std::string& projectPath)
+{
+  return WithoutExtension(projectPath) + "-SendItemStatus.txt";
+}
+
+std::string CSentItemsFile::ArchiveFilePath(const std::string& projectPath)
+{
+  return WithoutExtension(projectPath) + "-SendItemStatus-Archive.txt";
+}
+
+std::string CSentItemsFile::FormatTime(std::time_t time)
+{
+  static const char* const DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  std::tm local {};
+  localtime_r(&time, &local);
+  const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %02d/%02d/%04d %02d:%02d %s", DAYS[local.tm_wday % 7], local.tm_mon + 1,
+                local.tm_mday, local.tm_year + 1900, hour12, local.tm_min, local.tm_hour < 12 ? "AM" : "PM");
+  return text;
+}
+
+bool CSentItemsFile::Append(const std::string& path, const CSentItem& item)
+{
+  // One write(2) of a whole line on an O_APPEND descriptor: nothing waits in a
+  // buffer, and a line is never interleaved with another writer's.
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return false;
+  const std::string line = FormatLine(item, std::string::npos);
+  const bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  return (close(fd) == 0) && ok;
+}
+
+bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>& items)
+{
+  std::string text;
+  for (const CSentItem& item : items)
+    text += FormatLine(item, MAX_TEXT_IN_LIST);
+  return WriteFileAtomically(path, text, 0600);
+}
+
+bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items)
+{
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes))
+    return false;
+  const std::string text = DecodeFileText(bytes);
+  items.clear();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+
+    // The first three commas separate flag, address and time; the status text is
+    // the rest of the line, so a server reply that holds a comma reads back whole.
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    while (fields.size() < 3) {
+      const std::size_t comma = line.find(',', from);
+      if (comma == std::string::npos)
+        break;
+      fields.push_back(line.substr(from, comma - from));
+      from = comma + 1;
+    }
+    fields.push_back(line.substr(from));
+    if (fields.size() < 2)
+      continue;
+    // The last field held the line end in the older reader: an empty one reads as a blank.
+    if (fields.back().empty())
+      fields.back() = " ";
+    CSentItem item;
+    item.m_bSent = std::atoi(CleanField(fields[0]).c_str()) != 0;
+    item.m_Address = CleanField(fields[1]);
+    if (fields.size() > 2)
+      item.m_Time = CleanField(fields[2]);
+    if (fields.size() > 3)
+      item.m_StatusText = CleanField(fields[3]);
+    items.push_back(std::move(item));
+  }
+  return true;
+}
+
+bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::string& archivePath)
+{
+  std::string lines;
+  if (!ReadWholeFile(statusPath, lines))
+    return false;
+  const int fd = open(archivePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return false;
+  const bool ok = write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+  return (close(fd) == 0) && ok;
+}

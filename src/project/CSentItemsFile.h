@@ -1,0 +1,37 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+// One send result as the project's send history keeps it.
+struct CSentItem
+{
+  bool m_bSent = false;  // a successful send; failures and excluded addresses are not
+  std::string m_Address;
+  std::string m_Time;
+  std::string m_StatusText;
+};
+
+// The project's sent-items status file and its archive: text beside the project,
+// one line "flag,address,time,status" per result, CR LF line ends. Every result is
+// appended at once, so the history survives a crash during a send run.
+class CSentItemsFile
+{
+public:
+  // "<project path without its extension>-SendItemStatus.txt"
+  static std::string StatusFilePath(const std::string& projectPath);
+  // "<project path without its extension>-SendItemStatus-Archive.txt"
+  static std::string ArchiveFilePath(const std::string& projectPath);
+  // "Fri 12/11/2026 05:20 AM": English names whatever the locale, as the file is shared.
+  static std::string FormatTime(std::time_t time);
+
+  // Appends one line with the texts whole.
+  static bool Append(const std::string& path, const CSentItem& item);
+  // Rewrites the file from the list, each text cut to 255 bytes.
+  static bool Write(const std::string& path, const std::vector<CSentItem>& items);
+  // The entries of the file; false when it cannot be read.
+  static bool Read(const std::string& path, std::vector<CSentItem>& items);
+  // Adds the status file's lines unchanged to the end of the archive.
+  static bool AppendToArchive(const std::string& statusPath, const std::string& archivePath);
+};

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "project/CSentItemsFile.h"
+#include "support/TestHome.h"
+
+namespace {
+
+class SentItemsFileTest : public HomeTest
+{
+};
+
+TEST_F(SentItemsFileTest, PathsSitBesideTheProject)
+{
+  EXPECT_EQ(CSentItemsFile::StatusFilePath("/mail/News.prj"), "/mail/News-SendItemStatus.txt");
+  EXPECT_EQ(CSentItemsFile::ArchiveFilePath("/mail/News.prj"), "/mail/News-SendItemStatus-Archive.txt");
+  // Only the file name's extension goes, never a dot in a folder name.
+  EXPECT_EQ(CSentItemsFile::StatusFilePath("/my.mail/News"), "/my.mail/News-SendItemStatus.txt");
+}
+
+TEST_F(SentItemsFileTest, TimeTextIsFixedEnglish)
+{
+  std::tm t {};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 11;
+  t.tm_hour = 17;
+  t.tm_min = 5;
+  t.tm_isdst = -1;
+  EXPECT_EQ(CSentItemsFile::FormatTime(std::mktime(&t)), "Fri 12/11/2026 05:05 PM");
+  t.tm_hour = 0;
+  EXPECT_EQ(CSentItemsFile::FormatTime(std::mktime(&t)), "Fri 12/11/2026 12:05 AM");
+}
+
+TEST_F(SentItemsFileTest, AppendedLinesReadBackAsWritten)
+{
+  const std::string path = m_Home.Path("News-SendItemStatus.txt");
+  const std::string longText(300, 's');
+  ASSERT_TRUE(CSentItemsFile::Append(path, {true, "ann@example.com", "Fri 12/11/2026 05:20 AM", "Success"}));
+  ASSERT_TRUE(CSentItemsFile::Append(path, {false, "bob@example.com", "Fri 12/11/2026 05:21 AM", "Address excluded"}));
+  ASSERT_TRUE(CSentItemsFile::Append(
+      path, {false, "cy@example.com", "Fri 12/11/2026 05:22 AM", "550 5.1.1 <cy>: rejected, user unknown\r\nmore"}));
+  ASSERT_TRUE(CSentItemsFile::Append(path, {false, "dee@example.com", "t", longText}));
+  ASSERT_TRUE(CSentItemsFile::Append(path, {false, "eve@example.com", "t", ""}));
+
+  const std::string bytes = ReadTestFile(path);
+  EXPECT_EQ(bytes.substr(0, 56), "1,ann@example.com,Fri 12/11/2026 05:20 AM,Success\r\n0,bob");
+  EXPECT_NE(bytes.find(longText + "\r\n"), std::string::npos) << "appended texts are whole";
+
+  std::vector<CSentItem> items;
+  ASSERT_TRUE(CSentItemsFile::Read(path, items));
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_TRUE(items[0].m_bSent);
+  EXPECT_EQ(items[0].m_StatusText, "Success");
+  EXPECT_FALSE(items[1].m_bSent);
+  EXPECT_EQ(items[1].m_Address, "bob@example.com");
+  EXPECT_EQ(items[2].m_StatusText, "550 5.1.1 <cy>: rejected, user unknown  more");
+  EXPECT_EQ(items[3].m_StatusText, longText);
+  EXPECT_EQ(items[4].m_StatusText, " ");
+
+  // Written from the list, every text is cut to 255 bytes.
+  ASSERT_TRUE(CSentItemsFile::Write(path, items));
+  std::vector<CSentItem> again;
+  ASSERT_TRUE(CSentItemsFile::Read(path, again));
+  ASSERT_EQ(again.size(), 5u);
+  EXPECT_EQ(again[3].m_StatusText, std::string(255, 's'));
+  EXPECT_EQ(again[4].m_StatusText, " ");
+}
+
+TEST_F(SentItemsFileTest, ShortAndOddLinesFromOlderFiles)
+{
+  const std::string path = m_Home.Path("old.txt");
+  WriteTestFile(path, "\r\n1\r\n1,only@addr\r\n2,x@y,Mon 01/05/2026 09:00 AM,Failed\n");
+  std::vector<CSentItem> items;
+  ASSERT_TRUE(CSentItemsFile::Read(path, items));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].m_Address, "only@addr");
+  EXPECT_EQ(items[0].m_Time, "");
+  EXPECT_TRUE(items[1].m_bSent) << "any number but 0 counts as sent";
+  EXPECT_EQ(items[1].m_StatusText, "Failed");
+  EXPECT_FALSE(CSentItemsFile::Read(m_Home.Path("missing.txt"), items));
+}
+
+TEST_F(SentItemsFileTest, ArchivingAppendsTheStatusLines)
+{
+  const std::string status = m_Home.Path("s.txt");
+  const std::string archive = m_Home.Path("a.txt");
+  WriteTestFile(status, "1,a@b,t,Success\r\n");
+  ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive));
+  ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive));
+  EXPECT_EQ(ReadTestFile(archive), "1,a@b,t,Success\r\n1,a@b,t,Success\r\n");
+  EXPECT_FALSE(CSentItemsFile::AppendToArchive(m_Home.Path("none"), archive));
+}
+
+}  // namespace
