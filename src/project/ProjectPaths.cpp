@@ -1,6 +1,20 @@
 #include "project/ProjectPaths.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/XdgPaths.h"
+
+namespace {
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
 
 std::string ReplaceExtension(const std::string& path, const std::string& extension)
 {
@@ -16,12 +30,22 @@ std::string StoredFileName(const std::string& storedPath)
   return sep == std::string::npos ? storedPath : storedPath.substr(sep + 1);
 }
 
-std::string CompanionPath(const std::string& projectPath, const std::string& storedPath,
-                          const std::string& extension)
+std::string BesideProject(const std::string& projectPath, const std::string& storedPath)
 {
   const std::string name = StoredFileName(storedPath);
   if (name.empty() || name == "." || name == "..")
-    return ReplaceExtension(projectPath, extension);
+    return "";
   const std::string folder = DirectoryOf(projectPath);
   return folder.empty() ? name : (folder == "/" ? "/" + name : folder + "/" + name);
+}
+
+std::string CompanionPath(const std::string& projectPath, const std::string& storedPath,
+                          const std::string& extension)
+{
+  const std::string beside = BesideProject(projectPath, storedPath);
+  const auto dot = beside.rfind('.');
+  // Another kind of file beside the project is never taken for a companion.
+  if (beside.empty() || dot == std::string::npos || !SameTextIgnoringCase(beside.substr(dot + 1), extension))
+    return ReplaceExtension(projectPath, extension);
+  return beside;
 }

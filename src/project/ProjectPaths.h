@@ -13,7 +13,12 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
 // The file name of a stored path, which may use '\' or '/' as separator.
 std::string StoredFileName(const std::string& storedPath);
 
-// The companion file: the file name of the stored path in the project's folder, or
-// the project path with the given extension when nothing usable is stored.
+// The file name of the stored path in the project's folder; "" when the stored path
+// names no file.
+std::string BesideProject(const std::string& projectPath, const std::string& storedPath);
+
+// The companion file: the file name of the stored path in the project's folder when
+// it has the companion's extension (a project renamed on disk keeps finding its
+// files), else the project path with that extension.
 std::string CompanionPath(const std::string& projectPath, const std::string& storedPath,
                           const std::string& extension);

@@ -1,0 +1,108 @@
+// Indexes a generated comma list of 200000 records with 10 fields, reads every
+// record through ReadRecord and filters all records with one "contains" condition;
+// prints records per second and the process's peak resident memory.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/CHeadlessMessageBox.h"
+#include "project/CRavenqulDoc.h"
+#include "project/FilterComparison.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long StatusKiB(const char* field)
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0)
+      return std::atol(line.c_str() + std::string(field).size());
+  }
+  return -1;
+}
+
+// Writes the list line by line through the stream's small buffer, so that nothing of
+// it stays in this process's memory.
+std::uintmax_t WriteList(const std::string& path, int records)
+{
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr)
+    std::exit(1);
+  std::fputs("FirstName,LastName,Email,Company,Street,City,PostalCode,Country,Phone,Notes\r\n", out);
+  char line[512];
+  for (int i = 0; i < records; ++i) {
+    std::snprintf(line, sizeof line,
+                  "Person%06d,Lastname%06d,person%06d@example.com,\"Company %d, Inc.\",%d Long Street Name,"
+                  "City%d,%05d,Country%d,+1 555 %07d,\"Customer since %d, \"\"gold\"\" tier\"\r\n",
+                  i, i, i, i % 997, i % 500, i % 311, i % 100000, i % 50, i, 1990 + i % 30);
+    std::fputs(line, out);
+  }
+  std::fclose(out);
+  return std::filesystem::file_size(path);
+}
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+}  // namespace
+
+int main()
+{
+  char folder[] = "/tmp/rq-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr)
+    return 1;
+  const std::string root = folder;
+  setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+
+  constexpr int RECORDS = 200000;
+  const std::string path = root + "/list.csv";
+  const std::uintmax_t bytes = WriteList(path, RECORDS);
+  const long baseKiB = StatusKiB("VmHWM:");
+
+  CHeadlessMessageBox box(std::cerr);
+  CRavenqulDoc doc(box);
+  doc.m_DBFileType = LSK_COMMA_TEXT;
+  doc.m_DBFile = path;
+
+  auto start = Clock::now();
+  if (!doc.LoadMailingList() || doc.m_RecordCount != RECORDS)
+    return 1;
+  const double indexSeconds = Seconds(start);
+
+  start = Clock::now();
+  std::vector<std::string> values;
+  std::size_t valueBytes = 0;
+  for (int i = 0; i < doc.m_RecordCount; ++i) {
+    int selected = 0;
+    int result = 0;
+    int count = 0;
+    if (!doc.ReadRecord(i, selected, result, values, count) || count != 10)
+      return 1;
+    valueBytes += values[9].size();
+  }
+  const double readSeconds = Seconds(start);
+
+  doc.OnUnselectAllRecipients();
+  start = Clock::now();
+  doc.SelectByQuery(2, FC_CONTAINS, "7@example", FJ_SINGLE, -1, -1, "", false);
+  const double filterSeconds = Seconds(start);
+
+  std::printf("list: %d records, 10 fields, %.1f MB (%zu bytes of notes read)\n", RECORDS, bytes / 1e6, valueBytes);
+  std::printf("index:      %7.3f s  %10.0f records/s\n", indexSeconds, RECORDS / indexSeconds);
+  std::printf("read all:   %7.3f s  %10.0f records/s\n", readSeconds, RECORDS / readSeconds);
+  std::printf("index+read: %7.3f s\n", indexSeconds + readSeconds);
+  std::printf("filter:     %7.3f s  %10.0f records/s  (%d selected)\n", filterSeconds, RECORDS / filterSeconds,
+              doc.m_SelectedCount);
+  std::printf("peak resident memory: %ld KiB (%ld KiB before the list was loaded, %ld KiB added)\n",
+              StatusKiB("VmHWM:"), baseKiB, StatusKiB("VmHWM:") - baseKiB);
+  std::filesystem::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,104 @@
+#include "project/CRavenqulDoc.h"
+
+#include <algorithm>
+
+#include "platform/TextEncoding.h"
+#include "project/IDatabaseList.h"
+#include "project/IDocumentFrame.h"
+#include "project/IProjectView.h"
+#include "project/RecordStatus.h"
+#include "settings/COptionsDlg.h"
+
+namespace {
+
+// Texts handed in end at a NUL byte, as the zero-terminated texts of the Windows
+// program did.
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace
+
+CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
+    : m_StatusBytes(MAX_RECORDS, RS_INITIAL), m_pOptions(std::make_unique<COptionsDlg>()), m_MessageBox(messageBox)
+{
+}
+
+CRavenqulDoc::~CRavenqulDoc() { DeleteContents(); }
+
+void CRavenqulDoc::AddView(IProjectView& view)
+{
+  if (std::find(m_Views.begin(), m_Views.end(), &view) == m_Views.end())
+    m_Views.push_back(&view);
+}
+
+void CRavenqulDoc::RemoveView(IProjectView& view) { std::erase(m_Views, &view); }
+
+void CRavenqulDoc::SetFrame(IDocumentFrame* pFrame) { m_pFrame = pFrame; }
+
+void CRavenqulDoc::SetDatabaseList(std::unique_ptr<IDatabaseList> pDatabaseList)
+{
+  if (m_pDatabaseList)
+    m_pDatabaseList->Close();
+  m_pDatabaseList = std::move(pDatabaseList);
+}
+
+void CRavenqulDoc::DeleteContents()
+{
+  m_ListFile.Close();
+  if (m_pDatabaseList)
+    m_pDatabaseList->Close();
+  // The next project starts with a fresh table: every record selected, not sent.
+  std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
+  m_Body.clear();
+  m_To.clear();
+  m_From.clear();
+  m_Subject.clear();
+  m_Attach.clear();
+  m_SelectedCount = 0;
+}
+
+void CRavenqulDoc::ResetProject()
+{
+  m_RecordCount = 0;
+  m_FieldCount = 0;
+  m_DBFileType = LSK_NONE;
+  m_DBTable.clear();
+  m_DBQuery.clear();
+  m_DBFile.clear();
+  m_MessageFile.clear();
+  m_DAOConnectString.clear();
+  ForEachView([](IProjectView& v) { v.ClearPages(); });
+  LoadViews(false);
+}
+
+void CRavenqulDoc::LoadViews(bool bFull)
+{
+  ForEachView([bFull](IProjectView& v) { v.LoadPages(bFull); });
+}
+
+void CRavenqulDoc::ShowMailingListInViews()
+{
+  ForEachView([](IProjectView& v) { v.ShowMailingListTab(); });
+}
+
+int CRavenqulDoc::GetLastIndexSent()
+{
+  if (m_LastIndexSent < 0 || m_LastIndexSent > MAX_RECORDS)
+    m_LastIndexSent = 0;
+  return m_LastIndexSent;
+}
+
+void CRavenqulDoc::StripFileName(std::string& path)
+{
+  const auto slash = path.rfind('/');
+  path = slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+void CRavenqulDoc::SetTo(std::string_view text) { m_To = UpToNul(text); }
+
+void CRavenqulDoc::SetFrom(std::string_view text) { m_From = UpToNul(text); }
+
+void CRavenqulDoc::SetSubject(std::string_view text) { m_Subject = UpToNul(text); }
+
+void CRavenqulDoc::SetAttach(std::string_view text) { m_Attach = UpToNul(text); }
+
+void CRavenqulDoc::SetBody(std::string_view text) { m_Body = CutUtf8(UpToNul(text), MAX_BODY_BYTES); }

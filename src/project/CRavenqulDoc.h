@@ -1,0 +1,166 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "project/CTextList.h"
+#include "project/ListSourceKind.h"
+#include "project/ProjectLimits.h"
+
+class COptionsDlg;
+class IDatabaseList;
+class IDocumentFrame;
+class IMessageBox;
+class IProjectView;
+
+// The project document: the project's files, the mailing list with one status byte
+// per record, the message texts and the resume index of a send run. It shows
+// nothing itself: it asks through the message box it is given, and tells the
+// attached views and the main frame what changed (with none attached it works the
+// same and tells nobody).
+class CRavenqulDoc
+{
+public:
+  explicit CRavenqulDoc(IMessageBox& messageBox);
+  ~CRavenqulDoc();
+  CRavenqulDoc(const CRavenqulDoc&) = delete;
+  CRavenqulDoc& operator=(const CRavenqulDoc&) = delete;
+
+  // What the document is attached to.
+  void AddView(IProjectView& view);
+  void RemoveView(IProjectView& view);
+  void SetFrame(IDocumentFrame* pFrame);
+  void SetDatabaseList(std::unique_ptr<IDatabaseList> pDatabaseList);
+  IMessageBox& GetMessageBox() const { return m_MessageBox; }
+
+  // The document's life: its contents released, its path, its modified flag.
+  void DeleteContents();
+  const std::string& GetPathName() const { return m_PathName; }
+  void SetPathName(const std::string& path) { m_PathName = path; }
+  void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+  bool IsModified() const { return m_bModified; }
+
+  // Empties the project: no list, no message file; the views are cleared.
+  void ResetProject();
+  void LoadViews(bool bFull);
+  void ShowMailingListInViews();
+  // The record at which the next send run starts (0 when the stored one is out of range).
+  int GetLastIndexSent();
+  // The folder of a path (without its last '/'), or "" when it has none.
+  static void StripFileName(std::string& path);
+
+  // The message texts. Each text ends at a NUL byte; the body keeps at most
+  // MAX_BODY_BYTES bytes, cut at a character boundary.
+  void SetTo(std::string_view text);
+  void SetFrom(std::string_view text);
+  void SetSubject(std::string_view text);
+  void SetAttach(std::string_view text);
+  void SetBody(std::string_view text);
+  const std::string& GetBody() const { return m_Body; }
+
+  // Record status. An index outside 0 to MAX_RECORDS - 1 changes nothing and reads
+  // as not selected and not sent.
+  void SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
+  int GetRecordResult(int record) const;
+  int IsRecordSelected(int record) const;
+  // Stores the selected count (counted again when negative), shows it and marks
+  // the document modified.
+  void UpdateSelectedCount(int count);
+  // Clears the results of the records from start on; selections stay.
+  void ClearStatus(int start);
+  void ToggleRecordSelection(int record);
+  void OnSelectAllRecipients();
+  void OnUnselectAllRecipients();
+  void OnInvertSelection();
+  void OnUnselectSuccessful();
+  // The status helper file: written whole, one byte rewritten per result, read at open.
+  bool WriteHelperFile();
+  bool UpdateHelperByte(int record);
+  bool ReadHelperFile();
+
+  // Record filter. A null field value, or a comparison outside FilterComparison,
+  // does not match.
+  bool MatchRecordValue(const std::string* fieldValue, int comparison, const std::string& value, int record) const;
+  void SelectByQuery(int fieldIndex1, int comparison1, const std::string& value1, int join, int fieldIndex2,
+                     int comparison2, const std::string& value2, bool unselectFirst);
+  void OnSelectFailed();
+
+  // Text lists. The indexers keep the file open for ReadRecord; when they fail the
+  // list stays as it was, the profile forgets the current project and the reason
+  // is shown. The header readers only fill the field names, and show nothing.
+  bool IndexDelimitedFile(char delimiter, const std::string& path);
+  bool IndexTabFile(const std::string& path);
+  bool IndexCommaFile(const std::string& path);
+  bool IndexOutlookExport(const std::string& path);
+  bool IndexEudoraFile(const std::string& path);
+  bool ReadDelimitedHeader(char delimiter, const std::string& path);
+  bool ReadTabHeader(const std::string& path);
+  bool ReadCommaHeader(const std::string& path);
+  bool SetEudoraFieldNames(const std::string& path);
+
+  // Loads the list of the current kind from m_DBFile.
+  bool LoadMailingList();
+  // Reads one record: its selection (RS_SELECTED or 0), its last result, its values
+  // in field order and their number. Afterwards values has at least m_FieldCount
+  // entries; those the record lacks are empty. A record that cannot be read gives
+  // false and only empty values.
+  bool ReadRecord(int record, int& selected, int& result, std::vector<std::string>& values, int& count);
+  // The name shown above the mailing list.
+  const std::string& GetListSourceName();
+  // Points the project at another list file of the same kind; on failure the
+  // previous list and path stay.
+  bool ChangeDBFile(const std::string& path);
+
+  std::string m_MessageFile;
+  std::string m_DBFile;
+  std::string m_ListSourceName;
+  std::string m_DBTable;
+  std::string m_DBQuery;
+  int m_DBFileType = LSK_NONE;
+  std::string m_HelperFile;
+  std::string m_DAOConnectString;
+  std::string m_ODBCDSN;
+  std::string m_ODBCLogin;
+  std::string m_ODBCPassword;
+  std::vector<std::uint8_t> m_StatusBytes;
+  int m_RecordCount = 0;
+  int m_FieldCount = 0;
+  CTextList m_ListFile;
+  std::array<std::string, MAX_FIELDS> m_FieldNames;
+  int m_LastIndexSent = 0;
+  std::string m_To;
+  std::string m_From;
+  std::string m_Attach;
+  std::string m_Subject;
+  int m_SelectedCount = 0;
+  std::unique_ptr<COptionsDlg> m_pOptions;
+
+private:
+  template <typename F>
+  void ForEachView(F f) const
+  {
+    for (IProjectView* pView : m_Views)
+      f(*pView);
+  }
+  static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
+  void SetFieldNames(const std::vector<std::string>& names);
+  bool ListLoadFailed(const std::string& errorText);
+  // Indexes a delimited list into list and takes its field names.
+  bool IndexDelimitedInto(CTextList& list, char delimiter, const std::string& path, std::string& errorText);
+
+  IMessageBox& m_MessageBox;
+  IDocumentFrame* m_pFrame = nullptr;
+  std::vector<IProjectView*> m_Views;
+  std::unique_ptr<IDatabaseList> m_pDatabaseList;
+  std::string m_PathName;
+  bool m_bModified = false;
+  std::string m_Body;
+  // Work buffers of the list readers, kept with the document so that reading a
+  // record allocates nothing once they have grown.
+  std::string m_LineBuffer;
+  std::vector<std::string> m_TokenBuffer;
+};

@@ -1,0 +1,188 @@
+// The mailing list of the project document: loading it and reading its records.
+#include <algorithm>
+
+#include "platform/FileIo.h"
+#include "platform/IMessageBox.h"
+#include "project/CRavenqulDoc.h"
+#include "project/IDatabaseList.h"
+#include "project/ListSplitters.h"
+#include "project/ProjectPaths.h"
+#include "project/RecordStatus.h"
+#include "settings/ProfileStore.h"
+
+namespace {
+
+const char* const MSG_NO_DATABASE_LISTS = "Database mailing lists cannot be read by this version of Ravenquill.";
+
+}  // namespace
+
+void CRavenqulDoc::SetFieldNames(const std::vector<std::string>& names)
+{
+  m_FieldCount = static_cast<int>(std::min(names.size(), static_cast<std::size_t>(MAX_FIELDS)));
+  std::copy_n(names.begin(), m_FieldCount, m_FieldNames.begin());
+}
+
+bool CRavenqulDoc::ListLoadFailed(const std::string& errorText)
+{
+  // The next start must not try this project again.
+  PutRegistryString("Settings", "CurrentProjectFile", "");
+  m_MessageBox.Show(errorText, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+bool CRavenqulDoc::IndexDelimitedInto(CTextList& list, char delimiter, const std::string& path,
+                                      std::string& errorText)
+{
+  std::vector<std::string> names;
+  if (!list.IndexDelimited(path, delimiter, names, errorText))
+    return false;
+  SetFieldNames(names);
+  return true;
+}
+
+bool CRavenqulDoc::IndexDelimitedFile(char delimiter, const std::string& path)
+{
+  CTextList list;
+  std::string errorText;
+  if (!IndexDelimitedInto(list, delimiter, path, errorText))
+    return ListLoadFailed(errorText);
+  m_ListFile = std::move(list);
+  m_RecordCount = m_ListFile.GetRecordCount();
+  return true;
+}
+
+bool CRavenqulDoc::IndexTabFile(const std::string& path) { return IndexDelimitedFile('\t', path); }
+
+bool CRavenqulDoc::IndexCommaFile(const std::string& path) { return IndexDelimitedFile(',', path); }
+
+bool CRavenqulDoc::IndexOutlookExport(const std::string&) { return IndexTabFile(m_DBFile); }
+
+bool CRavenqulDoc::IndexEudoraFile(const std::string& path)
+{
+  CTextList list;
+  std::string errorText;
+  if (!list.IndexEudora(path, errorText))
+    return ListLoadFailed(errorText);
+  m_ListFile = std::move(list);
+  SetEudoraFieldNames(path);
+  m_RecordCount = m_ListFile.GetRecordCount();
+  return true;
+}
+
+bool CRavenqulDoc::ReadDelimitedHeader(char delimiter, const std::string& path)
+{
+  // The whole file is looked at, so that the names are decoded exactly as the
+  // list loaded later decodes them; the list is closed again.
+  CTextList list;
+  std::string errorText;
+  return IndexDelimitedInto(list, delimiter, path, errorText);
+}
+
+bool CRavenqulDoc::ReadTabHeader(const std::string& path) { return ReadDelimitedHeader('\t', path); }
+
+bool CRavenqulDoc::ReadCommaHeader(const std::string& path) { return ReadDelimitedHeader(',', path); }
+
+bool CRavenqulDoc::SetEudoraFieldNames(const std::string&)
+{
+  SetFieldNames({"Alias", "EMAIL"});
+  return true;
+}
+
+bool CRavenqulDoc::LoadMailingList()
+{
+  if (IsTextListKind(m_DBFileType)) {
+    // A project made on Windows names its list by a Windows path; a list copied
+    // beside the project is found there.
+    if (!IsReadableFile(m_DBFile) && !m_PathName.empty()) {
+      const std::string beside = BesideProject(m_PathName, m_DBFile);
+      if (!beside.empty() && IsReadableFile(beside))
+        m_DBFile = beside;
+    }
+    switch (m_DBFileType) {
+    case LSK_COMMA_TEXT:
+      return IndexCommaFile(m_DBFile);
+    case LSK_EUDORA:
+      return IndexEudoraFile(m_DBFile);
+    case LSK_OUTLOOK:
+    case LSK_ADDRESS_BOOK:
+      return IndexOutlookExport(m_DBFile);
+    default:
+      return IndexTabFile(m_DBFile);
+    }
+  }
+  if (IsDatabaseListKind(m_DBFileType)) {
+    if (!m_pDatabaseList) {
+      m_MessageBox.Show(MSG_NO_DATABASE_LISTS, MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    const bool loaded = m_pDatabaseList->Load(*this, m_DBFileType == LSK_ODBC ? std::string() : m_DBFile);
+    // The tables hold no more than this, whatever the database reports.
+    m_FieldCount = std::clamp(m_FieldCount, 0, MAX_FIELDS);
+    m_RecordCount = std::clamp(m_RecordCount, 0, MAX_RECORDS);
+    return loaded;
+  }
+  return true;
+}
+
+bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vector<std::string>& values, int& count)
+{
+  count = 0;
+  selected = 0;
+  result = 0;
+  bool read = false;
+  values.clear();
+  if (IsRecordIndex(record)) {
+    const std::uint8_t status = m_StatusBytes[static_cast<std::size_t>(record)];
+    selected = status & RS_SELECTED;
+    result = status & RS_RESULT_MASK;
+  }
+  if (record >= 0 && record < m_RecordCount) {
+    if (IsTextListKind(m_DBFileType)) {
+      read = m_ListFile.ReadLine(record, m_LineBuffer);
+      if (read) {
+        std::size_t found = 0;
+        if (m_DBFileType == LSK_COMMA_TEXT)
+          found = SplitQuoted(m_LineBuffer, ',', values, MAX_FIELDS);
+        else if (m_DBFileType == LSK_EUDORA)
+          found = SplitEudora(m_LineBuffer, values, MAX_FIELDS);
+        else
+          found = SplitTab(m_LineBuffer, values, MAX_FIELDS);
+        // Values beyond the field table are not read.
+        count = static_cast<int>(std::min(found, static_cast<std::size_t>(MAX_FIELDS)));
+      }
+    } else if (IsDatabaseListKind(m_DBFileType) && m_pDatabaseList) {
+      // A field the database cannot give stays empty, never another record's value.
+      values.assign(static_cast<std::size_t>(m_FieldCount), std::string());
+      read = m_pDatabaseList->ReadRecord(record, values, count);
+      count = std::clamp(count, 0, MAX_FIELDS);
+      if (values.size() > static_cast<std::size_t>(MAX_FIELDS))
+        values.resize(MAX_FIELDS);
+    }
+  }
+  if (!read) {
+    values.clear();
+    count = 0;
+  }
+  // Fields the record lacks read as empty.
+  if (values.size() < static_cast<std::size_t>(m_FieldCount))
+    values.resize(static_cast<std::size_t>(m_FieldCount));
+  return read;
+}
+
+const std::string& CRavenqulDoc::GetListSourceName()
+{
+  m_ListSourceName = m_DBFileType == LSK_OUTLOOK || m_DBFileType == LSK_ADDRESS_BOOK ? m_DBTable : m_DBFile;
+  return m_ListSourceName;
+}
+
+bool CRavenqulDoc::ChangeDBFile(const std::string& path)
+{
+  const std::string previous = m_DBFile;
+  m_DBFile = path;
+  if (!LoadMailingList()) {
+    m_DBFile = previous;
+    return false;
+  }
+  LoadViews(true);
+  return true;
+}

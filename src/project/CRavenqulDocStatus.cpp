@@ -1,0 +1,113 @@
+// Record status of the project document: selection, results, the selected count and
+// the status helper file.
+#include <algorithm>
+
+#include "project/CRavenqulDoc.h"
+#include "project/IDocumentFrame.h"
+#include "project/IProjectView.h"
+#include "project/RecordStatus.h"
+#include "project/SendResult.h"
+#include "project/StatusHelperFile.h"
+
+void CRavenqulDoc::SetRecordResult(int record, const std::string& address, int code, const std::string& statusText)
+{
+  // A bad index must not put one recipient's result on another record.
+  if (!IsRecordIndex(record))
+    return;
+  std::uint8_t& status = m_StatusBytes[static_cast<std::size_t>(record)];
+  status = static_cast<std::uint8_t>((status & ~RS_RESULT_MASK) | (code & RS_RESULT_MASK));
+  UpdateHelperByte(record);
+  ForEachView([&](IProjectView& v) { v.ShowRecordResult(record, address, code, statusText); });
+}
+
+int CRavenqulDoc::GetRecordResult(int record) const
+{
+  return IsRecordIndex(record) ? m_StatusBytes[static_cast<std::size_t>(record)] & RS_RESULT_MASK : SR_NONE;
+}
+
+int CRavenqulDoc::IsRecordSelected(int record) const
+{
+  return IsRecordIndex(record) && (m_StatusBytes[static_cast<std::size_t>(record)] & RS_SELECTED) != 0 ? 1 : 0;
+}
+
+void CRavenqulDoc::UpdateSelectedCount(int count)
+{
+  if (count < 0) {
+    const auto first = m_StatusBytes.begin();
+    count = static_cast<int>(std::count_if(first, first + m_RecordCount,
+                                           [](std::uint8_t s) { return (s & RS_SELECTED) != 0; }));
+  }
+  m_SelectedCount = count;
+  if (m_pFrame != nullptr)
+    m_pFrame->ShowSelectedCount(count, m_RecordCount);
+  SetModifiedFlag(true);
+}
+
+void CRavenqulDoc::ClearStatus(int start)
+{
+  if (start < 0 || start > MAX_RECORDS)
+    start = 0;
+  for (int i = start; i < m_RecordCount; ++i)
+    m_StatusBytes[static_cast<std::size_t>(i)] &= static_cast<std::uint8_t>(~RS_RESULT_MASK);
+  ForEachView([](IProjectView& v) { v.RedrawMailingList(); });
+  UpdateSelectedCount(-1);
+}
+
+void CRavenqulDoc::ToggleRecordSelection(int record)
+{
+  if (!IsRecordIndex(record))
+    return;
+  m_StatusBytes[static_cast<std::size_t>(record)] ^= RS_SELECTED;
+  UpdateSelectedCount(-1);
+}
+
+void CRavenqulDoc::OnSelectAllRecipients()
+{
+  for (int i = 0; i < m_RecordCount; ++i)
+    m_StatusBytes[static_cast<std::size_t>(i)] |= RS_SELECTED;
+  ForEachView([](IProjectView& v) { v.RedrawMailingList(); });
+  UpdateSelectedCount(m_RecordCount);
+}
+
+void CRavenqulDoc::OnUnselectAllRecipients()
+{
+  for (int i = 0; i < m_RecordCount; ++i)
+    m_StatusBytes[static_cast<std::size_t>(i)] &= static_cast<std::uint8_t>(~RS_SELECTED);
+  ForEachView([](IProjectView& v) { v.RedrawMailingList(); });
+  UpdateSelectedCount(0);
+}
+
+void CRavenqulDoc::OnInvertSelection()
+{
+  for (int i = 0; i < m_RecordCount; ++i)
+    m_StatusBytes[static_cast<std::size_t>(i)] ^= RS_SELECTED;
+  ForEachView([](IProjectView& v) { v.RedrawMailingList(); });
+  UpdateSelectedCount(-1);
+}
+
+void CRavenqulDoc::OnUnselectSuccessful()
+{
+  for (int i = 0; i < m_RecordCount; ++i) {
+    if (GetRecordResult(i) == SR_SENT)
+      m_StatusBytes[static_cast<std::size_t>(i)] &= static_cast<std::uint8_t>(~RS_SELECTED);
+  }
+  ForEachView([](IProjectView& v) { v.RedrawMailingList(); });
+  UpdateSelectedCount(-1);
+}
+
+bool CRavenqulDoc::WriteHelperFile() { return WriteStatusHelperFile(m_HelperFile, m_StatusBytes); }
+
+bool CRavenqulDoc::UpdateHelperByte(int record)
+{
+  if (!IsRecordIndex(record))
+    return false;
+  return UpdateStatusHelperByte(m_HelperFile, record, m_StatusBytes[static_cast<std::size_t>(record)]);
+}
+
+bool CRavenqulDoc::ReadHelperFile()
+{
+  // Without the file every record is selected and not sent.
+  if (!ReadStatusHelperFile(m_HelperFile, m_StatusBytes))
+    std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
+  return true;
+}

@@ -1,0 +1,290 @@
+#include "project/CTextList.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/TextEncoding.h"
+#include "project/ListSplitters.h"
+#include "project/ProjectLimits.h"
+
+namespace {
+
+constexpr std::size_t CHUNK_SIZE = 1 << 20;
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+// Tells whether a file read in pieces is valid UTF-8 as a whole; a character may
+// be cut between two pieces.
+class CUtf8Check
+{
+public:
+  void Feed(std::string_view piece)
+  {
+    if (!m_bValid)
+      return;
+    std::string joined;
+    if (!m_Carry.empty()) {
+      joined = m_Carry;
+      joined.append(piece);
+      piece = joined;
+    }
+    const std::size_t cut = CompleteLength(piece);
+    m_bValid = IsValidUtf8(piece.substr(0, cut));
+    m_Carry.assign(piece.substr(cut));
+  }
+
+  bool Valid() const { return m_bValid && m_Carry.empty(); }
+
+private:
+  // The length without a multi-byte character that the piece's end cuts short.
+  static std::size_t CompleteLength(std::string_view piece)
+  {
+    const std::size_t size = piece.size();
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+      const auto b = static_cast<unsigned char>(piece[size - back]);
+      if ((b & 0xC0) == 0x80)
+        continue;
+      const std::size_t needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      return needed > back ? size - back : size;
+    }
+    return size;
+  }
+
+  bool m_bValid = true;
+  std::string m_Carry;
+};
+
+std::string SystemError(const std::string& what, const std::string& path)
+{
+  return what + " " + path + " (" + std::strerror(errno) + ").";
+}
+
+// A line as read, without its line end and cut at a NUL byte.
+void TrimLine(std::string& line)
+{
+  if (!line.empty() && line.back() == '\n') {
+    line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+  }
+  const auto nul = line.find('\0');
+  if (nul != std::string::npos)
+    line.resize(nul);
+}
+
+}  // namespace
+
+CTextList::~CTextList() { Close(); }
+
+CTextList::CTextList(CTextList&& other) noexcept { *this = std::move(other); }
+
+CTextList& CTextList::operator=(CTextList&& other) noexcept
+{
+  if (this != &other) {
+    Close();
+    m_Fd = std::exchange(other.m_Fd, -1);
+    m_bEudora = other.m_bEudora;
+    m_bCp1252 = other.m_bCp1252;
+    m_RecordOffsets = std::move(other.m_RecordOffsets);
+    other.m_RecordOffsets.clear();
+  }
+  return *this;
+}
+
+void CTextList::Close()
+{
+  if (m_Fd >= 0)
+    close(m_Fd);
+  m_Fd = -1;
+  m_RecordOffsets.clear();
+  m_RecordOffsets.shrink_to_fit();
+}
+
+int CTextList::GetRecordCount() const
+{
+  if (m_Fd < 0)
+    return 0;
+  const auto entries = static_cast<int>(m_RecordOffsets.size());
+  return m_bEudora ? entries : std::max(entries - 1, 0);
+}
+
+bool CTextList::IndexDelimited(const std::string& path, char delimiter, std::vector<std::string>& fieldNames,
+                               std::string& errorText)
+{
+  std::string header;
+  if (!Index(path, false, header, errorText))
+    return false;
+  fieldNames.clear();
+  if (m_RecordOffsets.empty()) {
+    // An empty file: no field names and no records.
+    return true;
+  }
+  TrimLine(header);
+  Decode(header);
+  if (SplitQuoted(header, delimiter, fieldNames, MAX_FIELDS) > static_cast<std::size_t>(MAX_FIELDS)) {
+    Close();
+    fieldNames.clear();
+    errorText = "The mailing list " + path + " has more than " + std::to_string(MAX_FIELDS) +
+                " fields; at most " + std::to_string(MAX_FIELDS) + " can be read.";
+    return false;
+  }
+  return true;
+}
+
+bool CTextList::IndexEudora(const std::string& path, std::string& errorText)
+{
+  std::string unused;
+  return Index(path, true, unused, errorText);
+}
+
+bool CTextList::Index(const std::string& path, bool bEudora, std::string& header, std::string& errorText)
+{
+  Close();
+  // Not blocking: a named pipe given as a list must not hang the program.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    errorText = SystemError("The mailing list file could not be opened:", path);
+    return false;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errorText = "The mailing list " + path + " is not a file.";
+    return false;
+  }
+
+  // Every line takes at least one byte, which bounds the index by the file's size.
+  const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+  std::vector<std::int64_t> offsets;
+  offsets.reserve(std::min(static_cast<std::size_t>(MAX_RECORDS), fileSize) + 1);
+  CUtf8Check utf8;
+  std::string chunk(std::clamp<std::size_t>(fileSize + 1, 4096, CHUNK_SIZE), '\0');
+  std::string lineHead;  // the first bytes of the current line, to find Eudora records
+  bool inHeader = !bEudora;
+  bool full = false;
+  std::int64_t position = 0;
+  std::int64_t lineStart = 0;
+
+  // One line ends (at end, after its line feed or at the end of the file).
+  const auto endLine = [&](std::int64_t end) {
+    if (bEudora) {
+      if (lineHead.compare(0, 5, "alias") == 0)
+        offsets.push_back(lineStart);
+      full = offsets.size() == static_cast<std::size_t>(MAX_RECORDS);
+    } else {
+      // The header's end is where record 0 starts; every further line adds one.
+      inHeader = false;
+      offsets.push_back(end);
+      full = offsets.size() == static_cast<std::size_t>(MAX_RECORDS) + 1;
+    }
+    lineStart = end;
+    lineHead.clear();
+  };
+
+  while (!full) {
+    const ssize_t n = read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      errorText = SystemError("The mailing list file could not be read:", path);
+      close(fd);
+      return false;
+    }
+    if (n == 0)
+      break;
+    std::string_view data(chunk.data(), static_cast<std::size_t>(n));
+    const std::int64_t base = position;
+    position += n;
+    std::size_t i = 0;
+    if (base == 0 && data.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
+      i = UTF8_BOM.size();
+      lineStart = static_cast<std::int64_t>(i);
+    }
+    utf8.Feed(data.substr(i));
+    while (i < data.size() && !full) {
+      const void* lf = std::memchr(data.data() + i, '\n', data.size() - i);
+      const std::size_t end = lf != nullptr ? static_cast<const char*>(lf) - data.data() + 1 : data.size();
+      if (inHeader)
+        header.append(data.substr(i, end - i));
+      else if (bEudora && lineHead.size() < 5)
+        lineHead.append(data.substr(i, std::min(5 - lineHead.size(), end - i)));
+      if (lf != nullptr)
+        endLine(base + static_cast<std::int64_t>(end));
+      i = end;
+    }
+  }
+  // The last line of a file without a line end at its end.
+  if (!full && position > lineStart)
+    endLine(position);
+
+  m_Fd = fd;
+  m_bEudora = bEudora;
+  m_bCp1252 = !utf8.Valid();
+  m_RecordOffsets = std::move(offsets);
+  return true;
+}
+
+bool CTextList::ReadRaw(std::int64_t start, std::int64_t end)
+{
+  // A delimited record's end is known: one read of the whole line. A file that no
+  // longer holds all of it has shrunk since it was indexed.
+  if (end >= 0) {
+    const auto length = static_cast<std::size_t>(end - start);
+    m_Raw.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t n = pread(m_Fd, m_Raw.data() + done, length - done, start + static_cast<std::int64_t>(done));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  // Otherwise up to the line feed.
+  m_Raw.clear();
+  char buffer[4096];
+  std::int64_t at = start;
+  for (;;) {
+    const ssize_t n = pread(m_Fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0)
+      return !m_Raw.empty();
+    const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(n));
+    if (lf != nullptr) {
+      m_Raw.append(buffer, static_cast<const char*>(lf) - buffer + 1);
+      return true;
+    }
+    m_Raw.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+void CTextList::Decode(std::string& line) const
+{
+  if (m_bCp1252)
+    line = Cp1252ToUtf8(line);
+}
+
+bool CTextList::ReadLine(int record, std::string& line)
+{
+  if (m_Fd < 0 || record < 0 || record >= GetRecordCount())
+    return false;
+  const auto index = static_cast<std::size_t>(record);
+  const std::int64_t start = m_RecordOffsets[index];
+  if (!ReadRaw(start, m_bEudora ? -1 : m_RecordOffsets[index + 1]))
+    return false;
+  TrimLine(m_Raw);
+  line.assign(m_Raw);
+  Decode(line);
+  return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A text mailing list read in place: the file stays open and only the position of
+// every record line is kept, so any record is read again with one positioned read
+// and a list of 200000 records costs its index in memory, not its size.
+//
+// Lines end in LF or CR LF and may be of any length. A UTF-8 byte-order mark at the
+// start is not part of the first line; a file that is not valid UTF-8 is read as
+// Windows-1252. A line ends at a NUL byte, as it did for the Windows program.
+class CTextList
+{
+public:
+  CTextList() = default;
+  ~CTextList();
+  CTextList(const CTextList&) = delete;
+  CTextList& operator=(const CTextList&) = delete;
+  CTextList(CTextList&& other) noexcept;
+  CTextList& operator=(CTextList&& other) noexcept;
+
+  // A delimited list: the first line holds the field names (split with the quote
+  // rule and the delimiter), every further line is one record, an empty one too.
+  // An empty file has neither. More than 300 names, or a file that cannot be
+  // opened or read, is refused with a text saying why.
+  bool IndexDelimited(const std::string& path, char delimiter, std::vector<std::string>& fieldNames,
+                      std::string& errorText);
+  // A Eudora address book: every line that starts with "alias" is a record.
+  bool IndexEudora(const std::string& path, std::string& errorText);
+
+  bool IsOpen() const { return m_Fd >= 0; }
+  int GetRecordCount() const;
+  // The line of a record, without its line end, as UTF-8. False when there is no
+  // such record or the file no longer holds it (it shrank since it was indexed).
+  bool ReadLine(int record, std::string& line);
+  void Close();
+
+private:
+  bool Index(const std::string& path, bool bEudora, std::string& header, std::string& errorText);
+  bool ReadRaw(std::int64_t start, std::int64_t end);
+  void Decode(std::string& line) const;
+
+  int m_Fd = -1;
+  bool m_bEudora = false;
+  bool m_bCp1252 = false;
+  // Delimited lists: entry i is where record i starts, the last entry where the
+  // last record ends. Eudora lists: where each record line starts.
+  std::vector<std::int64_t> m_RecordOffsets;
+  std::string m_Raw;
+};

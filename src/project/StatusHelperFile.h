@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The status helper file keeps a project's record status bytes between sessions:
+// always MAX_RECORDS bytes, byte i for record slot i, no header.
+
+// Writes the whole table through a new file renamed over the old one.
+bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8_t>& statusBytes);
+
+// Rewrites one byte of an existing file in place. The byte is handed to the system
+// before the call returns, so a crash of the program right after it cannot lose it.
+bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t value);
+
+// Reads the file's bytes over the first entries of the table (at most its size);
+// entries beyond a short file keep their values. False, with the table untouched,
+// when the file cannot be read.
+bool ReadStatusHelperFile(const std::string& path, std::vector<std::uint8_t>& statusBytes);

@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ProjectFakes.h"
+#include "project/CRavenqulDoc.h"
+#include "project/IDatabaseList.h"
+#include "project/RecordStatus.h"
+#include "settings/ProfileStore.h"
+#include "support/TestHome.h"
+
+namespace {
+
+using Values = std::vector<std::string>;
+
+struct ReadResult
+{
+  bool m_bRead = false;
+  int m_Count = 0;
+  Values m_Values;
+};
+
+class MailingListTest : public HomeTest
+{
+protected:
+  bool Load(int kind, const std::string& path)
+  {
+    m_Doc.m_DBFileType = kind;
+    m_Doc.m_DBFile = path;
+    return m_Doc.LoadMailingList();
+  }
+
+  // A list written by the test, loaded as the given kind.
+  bool LoadText(int kind, const std::string& bytes, const std::string& name = "list.txt")
+  {
+    WriteTestFile(m_Home.Path(name), bytes);
+    return Load(kind, m_Home.Path(name));
+  }
+
+  ReadResult Read(int record)
+  {
+    ReadResult r;
+    int selected = 0;
+    int result = 0;
+    r.m_bRead = m_Doc.ReadRecord(record, selected, result, r.m_Values, r.m_Count);
+    return r;
+  }
+
+  Values FieldNames() const
+  {
+    return Values(m_Doc.m_FieldNames.begin(), m_Doc.m_FieldNames.begin() + m_Doc.m_FieldCount);
+  }
+
+  CRecordingMessageBox m_Box;
+  CRavenqulDoc m_Doc{m_Box};
+};
+
+const std::string FIXTURES = RQ_TEST_FIXTURES "/lists";
+
+TEST_F(MailingListTest, ReadsTheTabFixtureWrittenInWindows1252)
+{
+  ASSERT_TRUE(Load(LSK_TAB_TEXT, FIXTURES + "/text/contacts-tab-cp1252-crlf.txt"));
+  EXPECT_EQ(FieldNames(), (Values{"FirstName", "LastName", "Email", "Company", "Notes"}));
+  ASSERT_EQ(m_Doc.m_RecordCount, 7);
+
+  const struct
+  {
+    int m_Record;
+    int m_Count;
+    Values m_Values;
+  } expected[] = {
+      {0, 5, {"Anna", "M\u00fcller", "anna.mueller@example.com", "M\u00fcller GmbH", "Key account"}},
+      {1,
+       5,
+       {"Jos\u00e9", "Garc\u00eda", "jose.garcia@example.org", "Garc\u00eda & Hijos, S.A.", "Said \"hola\" twice"}},
+      {2, 5, {"Siobh\u00e1n", "O'Brien", "siobhan.obrien@example.net", "", ""}},
+      {3, 3, {"Fran\u00e7ois", "Lef\u00e8vre", "f.lefevre@example.com", "", ""}},
+      {4, 5, {"Zo\u00eb", "Smith-Jones", "zoe.smith-jones@example.net", "Smith-Jones Ltd", "Paid \u20ac12 by card"}},
+      {5, 5, {"Wei", "Chen", "wei.chen@example.org", "Chen Trading Co.", "Size 5\" screws"}},
+      {6, 1, {"", "", "", "", ""}},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.m_Record);
+    const ReadResult r = Read(e.m_Record);
+    EXPECT_TRUE(r.m_bRead);
+    EXPECT_EQ(r.m_Count, e.m_Count);
+    EXPECT_EQ(r.m_Values, e.m_Values);
+  }
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+}
+
+TEST_F(MailingListTest, ReadsTheCommaFixtureWithAByteOrderMark)
+{
+  ASSERT_TRUE(Load(LSK_COMMA_TEXT, FIXTURES + "/text/contacts-comma-utf8bom-crlf.csv"));
+  EXPECT_EQ(FieldNames(), (Values{"FirstName", "LastName", "Email", "Company, Inc.", "City"}));
+  ASSERT_EQ(m_Doc.m_RecordCount, 6);
+  EXPECT_EQ(Read(0).m_Values,
+            (Values{"Anna", "M\u00fcller", "anna.mueller@example.com", "M\u00fcller GmbH", "M\u00fcnchen"}));
+  EXPECT_EQ(Read(2).m_Values[3], "O'Brien \"Quality\" Pubs");
+  EXPECT_EQ(Read(3).m_Values[3], "");
+  const ReadResult shortRecord = Read(4);
+  EXPECT_EQ(shortRecord.m_Count, 3);
+  EXPECT_EQ(shortRecord.m_Values, (Values{"Zo\u00eb", "Smith-Jones", "zoe.smith-jones@example.net", "", ""}));
+  EXPECT_EQ(Read(5).m_Values, (Values{"Chen, Wei", "", "wei.chen@example.org", "Chen Trading Co.", "Singapore"}));
+}
+
+TEST_F(MailingListTest, ReadsTheEudoraFixture)
+{
+  ASSERT_TRUE(Load(LSK_EUDORA, FIXTURES + "/eudora/eudora-nndbase-crlf.txt"));
+  EXPECT_EQ(FieldNames(), (Values{"Alias", "EMAIL"}));
+  const Values expected[] = {
+      {"anna", "anna.mueller@example.com"},
+      {"Jose Garcia", "jose.garcia@example.org"},
+      {"team", "anna.mueller@example.com"},
+      {"siobhan", "Siobhan O'Brien <siobhan.obrien@example.net>"},
+      {"wei", " wei.chen@example.org"},
+      {"zoe", "zoe.smith-jones@example.net"},
+  };
+  ASSERT_EQ(m_Doc.m_RecordCount, 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Read(i).m_Values, expected[i]) << i;
+}
+
+TEST_F(MailingListTest, AShortRecordNeverShowsThePreviousRecordsValues)
+{
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email,City\nAnn,ann@example.com,Rome\nBob\n"));
+  Values values;
+  int selected = 0;
+  int result = 0;
+  int count = 0;
+  ASSERT_TRUE(m_Doc.ReadRecord(0, selected, result, values, count));
+  ASSERT_TRUE(m_Doc.ReadRecord(1, selected, result, values, count));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(values, (Values{"Bob", "", ""}));
+}
+
+TEST_F(MailingListTest, LineEndsAndLineLengthsDoNotChangeTheRecords)
+{
+  const std::string longValue(100000, 'x');
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Bytes;
+  } forms[] = {
+      {"LF", "A\tB\n1\t" + longValue + "\n\n3\t4"},
+      {"CR LF", "A\tB\r\n1\t" + longValue + "\r\n\r\n3\t4\r\n"},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.m_Name);
+    ASSERT_TRUE(LoadText(LSK_TAB_TEXT, f.m_Bytes));
+    EXPECT_EQ(FieldNames(), (Values{"A", "B"}));
+    ASSERT_EQ(m_Doc.m_RecordCount, 3);
+    EXPECT_EQ(Read(0).m_Values, (Values{"1", longValue}));
+    EXPECT_EQ(Read(1).m_Values, (Values{"", ""}));
+    EXPECT_EQ(Read(2).m_Values, (Values{"3", "4"}));
+  }
+}
+
+TEST_F(MailingListTest, EmptyAndHeaderOnlyFiles)
+{
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, ""));
+  EXPECT_EQ(m_Doc.m_FieldCount, 0);
+  EXPECT_EQ(m_Doc.m_RecordCount, 0);
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "\xEF\xBB\xBF"));
+  EXPECT_EQ(m_Doc.m_FieldCount, 0);
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\r\n"));
+  EXPECT_EQ(FieldNames(), (Values{"Name", "Email"}));
+  EXPECT_EQ(m_Doc.m_RecordCount, 0);
+  EXPECT_FALSE(Read(0).m_bRead);
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email"));
+  EXPECT_EQ(FieldNames(), (Values{"Name", "Email"}));
+  EXPECT_EQ(m_Doc.m_RecordCount, 0);
+}
+
+TEST_F(MailingListTest, TextThatIsNotUtf8IsWindows1252)
+{
+  // "é" as UTF-8 across the indexer's first megabyte keeps the file UTF-8.
+  std::string utf8 = "Name\n" + std::string((1 << 20) - 6, 'a') + "\xC3\xA9\n";
+  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, utf8));
+  EXPECT_EQ(Read(0).m_Values[0].substr((1 << 20) - 6), "\u00e9");
+
+  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "N\xE4me\n\x80 5\n"));
+  EXPECT_EQ(FieldNames(), (Values{"N\u00e4me"}));
+  EXPECT_EQ(Read(0).m_Values, (Values{"\u20ac 5"}));
+
+  // One bad byte at the very end makes the whole file Windows-1252.
+  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "N\xC3\xA4me\nx\xC3"));
+  EXPECT_EQ(FieldNames(), (Values{"N\u00c3\u00a4me"}));
+}
+
+TEST_F(MailingListTest, ALineEndsAtANulByte)
+{
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, std::string("Name,Email\nAnn,a\0b,c\nBob,bob\n", 29)));
+  ASSERT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(Read(0).m_Values, (Values{"Ann", "a"}));
+  EXPECT_EQ(Read(1).m_Values, (Values{"Bob", "bob"}));
+}
+
+TEST_F(MailingListTest, BinaryGarbageIsReadWithoutHarm)
+{
+  std::string garbage;
+  for (int i = 0; i < 70000; ++i)
+    garbage += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  for (const int kind : {LSK_TAB_TEXT, LSK_COMMA_TEXT, LSK_EUDORA}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(LoadText(kind, garbage));
+    for (int i = 0; i < m_Doc.m_RecordCount; ++i) {
+      const ReadResult r = Read(i);
+      EXPECT_TRUE(r.m_bRead);
+      EXPECT_LE(r.m_Count, 300);
+      EXPECT_GE(r.m_Values.size(), static_cast<std::size_t>(m_Doc.m_FieldCount));
+    }
+  }
+}
+
+TEST_F(MailingListTest, AtMost300FieldsAnd200000Records)
+{
+  std::string header300;
+  for (int i = 0; i < 300; ++i)
+    header300 += (i ? "," : "") + std::string("f") + std::to_string(i);
+  std::string record301;
+  for (int i = 0; i < 301; ++i)
+    record301 += (i ? "," : "") + std::to_string(i);
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, header300 + "\n" + record301 + "\n"));
+  EXPECT_EQ(m_Doc.m_FieldCount, 300);
+  const ReadResult r = Read(0);
+  EXPECT_EQ(r.m_Count, 300);
+  EXPECT_EQ(r.m_Values.back(), "299");
+
+  // A list with more field names than the tables hold is refused, and the
+  // current list stays.
+  PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
+  EXPECT_FALSE(LoadText(LSK_COMMA_TEXT, header300 + ",f300\n1\n", "wide.csv"));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find("more than 300 fields"), std::string::npos);
+  EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "");
+  EXPECT_EQ(m_Doc.m_FieldCount, 300);
+  EXPECT_EQ(Read(0).m_Count, 300);
+
+  std::string many = "Name\n";
+  for (int i = 0; i < 200001; ++i)
+    many += "x\n";
+  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, many));
+  EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_TRUE(Read(199999).m_bRead);
+  EXPECT_FALSE(Read(200000).m_bRead);
+}
+
+TEST_F(MailingListTest, AListThatShrinksOrDisappearsAfterIndexing)
+{
+  const std::string path = m_Home.Path("shrinking.csv");
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n", "shrinking.csv"));
+  ASSERT_EQ(truncate(path.c_str(), 40), 0);
+  EXPECT_TRUE(Read(0).m_bRead);
+  const ReadResult gone = Read(1);
+  EXPECT_FALSE(gone.m_bRead);
+  EXPECT_EQ(gone.m_Count, 0);
+  EXPECT_EQ(gone.m_Values, (Values{"", ""}));
+
+  // The open list is still read after its file was removed.
+  ASSERT_TRUE(LoadText(LSK_EUDORA, "alias a a@example.com\n", "book.txt"));
+  std::filesystem::remove(m_Home.Path("book.txt"));
+  EXPECT_EQ(Read(0).m_Values, (Values{"a", "a@example.com"}));
+  ASSERT_EQ(truncate(path.c_str(), 0), 0);
+  ASSERT_TRUE(Load(LSK_EUDORA, path));
+  EXPECT_EQ(m_Doc.m_RecordCount, 0);
+}
+
+TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
+{
+  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "Name\nAnn\n"));
+  PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
+  for (const std::string& path : {m_Home.Path("missing.txt"), m_Home.Root()}) {
+    SCOPED_TRACE(path);
+    m_Box.m_Texts.clear();
+    EXPECT_FALSE(m_Doc.ChangeDBFile(path));
+    ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+    EXPECT_NE(m_Box.m_Texts[0].find(path), std::string::npos);
+    EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("list.txt"));
+    EXPECT_EQ(Read(0).m_Values, (Values{"Ann"}));
+  }
+  EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "");
+
+  ASSERT_EQ(mkfifo(m_Home.Path("pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(Load(LSK_COMMA_TEXT, m_Home.Path("pipe")));
+}
+
+TEST_F(MailingListTest, ChangeDBFileKeepsTheStatusBytesBySlot)
+{
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name\nAnn\nBob\n"));
+  m_Doc.m_StatusBytes[1] = RS_SELECTED | 1;
+  m_Doc.m_StatusBytes[0] = 0;
+  CRecordingView view;
+  m_Doc.AddView(view);
+  WriteTestFile(m_Home.Path("other.csv"), "Name\nCid\nDan\nEve\n");
+  ASSERT_TRUE(m_Doc.ChangeDBFile(m_Home.Path("other.csv")));
+  EXPECT_EQ(m_Doc.m_RecordCount, 3);
+  EXPECT_EQ(view.m_Calls, (Values{"LoadPages(full)"}));
+  int selected = 0;
+  int result = 0;
+  int count = 0;
+  Values values;
+  ASSERT_TRUE(m_Doc.ReadRecord(1, selected, result, values, count));
+  EXPECT_EQ(values, (Values{"Dan"}));
+  EXPECT_EQ(selected, RS_SELECTED);
+  EXPECT_EQ(result, 1);
+  ASSERT_TRUE(m_Doc.ReadRecord(0, selected, result, values, count));
+  EXPECT_EQ(selected, 0);
+}
+
+TEST_F(MailingListTest, RecordIndexesOutsideTheListReadNothing)
+{
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name\nAnn\n"));
+  for (const int record : {-1, 1, 199999, 200000}) {
+    SCOPED_TRACE(record);
+    Values values{"stale", "values"};
+    int selected = -1;
+    int result = -1;
+    int count = -1;
+    EXPECT_FALSE(m_Doc.ReadRecord(record, selected, result, values, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(values, (Values{""}));
+  }
+  int selected = -1;
+  int result = -1;
+  int count = -1;
+  Values values;
+  m_Doc.ReadRecord(-1, selected, result, values, count);
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(MailingListTest, TheWizardsHeaderReadersOnlyNameTheFields)
+{
+  WriteTestFile(m_Home.Path("h.csv"), "\xEF\xBB\xBF\"Name, Full\",Email\nAnn,a@example.com\n");
+  ASSERT_TRUE(m_Doc.ReadCommaHeader(m_Home.Path("h.csv")));
+  EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
+  EXPECT_FALSE(m_Doc.m_ListFile.IsOpen());
+  EXPECT_EQ(m_Doc.m_RecordCount, 0);
+  EXPECT_FALSE(m_Doc.ReadTabHeader(m_Home.Path("none.txt")));
+  EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+  EXPECT_TRUE(m_Doc.SetEudoraFieldNames("ignored"));
+  EXPECT_EQ(FieldNames(), (Values{"Alias", "EMAIL"}));
+}
+
+TEST_F(MailingListTest, AListNamedByAWindowsPathIsFoundBesideTheProject)
+{
+  WriteTestFile(m_Home.Path("projects/contacts.txt"), "Name\nAnn\n");
+  m_Doc.SetPathName(m_Home.Path("projects/Spring.prj"));
+  ASSERT_TRUE(Load(LSK_TAB_TEXT, "C:\\Lists\\contacts.txt"));
+  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("projects/contacts.txt"));
+  EXPECT_EQ(m_Doc.GetListSourceName(), m_Home.Path("projects/contacts.txt"));
+  m_Doc.m_DBFileType = LSK_OUTLOOK;
+  m_Doc.m_DBTable = "Contacts";
+  EXPECT_EQ(m_Doc.GetListSourceName(), "Contacts");
+}
+
+// Stands for a database list: answers with fixed values and leaves one field unread.
+class CFakeDatabaseList : public IDatabaseList
+{
+public:
+  bool Load(CRavenqulDoc& document, const std::string& databaseName) override
+  {
+    m_Names.push_back(databaseName);
+    document.m_FieldNames[0] = "Name";
+    document.m_FieldNames[1] = "Email";
+    document.m_FieldCount = 2;
+    document.m_RecordCount = 250000;
+    return true;
+  }
+  bool ReadRecord(int record, std::vector<std::string>& values, int& count) override
+  {
+    values[0] = "Name " + std::to_string(record);
+    count = 2;
+    return true;
+  }
+  void Close() override { ++m_Closed; }
+
+  std::vector<std::string> m_Names;
+  int m_Closed = 0;
+};
+
+TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
+{
+  EXPECT_FALSE(Load(LSK_ACCESS, "/data/contacts.mdb"));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_EQ(m_Box.m_Texts[0], "Database mailing lists cannot be read by this version of Ravenquill.");
+
+  auto database = std::make_unique<CFakeDatabaseList>();
+  CFakeDatabaseList& fake = *database;
+  m_Doc.SetDatabaseList(std::move(database));
+  ASSERT_TRUE(Load(LSK_LOTUS, "/data/sheets"));
+  ASSERT_TRUE(Load(LSK_ODBC, "ignored"));
+  EXPECT_EQ(fake.m_Names, (Values{"/data/sheets", ""}));
+  EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_EQ(Read(7).m_Values, (Values{"Name 7", ""}));
+  m_Doc.DeleteContents();
+  EXPECT_EQ(fake.m_Closed, 1);
+}
+
+}  // namespace

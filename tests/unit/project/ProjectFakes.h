@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/IMessageBox.h"
+#include "project/IDocumentFrame.h"
+#include "project/IProjectView.h"
+
+// Records every text shown and answers with a fixed button.
+class CRecordingMessageBox : public IMessageBox
+{
+public:
+  int Show(const std::string& text, unsigned) override
+  {
+    m_Texts.push_back(text);
+    return m_Answer;
+  }
+
+  std::vector<std::string> m_Texts;
+  int m_Answer = IDOK;
+};
+
+// Records what the document asks of its view, one word per call.
+class CRecordingView : public IProjectView
+{
+public:
+  void ClearPages() override { m_Calls.push_back("ClearPages"); }
+  void LoadPages(bool bFull) override { m_Calls.push_back(bFull ? "LoadPages(full)" : "LoadPages"); }
+  void SavePages(bool bSaveStatus) override { m_Calls.push_back(bSaveStatus ? "SavePages(status)" : "SavePages"); }
+  void ClearModifiedFlags() override { m_Calls.push_back("ClearModifiedFlags"); }
+  void RedrawMailingList() override { m_Calls.push_back("RedrawMailingList"); }
+  void ShowRecordResult(int record, const std::string& address, int code, const std::string& statusText) override
+  {
+    m_Calls.push_back("ShowRecordResult " + std::to_string(record) + " " + address + " " + std::to_string(code) +
+                      " " + statusText);
+  }
+  void ShowMailingListTab() override { m_Calls.push_back("ShowMailingListTab"); }
+
+  std::vector<std::string> m_Calls;
+};
+
+class CRecordingFrame : public IDocumentFrame
+{
+public:
+  void ShowSelectedCount(long count, int) override { m_SelectedTexts.push_back(std::to_string(count) + " Selected"); }
+  void SetCurrentDocument(CRavenqulDoc* pDocument) override { m_pDocument = pDocument; }
+  void SetCurrentProjectFile(const std::string& path) override { m_ProjectFiles.push_back(path); }
+  void SetLastProjectDir(const std::string& folder) override { m_LastProjectDir = folder; }
+  void AddToRecentFileList(const std::string& path) override { m_RecentFiles.push_back(path); }
+
+  std::vector<std::string> m_SelectedTexts;
+  CRavenqulDoc* m_pDocument = nullptr;
+  std::vector<std::string> m_ProjectFiles;
+  std::string m_LastProjectDir;
+  std::vector<std::string> m_RecentFiles;
+};

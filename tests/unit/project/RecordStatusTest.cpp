@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "ProjectFakes.h"
+#include "project/CRavenqulDoc.h"
+#include "project/RecordStatus.h"
+#include "project/SendResult.h"
+#include "support/TestHome.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class RecordStatusTest : public HomeTest
+{
+protected:
+  void SetUp() override
+  {
+    m_Doc.AddView(m_View);
+    m_Doc.SetFrame(&m_Frame);
+    m_Doc.m_HelperFile = m_Home.Path("Spring.prh");
+  }
+
+  std::uint8_t& Status(int record) { return m_Doc.m_StatusBytes[static_cast<std::size_t>(record)]; }
+
+  std::string HelperBytes() { return ReadTestFile(m_Doc.m_HelperFile); }
+
+  CRecordingMessageBox m_Box;
+  CRecordingView m_View;
+  CRecordingFrame m_Frame;
+  CRavenqulDoc m_Doc{m_Box};
+};
+
+TEST_F(RecordStatusTest, AResultGoesToTheByteTheHelperFileAndTheView)
+{
+  m_Doc.m_RecordCount = 5;
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  Status(3) = 0xF1;
+  m_Doc.SetRecordResult(3, "ann@example.com", 0x12, "Failure text");
+  EXPECT_EQ(Status(3), 0xF2);
+  EXPECT_EQ(m_Doc.GetRecordResult(3), SR_FAILED);
+  // The byte is in the file as soon as the call returns.
+  EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[3]), 0xF2);
+  EXPECT_EQ(m_View.m_Calls, (Texts{"ShowRecordResult 3 ann@example.com 18 Failure text"}));
+  EXPECT_FALSE(m_Doc.IsModified());
+  EXPECT_TRUE(m_Frame.m_SelectedTexts.empty());
+}
+
+TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)
+{
+  m_Doc.m_RecordCount = 3;
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  const std::string before = HelperBytes();
+  for (const int record : {-1, 200000, 1 << 30}) {
+    SCOPED_TRACE(record);
+    m_Doc.SetRecordResult(record, "x@example.com", SR_SENT, "Success");
+    m_Doc.ToggleRecordSelection(record);
+    EXPECT_FALSE(m_Doc.UpdateHelperByte(record));
+    EXPECT_EQ(m_Doc.GetRecordResult(record), SR_NONE);
+    EXPECT_EQ(m_Doc.IsRecordSelected(record), 0);
+  }
+  EXPECT_EQ(Status(0), RS_INITIAL);
+  EXPECT_EQ(HelperBytes(), before);
+  EXPECT_TRUE(m_View.m_Calls.empty());
+}
+
+TEST_F(RecordStatusTest, AResultWithoutAHelperFileChangesTheByteOnly)
+{
+  m_Doc.m_RecordCount = 2;
+  m_Doc.m_HelperFile = m_Home.Path("gone/Spring.prh");
+  m_Doc.SetRecordResult(1, "a@example.com", SR_SENT, "Success");
+  EXPECT_EQ(Status(1), RS_SELECTED | SR_SENT);
+  EXPECT_FALSE(std::filesystem::exists(m_Doc.m_HelperFile));
+  std::filesystem::create_directories(m_Home.Path("gone"));
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), RS_SELECTED | SR_SENT);
+}
+
+TEST_F(RecordStatusTest, ClearStatusKeepsTheSelection)
+{
+  m_Doc.m_RecordCount = 4;
+  Status(0) = RS_SELECTED | SR_SENT;
+  Status(1) = SR_FAILED;
+  Status(2) = RS_SELECTED | SR_FAILED;
+  Status(3) = 0x70 | SR_SENT;
+  m_Doc.ClearStatus(200000);
+  EXPECT_EQ(Status(0), RS_SELECTED | SR_SENT);
+  m_Doc.ClearStatus(1);
+  EXPECT_EQ(Status(0), RS_SELECTED | SR_SENT);
+  EXPECT_EQ(Status(1), 0);
+  EXPECT_EQ(Status(2), RS_SELECTED);
+  EXPECT_EQ(Status(3), 0x70);
+  m_Doc.ClearStatus(-5);
+  EXPECT_EQ(Status(0), RS_SELECTED);
+  EXPECT_EQ(m_Frame.m_SelectedTexts.back(), "2 Selected");
+  EXPECT_EQ(m_View.m_Calls.back(), "RedrawMailingList");
+  EXPECT_TRUE(m_Doc.IsModified());
+}
+
+TEST_F(RecordStatusTest, SelectionCommands)
+{
+  m_Doc.m_RecordCount = 0;
+  m_Doc.OnSelectAllRecipients();
+  EXPECT_EQ(m_Frame.m_SelectedTexts.back(), "0 Selected");
+
+  m_Doc.m_RecordCount = 4;
+  Status(0) = SR_SENT;
+  Status(1) = RS_SELECTED | SR_SENT;
+  Status(2) = RS_SELECTED | SR_FAILED;
+  Status(3) = RS_SELECTED;
+  Status(4) = 0;  // beyond the list: never touched
+
+  m_Doc.OnUnselectSuccessful();
+  EXPECT_EQ(m_Doc.IsRecordSelected(1), 0);
+  EXPECT_EQ(m_Doc.IsRecordSelected(2), 1);
+  EXPECT_EQ(m_Doc.IsRecordSelected(3), 1);
+  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+
+  m_Doc.OnInvertSelection();
+  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+  EXPECT_EQ(m_Doc.IsRecordSelected(0), 1);
+  EXPECT_EQ(m_Doc.IsRecordSelected(3), 0);
+
+  m_Doc.ToggleRecordSelection(3);
+  EXPECT_EQ(m_Frame.m_SelectedTexts.back(), "3 Selected");
+
+  m_Doc.OnUnselectAllRecipients();
+  EXPECT_EQ(m_Doc.m_SelectedCount, 0);
+  m_Doc.OnSelectAllRecipients();
+  EXPECT_EQ(m_Doc.m_SelectedCount, 4);
+  EXPECT_EQ(Status(2), RS_SELECTED | SR_FAILED);
+  EXPECT_EQ(Status(4), 0);
+}
+
+TEST_F(RecordStatusTest, TheHelperFileIsAlways200000BytesWrittenWhole)
+{
+  Status(0) = 0x81;
+  Status(199999) = 0x02;
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  const std::string bytes = HelperBytes();
+  ASSERT_EQ(bytes.size(), 200000u);
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[0]), 0x81);
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[199999]), 0x02);
+  struct stat st {};
+  ASSERT_EQ(stat(m_Doc.m_HelperFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Nothing but the helper file is left in the folder.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_Home.Path("")))
+    files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+
+  m_Doc.m_HelperFile.clear();
+  EXPECT_FALSE(m_Doc.WriteHelperFile());
+}
+
+TEST_F(RecordStatusTest, ReadingTheHelperFile)
+{
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Bytes;  // empty: no file
+    std::uint8_t m_Slot0;
+    std::uint8_t m_Slot10;
+    std::uint8_t m_LastSlot;
+  } cases[] = {
+      {"missing: all selected, not sent", "", 0x80, 0x80, 0x80},
+      {"short: the rest stays fresh", std::string(10, '\x01'), 0x01, 0x80, 0x80},
+      {"long: only the first 200000 bytes", std::string(200000, '\x02') + std::string(50, '\x03'), 0x02, 0x02, 0x02},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    std::filesystem::remove(m_Doc.m_HelperFile);
+    if (!c.m_Bytes.empty())
+      WriteTestFile(m_Doc.m_HelperFile, c.m_Bytes);
+    m_Doc.DeleteContents();
+    EXPECT_TRUE(m_Doc.ReadHelperFile());
+    EXPECT_EQ(Status(0), c.m_Slot0);
+    EXPECT_EQ(Status(10), c.m_Slot10);
+    EXPECT_EQ(Status(199999), c.m_LastSlot);
+  }
+}
+
+}  // namespace
