@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/CLibsecretStore.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/SessionBus.h"
@@ -53,6 +54,19 @@ std::string WordsAfter(const std::vector<std::string>& args, std::size_t option)
 CRavenqulApp::CRavenqulApp()
     : m_SupportURL("https://www.tallowbridge.com/support"), m_NormalFont{"MS Sans Serif", 14, 400}
 {
+}
+
+CRavenqulApp::~CRavenqulApp()
+{
+  if (m_pSecretStore != nullptr && &GetSecretStore() == m_pSecretStore.get())
+    SetSecretStore(nullptr);
+}
+
+void CRavenqulApp::InitSecretStore(IMessageBox& messageBox)
+{
+  m_pSecretStore = std::make_unique<CFallbackSecretStore>(CLibsecretStore::Connect());
+  m_pSecretStore->SetMessageBox(&messageBox);
+  SetSecretStore(m_pSecretStore.get());
 }
 
 CStartupRequest CRavenqulApp::ReadCommandLine(const std::vector<std::string>& args)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CStartupRequest.h"
+#include "platform/CFallbackSecretStore.h"
 
 class IMessageBox;
 
@@ -22,10 +24,20 @@ class CRavenqulApp
 {
 public:
   CRavenqulApp();
+  ~CRavenqulApp();
+  CRavenqulApp(const CRavenqulApp&) = delete;
+  CRavenqulApp& operator=(const CRavenqulApp&) = delete;
 
   // Reads the arguments after the program name into a start-up request; "-exit"
   // anywhere sets m_bExitAfterSend.
   CStartupRequest ReadCommandLine(const std::vector<std::string>& args);
+
+  // Makes the user's keyring the secret store when a Secret Service answers, so
+  // that a send from the command line finds the password the windowed program
+  // saved. Where none answers, passwords live for this session only and the user
+  // is told so once through messageBox. Call it before InitProfile, which may move
+  // a password out of an older settings file.
+  void InitSecretStore(IMessageBox& messageBox);
 
   // Sets the program folder and the older settings file's path, imports the older
   // settings file once per user, and reads "ServerDebug".
@@ -47,6 +59,9 @@ public:
   bool m_bExitAfterSend = false;
   std::string m_IniPath;
   int m_ArchiveThreshold = 20000;
+  // The store installed by InitSecretStore; the windowed host may give it another
+  // message box once its window is up.
+  std::unique_ptr<CFallbackSecretStore> m_pSecretStore;
 };
 
 // The path of the running program file.

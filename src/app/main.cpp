@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CRavenqulApp.h"
+#include "platform/CHeadlessMessageBox.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ int main(int argc, char** argv)
     }
   }
 
+  CHeadlessMessageBox messageBox(std::cerr);
   CRavenqulApp app;
+  app.InitSecretStore(messageBox);
   app.InitProfile(GetProgramFilePath());
   const CStartupRequest request = app.ReadCommandLine(args);
   if (request.m_Kind == StartupRequestKind::None) {

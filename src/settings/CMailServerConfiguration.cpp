@@ -1,6 +1,7 @@
 #include "settings/CMailServerConfiguration.h"
 
 #include "platform/ISecretStore.h"
+#include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsKeys.h"
 
@@ -13,8 +14,9 @@ CMailServerConfiguration::CMailServerConfiguration() { LoadSettings(); }
 void CMailServerConfiguration::LoadSettings()
 {
   // A password left in the profile (written by hand or by an older program) moves
-  // to the secret store the first time it is read.
-  const std::string storedInProfile = GetRegistryString(SECTION, "Password", "");
+  // to the secret store the first time it is read. It is taken as typed: a brace
+  // in a password is no escaped line break.
+  const std::string storedInProfile = GetPrivateProfileString(SECTION, "Password", "", GetRegistryProfilePath());
   if (!storedInProfile.empty()) {
     GetSecretStore().Store(MAIL_PASSWORD_SECRET, storedInProfile);
     PutRegistryString(SECTION, "Password", "");

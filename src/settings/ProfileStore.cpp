@@ -163,14 +163,15 @@ void ImportIniSettings(std::string path)
       PutRegistryInt(k.m_Section, k.m_Key, GetIniInt(k.m_Section, k.m_Key, std::atoi(k.m_Default), path));
       continue;
     }
-    const std::string value = GetIniString(k.m_Section, k.m_Key, k.m_Default, path);
     if (std::string(k.m_Key) == "Password") {
       // The password moves to the secret store; the profile keeps an empty value.
-      if (!value.empty())
-        GetSecretStore().Store(MAIL_PASSWORD_SECRET, value);
+      // It is taken as typed: a brace in it is no escaped line break.
+      const std::string password = GetPrivateProfileString(k.m_Section, k.m_Key, "", path);
+      if (!password.empty())
+        GetSecretStore().Store(MAIL_PASSWORD_SECRET, password);
       PutRegistryString(k.m_Section, k.m_Key, "");
       continue;
     }
-    PutRegistryString(k.m_Section, k.m_Key, value);
+    PutRegistryString(k.m_Section, k.m_Key, GetIniString(k.m_Section, k.m_Key, k.m_Default, path));
   }
 }

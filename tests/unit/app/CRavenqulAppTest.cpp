@@ -9,6 +9,7 @@
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "settings/ProfileStore.h"
+#include "support/CRecordingMessageBox.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -67,24 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-class RecordingMessageBox : public IMessageBox
-{
-public:
-  int Show(const std::string& text, unsigned) override
-  {
-    m_Texts.push_back(text);
-    return IDOK;
-  }
-  std::vector<std::string> m_Texts;
-};
-
 class AppTest : public HomeTest
 {
 };
 
 TEST_F(AppTest, AProjectMustHaveItsMessageFile)
 {
-  RecordingMessageBox box;
+  CRecordingMessageBox box;
   CRavenqulApp app;
   const std::string project = m_Home.Path("Spring.prj");
 

@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <gio/gio.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "platform/SessionBus.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -33,6 +37,60 @@ private:
   bool m_bHad = false;
   std::string m_Old;
 };
+
+// Restores XDG_RUNTIME_DIR when the test ends.
+class RuntimeDirGuard
+{
+public:
+  RuntimeDirGuard()
+  {
+    if (const char* v = std::getenv("XDG_RUNTIME_DIR"))
+      m_Old = v;
+  }
+  ~RuntimeDirGuard()
+  {
+    if (m_Old.empty())
+      unsetenv("XDG_RUNTIME_DIR");
+    else
+      setenv("XDG_RUNTIME_DIR", m_Old.c_str(), 1);
+  }
+
+private:
+  std::string m_Old;
+};
+
+TEST(SessionBus, TheAddressComesFromTheEnvironmentOrTheRuntimeFolderAndABusIsNeverStarted)
+{
+  BusAddressGuard busGuard;
+  RuntimeDirGuard runtimeGuard;
+  CTestHome home;
+  const std::string runtimeDir = home.Path("run, user");
+  WriteTestFile(runtimeDir + "/placeholder", "");
+  setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  EXPECT_EQ(GetSessionBusAddress(), "");
+  WriteTestFile(runtimeDir + "/bus", "a plain file is no bus");
+  EXPECT_EQ(GetSessionBusAddress(), "");
+  unlink((runtimeDir + "/bus").c_str());
+
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = runtimeDir + "/bus";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // The comma and the blank of the folder are escaped as a bus address wants.
+  gchar* escaped = g_dbus_address_escape_value(socketPath.c_str());
+  EXPECT_EQ(GetSessionBusAddress(), std::string("unix:path=") + escaped);
+  EXPECT_EQ(GetSessionBusAddress().find_first_of(", "), std::string::npos);
+  g_free(escaped);
+
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/from/the/environment", 1);
+  EXPECT_EQ(GetSessionBusAddress(), "unix:path=/from/the/environment");
+  close(listener);
+}
 
 TEST(SessionBus, WithoutABusNothingHappens)
 {

@@ -124,7 +124,7 @@ TEST_F(ProfileStoreTest, ImportCopiesTheFileAndUsesTheTableDefaultsForMissingKey
   WriteTestFile(older,
                 "[Settings]\r\nAttachType=1\r\n"
                 "[IdentificationSettings]\r\nSignature=Best}{Ann\r\nName=Ann\r\n"
-                "[MailServerConfiguration]\r\nPassword=hunter2\r\nSmtpServer=smtp.example.com\r\n");
+                "[MailServerConfiguration]\r\nPassword=hun{ter}2\r\nSmtpServer=smtp.example.com\r\n");
   ImportIniSettings(older);
 
   EXPECT_EQ(GetRegistryInt("Settings", "AttachType", -1), 1);
@@ -139,11 +139,12 @@ TEST_F(ProfileStoreTest, ImportCopiesTheFileAndUsesTheTableDefaultsForMissingKey
   EXPECT_EQ(GetRegistryString("MessageSettings", "WrapColumn", "none"), "");
   EXPECT_EQ(GetRegistryInt("Settings", "MessageFormat", -1), 0);
 
-  // The password moved to the secret store and is nowhere in the profile.
-  EXPECT_EQ(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).value_or(""), "hunter2");
-  EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("hunter2"), std::string::npos);
+  // The password moved to the secret store as typed (its braces are no line
+  // breaks) and is nowhere in the profile.
+  EXPECT_EQ(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).value_or(""), "hun{ter}2");
+  EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("ter}2"), std::string::npos);
   // The older file is left as it was.
-  EXPECT_NE(ReadTestFile(older).find("Password=hunter2"), std::string::npos);
+  EXPECT_NE(ReadTestFile(older).find("Password=hun{ter}2"), std::string::npos);
 }
 
 TEST_F(ProfileStoreTest, ImportOfAMissingFileWritesNothing)

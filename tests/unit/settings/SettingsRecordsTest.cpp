@@ -4,6 +4,7 @@
 #include "settings/CMailServerConfiguration.h"
 #include "settings/CMessageSettings.h"
 #include "settings/COptionsDlg.h"
+#include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsKeys.h"
 #include "support/TestHome.h"
@@ -149,10 +150,11 @@ TEST_F(SettingsRecordsTest, ThePasswordNeverReachesTheProfileFile)
   EXPECT_EQ(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).value_or(""), "correct horse");
 
   // A password planted in the profile by hand moves out at the first read.
-  PutRegistryString("MailServerConfiguration", "Password", "planted");
-  EXPECT_EQ(CMailServerConfiguration().m_Password, "planted");
-  EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("planted"), std::string::npos);
-  EXPECT_EQ(CMailServerConfiguration().m_Password, "planted");
+  // It is taken as typed: a brace in it is no escaped line break.
+  WritePrivateProfileString("MailServerConfiguration", "Password", "plan{ted}", GetRegistryProfilePath());
+  EXPECT_EQ(CMailServerConfiguration().m_Password, "plan{ted}");
+  EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("plan"), std::string::npos);
+  EXPECT_EQ(CMailServerConfiguration().m_Password, "plan{ted}");
 
   server.m_Password = "";
   server.SaveSettings();

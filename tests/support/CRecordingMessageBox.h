@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/IMessageBox.h"
+
+// A message box that keeps every text it is asked to show and answers OK.
+class CRecordingMessageBox : public IMessageBox
+{
+public:
+  int Show(const std::string& text, unsigned) override
+  {
+    m_Texts.push_back(text);
+    return IDOK;
+  }
+  std::vector<std::string> m_Texts;
+};
