@@ -179,6 +179,36 @@ TEST_F(CkEmailTest, HeaderFieldsAreCheckedAndEncoded)
   }
 }
 
+TEST_F(CkEmailTest, HeaderWordsUseTheMessageCharsetWhenItHoldsTheText)
+{
+  const struct
+  {
+    const char* m_Charset;
+    const char* m_Subject;
+    const char* m_Word;
+  } CASES[] = {
+      {"ISO-8859-1", "Grüße aus Köln", "=?ISO-8859-1?Q?Gr=FC=DFe_aus_K=F6ln?="},
+      {"ISO-8859-1", "Łódź", "=?utf-8?"},
+      {"GB2312", "中文邮件主题，中文邮件主题，中文邮件主题，中文邮件主题", "=?GB2312?B?"},
+      {"", "Grüße", "=?utf-8?"},
+  };
+  for (const auto& c : CASES) {
+    CkEmail email;
+    email.put_Charset(c.m_Charset);
+    email.SetMbPlainTextBody("utf-8", "body");
+    email.put_Subject(c.m_Subject);
+    // A display name that needs more than one encoded word is read back with blanks
+    // between the words by Python's parser, against RFC 2047; names fit one word.
+    const std::string name = std::string(c.m_Subject).substr(0, 15);
+    email.AddTo("", name + " <bob@example.com>");
+    const std::string mime = email.GetMime();
+    const CParsedMessage parsed = ParseChecked(mime);
+    EXPECT_NE(mime.find(c.m_Word), std::string::npos) << mime;
+    EXPECT_EQ(parsed.Get("header:subject"), c.m_Subject);
+    EXPECT_EQ(parsed.Get("name:to"), name);
+  }
+}
+
 TEST_F(CkEmailTest, SameHeaderFieldIsReplacedNotRepeated)
 {
   CkEmail email;
