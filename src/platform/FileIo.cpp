@@ -8,14 +8,12 @@
 
 #include "platform/XdgPaths.h"
 
-bool ReadWholeFile(const std::string& path, std::string& contents)
+namespace {
+
+bool ReadAll(int fd, std::string& contents)
 {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
   std::string data;
   char buffer[65536];
-  bool ok = true;
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
@@ -23,14 +21,37 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
-      ok = false;
-      break;
+      close(fd);
+      return false;
     }
   }
   close(fd);
-  if (ok)
-    contents = std::move(data);
-  return ok;
+  contents = std::move(data);
+  return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents)
+{
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  return ReadAll(fd, contents);
+}
+
+bool ReadRegularFile(const std::string& path, std::string& contents)
+{
+  // Non-blocking, so that opening a pipe cannot wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  return ReadAll(fd, contents);
 }
 
 namespace {

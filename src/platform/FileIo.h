@@ -9,6 +9,11 @@
 // Reads the whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 
+// Reads the whole file when it is a regular file; false for anything else (a folder,
+// a device, a pipe, which could also make the read wait) and for a file that cannot
+// be read.
+bool ReadRegularFile(const std::string& path, std::string& contents);
+
 // Writes the data to a new file beside path and renames it over path, so that a
 // crash or a full disk leaves either the old file or the new one, never half of one.
 // A file that already exists keeps its permission bits; a new one gets newFileMode.

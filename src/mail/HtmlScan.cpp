@@ -1,0 +1,191 @@
+#include "mail/HtmlScan.h"
+
+#include <cstring>
+
+#include "mail/MailCharset.h"
+
+namespace {
+
+bool IsSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool IsLetter(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int HexValue(char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// Position after the first occurrence of needle (ASCII, any case) from pos, or the end.
+std::size_t SkipPastNoCase(std::string_view html, std::size_t pos, std::string_view needle)
+{
+  for (std::size_t i = pos; i + needle.size() <= html.size(); ++i) {
+    if (EqualsAsciiNoCase(html.substr(i, needle.size()), needle))
+      return i + needle.size();
+  }
+  return html.size();
+}
+
+void AppendUtf8(std::string& out, unsigned long cp)
+{
+  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    cp = 0xFFFD;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+void ForEachHtmlAttribute(std::string_view html, const std::function<void(const CHtmlAttribute&)>& visit)
+{
+  std::size_t pos = 0;
+  const std::size_t n = html.size();
+  while (pos < n) {
+    const void* found = std::memchr(html.data() + pos, '<', n - pos);
+    if (found == nullptr)
+      return;
+    pos = static_cast<std::size_t>(static_cast<const char*>(found) - html.data()) + 1;
+    if (html.substr(pos, 3) == "!--") {
+      pos = SkipPastNoCase(html, pos + 3, "-->");
+      continue;
+    }
+    if (pos >= n || !IsLetter(html[pos])) {
+      // An end tag, a declaration or a lone "<": nothing to read in it.
+      continue;
+    }
+    CHtmlAttribute attribute;
+    const std::size_t nameStart = pos;
+    while (pos < n && !IsSpace(html[pos]) && html[pos] != '>' && html[pos] != '/')
+      ++pos;
+    attribute.m_Tag = AsciiLower(html.substr(nameStart, pos - nameStart));
+    // The attributes, up to the ">" that ends the tag.
+    while (pos < n && html[pos] != '>') {
+      if (IsSpace(html[pos]) || html[pos] == '/') {
+        ++pos;
+        continue;
+      }
+      const std::size_t attrStart = pos;
+      ++pos;  // a name may start with "="
+      while (pos < n && !IsSpace(html[pos]) && html[pos] != '>' && html[pos] != '/' && html[pos] != '=')
+        ++pos;
+      attribute.m_Name = AsciiLower(html.substr(attrStart, pos - attrStart));
+      attribute.m_bHasValue = false;
+      attribute.m_ValueBegin = attribute.m_ValueEnd = pos;
+      std::size_t look = pos;
+      while (look < n && IsSpace(html[look]))
+        ++look;
+      if (look < n && html[look] == '=') {
+        pos = look + 1;
+        while (pos < n && IsSpace(html[pos]))
+          ++pos;
+        attribute.m_bHasValue = true;
+        if (pos < n && (html[pos] == '"' || html[pos] == '\'')) {
+          const char quote = html[pos];
+          const std::size_t close = html.find(quote, pos + 1);
+          attribute.m_ValueBegin = pos + 1;
+          attribute.m_ValueEnd = close == std::string_view::npos ? n : close;
+          pos = close == std::string_view::npos ? n : close + 1;
+        } else {
+          attribute.m_ValueBegin = pos;
+          while (pos < n && !IsSpace(html[pos]) && html[pos] != '>')
+            ++pos;
+          attribute.m_ValueEnd = pos;
+        }
+      }
+      visit(attribute);
+    }
+    if (pos < n)
+      ++pos;
+    // What a script or style holds is not markup.
+    if (attribute.m_Tag == "script" || attribute.m_Tag == "style")
+      pos = SkipPastNoCase(html, pos, "</" + attribute.m_Tag);
+  }
+}
+
+std::string DecodeHtmlEntities(std::string_view text)
+{
+  if (text.find('&') == std::string_view::npos)
+    return std::string(text);
+  static const struct
+  {
+    const char* m_Name;
+    char m_Char;
+  } NAMED[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      out += text[i];
+      continue;
+    }
+    const std::string_view rest = text.substr(i + 1);
+    bool done = false;
+    for (const auto& entity : NAMED) {
+      if (rest.substr(0, std::strlen(entity.m_Name)) == entity.m_Name) {
+        out += entity.m_Char;
+        i += std::strlen(entity.m_Name);
+        done = true;
+        break;
+      }
+    }
+    if (!done && !rest.empty() && rest[0] == '#') {
+      const bool hex = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+      std::size_t j = hex ? 2 : 1;
+      unsigned long cp = 0;
+      const std::size_t digitsStart = j;
+      while (j < rest.size() && j < digitsStart + 8) {
+        const int v = HexValue(rest[j]);
+        if (v < 0 || (!hex && v > 9))
+          break;
+        cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(v);
+        ++j;
+      }
+      if (j > digitsStart && j < rest.size() && rest[j] == ';') {
+        AppendUtf8(out, cp);
+        i += j + 1;
+        done = true;
+      }
+    }
+    if (!done)
+      out += '&';
+  }
+  return out;
+}
+
+std::string PercentDecode(std::string_view text)
+{
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "delivery/CExclusionList.h"
+#include "support/TestHome.h"
+
+namespace {
+
+struct CExclusionCase
+{
+  const char* m_File;
+  const char* m_Address;
+  bool m_Excluded;
+};
+
+class CExclusionListTest : public HomeTest
+{
+};
+
+TEST_F(CExclusionListTest, AddressesAndPatternsExclude)
+{
+  const CExclusionCase CASES[] = {
+      // Addresses anywhere in the text, in any letter case, with blanks around the tested one.
+      {"bob@example.com\nann@example.com\n", "bob@example.com", true},
+      {"bob@example.com\nann@example.com\n", "  ANN@Example.COM\t", true},
+      {"Bob@Example.com\n", "bob@example.com", true},
+      {"bob@example.com\n", "carl@example.com", false},
+      // A substring test: a longer address in the file covers the shorter one.
+      {"xbob@example.com\n", "bob@example.com", true},
+      {"bob@example.com\n", "xbob@example.com", false},
+      // Patterns: "*" to the end of the line, four characters or more.
+      {"*@spam.example\n", "anyone@spam.example", true},
+      {"*@spam.example\n", "anyone@SPAM.example", true},
+      {"*.de\n", "someone@web.de", false},
+      {"*.de\n", ".de", true},  // the text itself is in the file
+      {"keep me *example.org\n", "x@example.org", true},
+      {"*abcd*efgh\n", "me@efgh.net", true},
+      {"*abcd*efgh\n", "me@abcd.net", false},
+      {"*@last.example", "a@last.example", true},
+      // Line ends of every kind end a pattern: a CR never keeps one from matching.
+      {"*@crlf.example\r\nbob@example.com\r\n", "x@crlf.example", true},
+      {"*@cr.example\rbob@example.com", "x@cr.example", true},
+      {"bob@example.com\r\n", "bob@example.com", true},
+      // With the file present an empty address is excluded.
+      {"bob@example.com\n", "   ", true},
+      {"", "", true},
+  };
+  for (const auto& c : CASES) {
+    WriteTestFile(m_Home.Path("program/exclude.txt"), c.m_File);
+    const CExclusionList list(m_Home.Path("program"));
+    EXPECT_EQ(list.IsExcluded(c.m_Address), c.m_Excluded) << "file \"" << c.m_File << "\", address \"" << c.m_Address << "\"";
+  }
+}
+
+TEST_F(CExclusionListTest, MissingFileExcludesNothing)
+{
+  const CExclusionList list(m_Home.Path("nowhere"));
+  EXPECT_FALSE(list.IsExcluded(""));
+  EXPECT_FALSE(list.IsExcluded("bob@example.com"));
+}
+
+TEST_F(CExclusionListTest, EveryPatternCountsHoweverMany)
+{
+  std::string file;
+  for (int i = 0; i < 2000; ++i)
+    file += "*@domain" + std::to_string(i) + ".example\r\n";
+  WriteTestFile(m_Home.Path("program/exclude.txt"), file);
+  const CExclusionList list(m_Home.Path("program"));
+  EXPECT_TRUE(list.IsExcluded("someone@domain1999.example"));
+  EXPECT_TRUE(list.IsExcluded("someone@domain501.example"));
+  EXPECT_FALSE(list.IsExcluded("someone@other.example"));
+}
+
+TEST_F(CExclusionListTest, OverlongPatternIsCutAndExcludesMore)
+{
+  const std::string head(255, 'a');
+  WriteTestFile(m_Home.Path("program/exclude.txt"), "*" + head + "zzz\n");
+  const CExclusionList list(m_Home.Path("program"));
+  EXPECT_TRUE(list.IsExcluded("x" + head + "@example.com"));
+  EXPECT_FALSE(list.IsExcluded("x" + head.substr(1) + "@example.com"));
+}
+
+TEST_F(CExclusionListTest, ChangedFileCountsForTheNextList)
+{
+  WriteTestFile(m_Home.Path("program/exclude.txt"), "bob@example.com\n");
+  const CExclusionList before(m_Home.Path("program"));
+  WriteTestFile(m_Home.Path("program/exclude.txt"), "ann@example.com\n");
+  const CExclusionList after(m_Home.Path("program"));
+  EXPECT_TRUE(before.IsExcluded("bob@example.com"));
+  EXPECT_FALSE(after.IsExcluded("bob@example.com"));
+  EXPECT_TRUE(after.IsExcluded("ann@example.com"));
+}
+
+}  // namespace

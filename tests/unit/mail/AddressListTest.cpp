@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "mail/AddressList.h"
+
+namespace {
+
+struct CAddressCase
+{
+  const char* m_List;
+  std::vector<std::string> m_Addresses;
+  std::vector<std::string> m_Names;
+  std::size_t m_Refused;
+};
+
+TEST(AddressListTest, ReadsEntriesOfEveryForm)
+{
+  const CAddressCase CASES[] = {
+      {"", {}, {}, 0},
+      {" , ;", {}, {}, 0},
+      {"bob@example.com", {"bob@example.com"}, {""}, 0},
+      {" Ann Lee <ann@example.com>", {"ann@example.com"}, {"Ann Lee"}, 0},
+      {"\"Lee, Ann\" <ann@example.com>, bob@example.com", {"ann@example.com", "bob@example.com"}, {"Lee, Ann", ""}, 0},
+      {"a@example.com;b@example.com", {"a@example.com", "b@example.com"}, {"", ""}, 0},
+      {"bob@example.com (Bob Smith)", {"bob@example.com"}, {""}, 0},
+      {"<carl@example.com>", {"carl@example.com"}, {""}, 0},
+      {"Jörg Müller <joerg@example.com>", {"joerg@example.com"}, {"Jörg Müller"}, 0},
+      {"\"say \\\"hi\\\"\" <q@example.com>", {"q@example.com"}, {"say \"hi\""}, 0},
+      // Not addresses: left out, named as refused, the rest still taken.
+      {"Lee, Ann <ann@example.com>", {"ann@example.com"}, {"Ann"}, 1},
+      {"a b@example.com", {}, {}, 1},
+      {"@example.com, bob@, plain", {}, {}, 3},
+      {"bob@example.com>", {}, {}, 1},
+      {"bob@example.com  Bcc: evil@example.com", {}, {}, 1},
+      {"Team: a@example.com", {}, {}, 1},
+  };
+  for (const auto& c : CASES) {
+    std::vector<std::string> refused;
+    const auto mailboxes = ParseAddressList(c.m_List, &refused);
+    std::vector<std::string> addresses;
+    std::vector<std::string> names;
+    for (const auto& mailbox : mailboxes) {
+      addresses.push_back(mailbox.m_Address);
+      names.push_back(mailbox.m_Name);
+    }
+    EXPECT_EQ(addresses, c.m_Addresses) << c.m_List;
+    EXPECT_EQ(names, c.m_Names) << c.m_List;
+    EXPECT_EQ(refused.size(), c.m_Refused) << c.m_List;
+  }
+}
+
+TEST(AddressListTest, UsableAddressesCannotCarryCommandText)
+{
+  EXPECT_TRUE(IsUsableAddress("a@b"));
+  EXPECT_FALSE(IsUsableAddress("a@b\r\nRCPT TO:<c@d>"));
+  EXPECT_FALSE(IsUsableAddress("a@b>"));
+  EXPECT_FALSE(IsUsableAddress(std::string(250, 'a') + "@example.com"));
+}
+
+}  // namespace
