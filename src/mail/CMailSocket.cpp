@@ -158,6 +158,8 @@ void CMailSocket::StartTls(bool verify)
                                                  &text, 0);
     std::string reason(reinterpret_cast<const char*>(text.data), text.size);
     gnutls_free(text.data);
+    while (!reason.empty() && reason.back() == ' ')
+      reason.pop_back();
     Fail("The certificate of " + m_Host + " is not accepted: " + reason);
   }
   if (rc == GNUTLS_E_AGAIN || rc == GNUTLS_E_TIMEDOUT)
@@ -227,30 +229,39 @@ void CMailSocket::Write(std::string_view data)
 
 std::size_t CMailSocket::ReadSome(char* buffer, std::size_t size)
 {
+  // TLS may take a record that carries no data (a session ticket) and ask to be
+  // called again, so the time-out is kept by a deadline, not by each read.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_TimeoutSeconds);
   for (;;) {
+    if (m_Session == nullptr || gnutls_record_check_pending(m_Session) == 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      pollfd wait {m_Fd, POLLIN, 0};
+      const int ready = left > 0 ? poll(&wait, 1, static_cast<int>(left)) : 0;
+      if (ready < 0 && errno == EINTR)
+        continue;
+      if (ready == 0)
+        Fail("No answer from " + m_Host + " within " + std::to_string(m_TimeoutSeconds) + " seconds (time-out)");
+    }
     ssize_t got;
     if (m_Session != nullptr) {
       got = gnutls_record_recv(m_Session, buffer, size);
-      if (got == GNUTLS_E_INTERRUPTED || got == GNUTLS_E_REHANDSHAKE)
+      if (got == GNUTLS_E_INTERRUPTED || got == GNUTLS_E_AGAIN || got == GNUTLS_E_REHANDSHAKE)
         continue;
-      if (got == GNUTLS_E_AGAIN)
-        errno = EAGAIN;
-      else if (got == GNUTLS_E_PREMATURE_TERMINATION)
+      if (got == GNUTLS_E_PREMATURE_TERMINATION)
         got = 0;
       else if (got < 0)
         Fail("Connection to " + m_Host + " broken: " + gnutls_strerror(static_cast<int>(got)));
     } else {
       got = recv(m_Fd, buffer, size, 0);
-      if (got < 0 && errno == EINTR)
+      if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
         continue;
+      if (got < 0)
+        Fail("Connection to " + m_Host + " broken: " + ErrnoText(errno));
     }
-    if (got > 0)
-      return static_cast<std::size_t>(got);
     if (got == 0)
       Fail(m_Host + " closed the connection");
-    if (errno == EAGAIN || errno == EWOULDBLOCK)
-      Fail("No answer from " + m_Host + " within " + std::to_string(m_TimeoutSeconds) + " seconds (time-out)");
-    Fail("Connection to " + m_Host + " broken: " + ErrnoText(errno));
+    return static_cast<std::size_t>(got);
   }
 }
 
