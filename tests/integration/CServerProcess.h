@@ -34,3 +34,5 @@ int FreePort(bool udp);
 
 // Waits until a TCP connection to 127.0.0.1:port is taken.
 bool WaitForTcpPort(int port, int timeoutMs);
+// Waits until some program has bound UDP port 127.0.0.1:port.
+bool WaitForUdpPort(int port, int timeoutMs);

@@ -5,8 +5,7 @@
 #include "CServerProcess.h"
 #include "CSmtpTestServer.h"
 #include "CTestCertificates.h"
-#include "mail/CkMailMan.h"
-#include "support/TestHome.h"
+#include "MailServerTest.h"
 
 namespace {
 
@@ -18,20 +17,9 @@ const std::string MIME = "From: Ann <ann@example.org>\r\n"
                          ".\r\n"
                          "..a line that starts with dots\r\n";
 
-class SmtpTransportTest : public HomeTest
+class SmtpTransportTest : public MailServerTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(CTestCertificates::Get().Ok());
-    CkMailMan::SetExtraCaFile(CTestCertificates::Get().CaFile());
-  }
-  void TearDown() override
-  {
-    CkMailMan::SetExtraCaFile("");
-    CkMailMan::SetLoopbackCountsAsLocal(true);
-  }
-
   static void PointAt(CkMailMan& client, const CSmtpTestServer& server)
   {
     client.put_SmtpHost("localhost");
