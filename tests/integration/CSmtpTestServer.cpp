@@ -27,6 +27,8 @@ CSmtpTestServer::CSmtpTestServer(const std::string& folder, const CSmtpServerSpe
     argv.insert(argv.end(), {"--cert", spec.m_Cert, "--key", spec.m_Key});
   if (spec.m_Auth != "none")
     argv.insert(argv.end(), {"--user", spec.m_User, "--password", spec.m_Password});
+  if (spec.m_bAuthOptional)
+    argv.push_back("--auth-optional");
   if (spec.m_bSilent)
     argv.push_back("--silent");
   m_Process.Start(argv, true);

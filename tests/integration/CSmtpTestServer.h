@@ -15,6 +15,7 @@ struct CSmtpServerSpec
   std::string m_Auth = "none"; // "none", "any", "plain", "login"
   std::string m_User;
   std::string m_Password;
+  bool m_bAuthOptional = false; // AUTH offered, not demanded
   bool m_bSilent = false;      // takes connections and never answers
 };
 

@@ -99,6 +99,7 @@ def main():
     parser.add_argument("--auth", choices=["none", "any", "plain", "login"], default="none")
     parser.add_argument("--user", default="")
     parser.add_argument("--password", default="")
+    parser.add_argument("--auth-optional", action="store_true", help="offer AUTH without demanding it")
     parser.add_argument("--silent", action="store_true")
     args = parser.parse_args()
 
@@ -123,7 +124,7 @@ def main():
             hostname="test.server",
             tls_context=context if args.tls == "starttls" else None,
             authenticator=authenticator if args.auth != "none" else None,
-            auth_required=args.auth != "none",
+            auth_required=args.auth != "none" and not args.auth_optional,
             auth_require_tls=False,
             auth_exclude_mechanism=excluded,
             enable_SMTPUTF8=True,
