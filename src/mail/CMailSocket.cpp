@@ -91,6 +91,7 @@ void CMailSocket::Connect(const std::string& host, int port, int timeoutSeconds)
 {
   Close();
   m_Host = host;
+  m_PeerAddress.clear();
   m_TimeoutSeconds = timeoutSeconds;
   if (host.empty())
     throw CMailError("No mail server name is set");
