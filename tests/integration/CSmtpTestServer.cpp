@@ -18,18 +18,18 @@ std::vector<std::string> Lines(const std::string& text)
 
 }
 
-CSmtpTestServer::CSmtpTestServer(const std::string& folder, const CSmtpServerSpec& spec) : m_Folder(folder)
+CSmtpTestServer::CSmtpTestServer(const std::string& folder, const CSmtpServerSetup& setup) : m_Folder(folder)
 {
   std::filesystem::create_directories(folder);
   std::vector<std::string> argv = {"/usr/bin/python3", std::string(RQ_INTEGRATION_DIR) + "/smtp_test_server.py",
-                                   "--out", folder, "--tls", spec.m_Tls, "--auth", spec.m_Auth};
-  if (!spec.m_Cert.empty())
-    argv.insert(argv.end(), {"--cert", spec.m_Cert, "--key", spec.m_Key});
-  if (spec.m_Auth != "none")
-    argv.insert(argv.end(), {"--user", spec.m_User, "--password", spec.m_Password});
-  if (spec.m_bAuthOptional)
+                                   "--out", folder, "--tls", setup.m_Tls, "--auth", setup.m_Auth};
+  if (!setup.m_Cert.empty())
+    argv.insert(argv.end(), {"--cert", setup.m_Cert, "--key", setup.m_Key});
+  if (setup.m_Auth != "none")
+    argv.insert(argv.end(), {"--user", setup.m_User, "--password", setup.m_Password});
+  if (setup.m_bAuthOptional)
     argv.push_back("--auth-optional");
-  if (spec.m_bSilent)
+  if (setup.m_bSilent)
     argv.push_back("--silent");
   m_Process.Start(argv, true);
 }

@@ -7,7 +7,7 @@
 
 // How smtp_test_server.py is started (see the script for the addresses that make
 // it fail on purpose).
-struct CSmtpServerSpec
+struct CSmtpServerSetup
 {
   std::string m_Tls = "none"; // "none", "starttls", "implicit"
   std::string m_Cert;
@@ -24,7 +24,7 @@ struct CSmtpServerSpec
 class CSmtpTestServer
 {
 public:
-  CSmtpTestServer(const std::string& folder, const CSmtpServerSpec& spec = {});
+  CSmtpTestServer(const std::string& folder, const CSmtpServerSetup& setup = {});
 
   bool Started() const { return m_Process.Port() > 0; }
   int Port() const { return m_Process.Port(); }

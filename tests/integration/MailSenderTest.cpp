@@ -97,14 +97,14 @@ TEST_F(MailSenderTest, EveryFailureIsAFailedResultWithItsCauseAndTheNextMessageG
 
 TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers)
 {
-  CSmtpServerSpec silentSpec;
-  silentSpec.m_bSilent = true;
-  CSmtpTestServer silent(m_Home.Path("silent"), silentSpec);
-  CSmtpServerSpec wrongHostSpec;
-  wrongHostSpec.m_Tls = "implicit";
-  wrongHostSpec.m_Cert = CTestCertificates::Get().WrongHostCert();
-  wrongHostSpec.m_Key = CTestCertificates::Get().WrongHostKey();
-  CSmtpTestServer wrongHost(m_Home.Path("wronghost"), wrongHostSpec);
+  CSmtpServerSetup silentSetup;
+  silentSetup.m_bSilent = true;
+  CSmtpTestServer silent(m_Home.Path("silent"), silentSetup);
+  CSmtpServerSetup wrongHostSetup;
+  wrongHostSetup.m_Tls = "implicit";
+  wrongHostSetup.m_Cert = CTestCertificates::Get().WrongHostCert();
+  wrongHostSetup.m_Key = CTestCertificates::Get().WrongHostKey();
+  CSmtpTestServer wrongHost(m_Home.Path("wronghost"), wrongHostSetup);
   CSmtpTestServer good(m_Home.Path("good"));
   ASSERT_TRUE(silent.Started() && wrongHost.Started() && good.Started());
 
@@ -138,11 +138,11 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
 
 TEST_F(MailSenderTest, AWrongPasswordIsAFailureThatNeverShowsThePassword)
 {
-  CSmtpServerSpec spec;
-  spec.m_Auth = "any";
-  spec.m_User = "ann";
-  spec.m_Password = "right horse";
-  CSmtpTestServer server(m_Home.Path("smtp"), spec);
+  CSmtpServerSetup setup;
+  setup.m_Auth = "any";
+  setup.m_User = "ann";
+  setup.m_Password = "right horse";
+  CSmtpTestServer server(m_Home.Path("smtp"), setup);
   ASSERT_TRUE(server.Started());
   CMailSender sender;
   UseServer(sender, server.Port());
@@ -159,16 +159,16 @@ TEST_F(MailSenderTest, AWrongPasswordIsAFailureThatNeverShowsThePassword)
 TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchanger)
 {
   CTestNameServer dns;
-  CSmtpServerSpec spec;
+  CSmtpServerSetup setup;
   // The exchanger offers STARTTLS with a certificate nobody vouches for, and a login.
-  spec.m_Tls = "starttls";
-  spec.m_Cert = CTestCertificates::Get().StrangerCert();
-  spec.m_Key = CTestCertificates::Get().StrangerKey();
-  spec.m_Auth = "any";
-  spec.m_bAuthOptional = true;
-  spec.m_User = "ann";
-  spec.m_Password = "right horse";
-  CSmtpTestServer exchanger(m_Home.Path("mx"), spec);
+  setup.m_Tls = "starttls";
+  setup.m_Cert = CTestCertificates::Get().StrangerCert();
+  setup.m_Key = CTestCertificates::Get().StrangerKey();
+  setup.m_Auth = "any";
+  setup.m_bAuthOptional = true;
+  setup.m_User = "ann";
+  setup.m_Password = "right horse";
+  CSmtpTestServer exchanger(m_Home.Path("mx"), setup);
   ASSERT_TRUE(dns.Started() && exchanger.Started());
   CMailSender::SetDirectSendPort(exchanger.Port());
 

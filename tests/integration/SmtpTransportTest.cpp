@@ -127,7 +127,7 @@ TEST_F(SmtpTransportTest, ARefusedConnectionAndATimeOutAreToldApart)
   EXPECT_FALSE(refused.OpenSmtpConnection());
   EXPECT_NE(refused.lastErrorText().find("connection refused"), std::string::npos) << refused.lastErrorText();
 
-  CSmtpServerSpec silent;
+  CSmtpServerSetup silent;
   silent.m_bSilent = true;
   CSmtpTestServer server(Folder("silent"), silent);
   ASSERT_TRUE(server.Started());
@@ -175,10 +175,10 @@ TEST_F(SmtpTransportTest, TlsIsVerifiedAgainstTheTrustedCasAndTheHostName)
                                                         {certs.StrangerCert(), certs.StrangerKey()}};
   int n = 0;
   for (const TlsCase& c : cases) {
-    CSmtpServerSpec spec;
-    spec.m_Tls = c.m_ServerTls;
-    std::tie(spec.m_Cert, spec.m_Key) = pairs[c.m_Cert];
-    CSmtpTestServer server(Folder("tls" + std::to_string(++n)), spec);
+    CSmtpServerSetup setup;
+    setup.m_Tls = c.m_ServerTls;
+    std::tie(setup.m_Cert, setup.m_Key) = pairs[c.m_Cert];
+    CSmtpTestServer server(Folder("tls" + std::to_string(++n)), setup);
     ASSERT_TRUE(server.Started()) << c.m_Name;
     CkMailMan client;
     PointAt(client, server);
@@ -194,11 +194,11 @@ TEST_F(SmtpTransportTest, TlsIsVerifiedAgainstTheTrustedCasAndTheHostName)
 TEST_F(SmtpTransportTest, WithoutTheTestCaTheServerIsNotTrusted)
 {
   CkMailMan::SetExtraCaFile("");
-  CSmtpServerSpec spec;
-  spec.m_Tls = "implicit";
-  spec.m_Cert = CTestCertificates::Get().LocalhostCert();
-  spec.m_Key = CTestCertificates::Get().LocalhostKey();
-  CSmtpTestServer server(Folder("smtp"), spec);
+  CSmtpServerSetup setup;
+  setup.m_Tls = "implicit";
+  setup.m_Cert = CTestCertificates::Get().LocalhostCert();
+  setup.m_Key = CTestCertificates::Get().LocalhostKey();
+  CSmtpTestServer server(Folder("smtp"), setup);
   ASSERT_TRUE(server.Started());
   CkMailMan client;
   PointAt(client, server);
@@ -223,11 +223,11 @@ TEST_F(SmtpTransportTest, LoginWithPlainAndLogin)
   };
   int n = 0;
   for (const Case& c : cases) {
-    CSmtpServerSpec spec;
-    spec.m_Auth = c.m_Mechanism;
-    spec.m_User = "ann";
-    spec.m_Password = "right horse";
-    CSmtpTestServer server(Folder("auth" + std::to_string(++n)), spec);
+    CSmtpServerSetup setup;
+    setup.m_Auth = c.m_Mechanism;
+    setup.m_User = "ann";
+    setup.m_Password = "right horse";
+    CSmtpTestServer server(Folder("auth" + std::to_string(++n)), setup);
     ASSERT_TRUE(server.Started());
     CkMailMan client;
     PointAt(client, server);
@@ -263,14 +263,14 @@ TEST_F(SmtpTransportTest, APasswordCrossesTheNetworkOnlyInsideVerifiedTls)
   };
   int n = 0;
   for (const Case& c : cases) {
-    CSmtpServerSpec spec;
-    spec.m_Tls = c.m_ServerTls;
-    spec.m_Cert = certs.LocalhostCert();
-    spec.m_Key = certs.LocalhostKey();
-    spec.m_Auth = "any";
-    spec.m_User = "ann";
-    spec.m_Password = "right horse";
-    CSmtpTestServer server(Folder("policy" + std::to_string(++n)), spec);
+    CSmtpServerSetup setup;
+    setup.m_Tls = c.m_ServerTls;
+    setup.m_Cert = certs.LocalhostCert();
+    setup.m_Key = certs.LocalhostKey();
+    setup.m_Auth = "any";
+    setup.m_User = "ann";
+    setup.m_Password = "right horse";
+    CSmtpTestServer server(Folder("policy" + std::to_string(++n)), setup);
     ASSERT_TRUE(server.Started());
     CkMailMan client;
     PointAt(client, server);
@@ -292,12 +292,12 @@ TEST_F(SmtpTransportTest, AnExchangerIsReachedOverAnyTlsItOffersAndGetsNoLogin)
   CkMailMan::SetLoopbackCountsAsLocal(false);
   const CTestCertificates& certs = CTestCertificates::Get();
   for (const std::string tls : {"starttls", "none"}) {
-    CSmtpServerSpec spec;
-    spec.m_Tls = tls;
+    CSmtpServerSetup setup;
+    setup.m_Tls = tls;
     // An exchanger's certificate need not chain to a trusted CA.
-    spec.m_Cert = certs.StrangerCert();
-    spec.m_Key = certs.StrangerKey();
-    CSmtpTestServer server(Folder("mx-" + tls), spec);
+    setup.m_Cert = certs.StrangerCert();
+    setup.m_Key = certs.StrangerKey();
+    CSmtpTestServer server(Folder("mx-" + tls), setup);
     ASSERT_TRUE(server.Started());
     CkMailMan client;
     PointAt(client, server);
