@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "delivery/SendResult.h"
+#include "mail/CkMailMan.h"
+#include "settings/CMailServerConfiguration.h"
+
+class CkEmail;
+
+// Delivers one composed e-mail at a time, through the user's outgoing server or
+// straight to the mail exchanger of the first To address (Direct Send), and turns
+// the outcome into a send result and a status text.
+class CMailSender
+{
+public:
+  CMailSender() = default;
+  ~CMailSender();
+  CMailSender(const CMailSender&) = delete;
+  CMailSender& operator=(const CMailSender&) = delete;
+
+  // Takes the mail-server settings of the same names.
+  void Configure(const CMailServerConfiguration& settings);
+
+  // Prepares the client and, for the user's server, opens the connection.
+  bool Connect();
+  // Closes the connection to the user's server.
+  bool Disconnect();
+  // Sends one message: SR_SENT or SR_FAILED (with the cause in the status text).
+  int DeliverEmail(const CkEmail* email);
+  // The status text of the last delivery, cut down to the first error message.
+  std::string GetErrorText();
+
+  // A POP3 login as some servers demand before they take mail; keeps no state.
+  static bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
+                                 const std::string& port);
+
+  // Direct Send talks to port 25 of the exchanger; tests point it at their own.
+  static void SetDirectSendPort(int port);
+
+  CkMailMan m_MailMan;
+  std::string m_SmtpServer;
+  std::string m_SmtpPort;
+  std::string m_Username;
+  std::string m_Password;
+  int m_Timeout = 30;
+  int m_MailServerType = MST_ISP_SERVER;
+  bool m_SSL = false;
+  bool m_bConnected = false;
+  int m_SentOnConnection = 0;
+  int m_Connections = 5;
+  std::string m_HeloHostname;
+  bool m_StartTLS = false;
+  std::string m_StatusText;
+
+private:
+  bool OpenExchanger(const CkEmail& email);
+};

@@ -1,0 +1,209 @@
+#include "mail/CSmtpClient.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <unistd.h>
+
+#include "mail/Base64.h"
+#include "mail/CMailError.h"
+#include "mail/CMailLog.h"
+#include "mail/SmtpData.h"
+
+namespace {
+
+// A server that keeps sending continuation lines is not answering.
+const std::size_t MAX_REPLY_LINES = 1000;
+
+std::string Upper(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+// The name for EHLO as one word: a name from the settings cannot add a command.
+std::string HeloName(const std::string& configured)
+{
+  std::string name;
+  for (const char c : configured)
+    if (static_cast<unsigned char>(c) > 0x20 && c != 0x7F)
+      name += c;
+  if (!name.empty())
+    return name;
+  char host[256] = "";
+  if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
+    return "localhost";
+  return host;
+}
+
+}
+
+std::string CSmtpClient::CReply::Text() const
+{
+  std::string text = std::to_string(m_Code);
+  for (const std::string& line : m_Lines)
+    if (line.size() > 4)
+      text += " " + line.substr(4);
+  return text;
+}
+
+void CSmtpClient::Open(const CSmtpOptions& options)
+{
+  Quit();
+  m_Host = options.m_Host;
+  m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
+             (options.m_bImplicitTls ? " with TLS" : ""));
+  m_Socket.Connect(options.m_Host, options.m_Port, options.m_TimeoutSeconds);
+  if (options.m_bImplicitTls)
+    m_Socket.StartTls(true);
+  Expect(ReadReply(), 220, m_Host + " did not accept the connection");
+  Hello(options);
+  if (!options.m_bImplicitTls && (options.m_bStartTls || options.m_bOpportunisticTls)) {
+    if (Offers("STARTTLS")) {
+      Expect(Command("STARTTLS"), 220, m_Host + " refused STARTTLS");
+      m_Socket.StartTls(options.m_bStartTls);
+      // What the server said before TLS may have been changed on the way.
+      Hello(options);
+    } else if (options.m_bStartTls) {
+      throw CMailError(m_Host + " does not offer STARTTLS; nothing was sent without encryption");
+    }
+  }
+  Login(options);
+}
+
+void CSmtpClient::Hello(const CSmtpOptions& options)
+{
+  const std::string name = HeloName(options.m_HeloName);
+  m_Extensions.clear();
+  m_AuthMechanisms.clear();
+  const CReply reply = Command("EHLO " + name);
+  if (reply.m_Code / 100 == 5) {
+    // A server from before ESMTP: no extensions.
+    Expect(Command("HELO " + name), 250, m_Host + " refused the greeting");
+    return;
+  }
+  Expect(reply, 250, m_Host + " refused the greeting");
+  for (std::size_t i = 1; i < reply.m_Lines.size(); ++i) {
+    std::istringstream words(Upper(reply.m_Lines[i].substr(std::min<std::size_t>(4, reply.m_Lines[i].size()))));
+    std::string keyword;
+    words >> keyword;
+    // Some servers still write "AUTH=LOGIN PLAIN".
+    if (keyword.rfind("AUTH=", 0) == 0) {
+      m_AuthMechanisms.push_back(keyword.substr(5));
+      keyword = "AUTH";
+    }
+    m_Extensions.insert(keyword);
+    if (keyword == "AUTH")
+      for (std::string mechanism; words >> mechanism;)
+        m_AuthMechanisms.push_back(mechanism);
+  }
+}
+
+void CSmtpClient::Login(const CSmtpOptions& options)
+{
+  if (options.m_Username.empty())
+    return;
+  if (!Offers("AUTH")) {
+    m_Log.Info(m_Host + " offers no login (AUTH); sending without one");
+    return;
+  }
+  if (!m_Socket.IsTlsVerified() && !m_Socket.IsPeerLocal())
+    throw CMailError("The password was not sent: the connection to " + m_Host +
+                     " is not protected by TLS. Turn on SSL or STARTTLS for this server.");
+  const auto offered = [this](const char* name) {
+    return std::find(m_AuthMechanisms.begin(), m_AuthMechanisms.end(), name) != m_AuthMechanisms.end();
+  };
+  const std::string failed = "Login to " + m_Host + " failed";
+  if (offered("PLAIN")) {
+    Expect(Command("AUTH PLAIN " + Base64Encode(std::string(1, '\0') + options.m_Username + '\0' + options.m_Password)),
+           235, failed);
+  } else if (offered("LOGIN")) {
+    Expect(Command("AUTH LOGIN"), 334, failed);
+    Expect(Command(Base64Encode(options.m_Username)), 334, failed);
+    Expect(Command(Base64Encode(options.m_Password)), 235, failed);
+  } else {
+    std::string list;
+    for (const std::string& mechanism : m_AuthMechanisms)
+      list += (list.empty() ? "" : " ") + mechanism;
+    throw CMailError(m_Host + " offers no login method this program can use (" + list + ")");
+  }
+  m_Log.Info("Logged in as " + options.m_Username);
+}
+
+void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime)
+{
+  if (from.empty())
+    throw CMailError("The message has no sender address");
+  if (!IsSafeEnvelopeAddress(from))
+    throw CMailError("The sender address \"" + from + "\" cannot be used");
+  if (recipients.empty())
+    throw CMailError("The message has no recipient");
+  bool utf8Address = HasEightBitBytes(from);
+  for (const std::string& recipient : recipients) {
+    if (!IsSafeEnvelopeAddress(recipient))
+      throw CMailError("The recipient address \"" + recipient + "\" cannot be used");
+    utf8Address = utf8Address || HasEightBitBytes(recipient);
+  }
+  std::string parameters;
+  if (utf8Address) {
+    if (!Offers("SMTPUTF8"))
+      throw CMailError(m_Host + " does not take addresses with non-ASCII characters (no SMTPUTF8)");
+    parameters += " SMTPUTF8";
+  }
+  if (Offers("8BITMIME") && HasEightBitBytes(mime))
+    parameters += " BODY=8BITMIME";
+
+  Expect(Command("MAIL FROM:<" + from + ">" + parameters), 250, m_Host + " refused the sender <" + from + ">");
+  for (const std::string& recipient : recipients) {
+    const CReply reply = Command("RCPT TO:<" + recipient + ">");
+    if (reply.m_Code / 100 != 2)
+      throw CMailError(m_Host + " refused the recipient <" + recipient + ">: " + reply.Text());
+  }
+  Expect(Command("DATA"), 354, m_Host + " refused to take the message");
+  m_Socket.Write(EncodeSmtpData(mime));
+  Expect(ReadReply(), 250, m_Host + " refused the message");
+}
+
+void CSmtpClient::Quit()
+{
+  m_Socket.CloseAfter([this] { Command("QUIT"); });
+}
+
+CSmtpClient::CReply CSmtpClient::Command(const std::string& line)
+{
+  m_Socket.Write(line + "\r\n");
+  return ReadReply();
+}
+
+CSmtpClient::CReply CSmtpClient::ReadReply()
+{
+  CReply reply;
+  for (;;) {
+    std::string line = m_Socket.ReadLine();
+    const bool wellFormed = line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                            std::isdigit(static_cast<unsigned char>(line[1])) &&
+                            std::isdigit(static_cast<unsigned char>(line[2])) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+    if (!wellFormed) {
+      m_Socket.Close();
+      throw CMailError(m_Host + " does not answer as a mail server: " + line.substr(0, 200));
+    }
+    const bool more = line.size() > 3 && line[3] == '-';
+    if (reply.m_Lines.empty())
+      reply.m_Code = std::stoi(line.substr(0, 3));
+    reply.m_Lines.push_back(std::move(line));
+    if (!more)
+      return reply;
+    if (reply.m_Lines.size() > MAX_REPLY_LINES) {
+      m_Socket.Close();
+      throw CMailError(m_Host + " sent a reply without end");
+    }
+  }
+}
+
+void CSmtpClient::Expect(const CReply& reply, int code, const std::string& what)
+{
+  if (reply.m_Code != code)
+    throw CMailError(what + ": " + reply.Text());
+}
+
+bool CSmtpClient::Offers(const std::string& extension) const { return m_Extensions.count(extension) > 0; }

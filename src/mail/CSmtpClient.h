@@ -1,0 +1,64 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mail/CMailSocket.h"
+
+class CMailLog;
+
+// How to reach and greet one SMTP server.
+struct CSmtpOptions
+{
+  std::string m_Host;
+  int m_Port = 25;
+  // The name given in EHLO; empty gives this computer's host name.
+  std::string m_HeloName;
+  // A login is made when the user name is not empty and the server offers AUTH.
+  std::string m_Username;
+  std::string m_Password;
+  bool m_bImplicitTls = false;
+  // STARTTLS demanded, with the certificate verified.
+  bool m_bStartTls = false;
+  // STARTTLS when offered, any certificate taken (delivery to a mail exchanger).
+  bool m_bOpportunisticTls = false;
+  int m_TimeoutSeconds = 30;
+};
+
+// One SMTP session (RFC 5321, STARTTLS RFC 3207, AUTH PLAIN and LOGIN RFC 4954).
+// Every failure throws CMailError with the cause, the server's own reply where
+// there is one; the password is sent only inside verified TLS or to this computer.
+class CSmtpClient
+{
+public:
+  explicit CSmtpClient(CMailLog& log) : m_Log(log) {}
+
+  void Open(const CSmtpOptions& options);
+  bool IsOpen() const { return m_Socket.IsOpen(); }
+  // One message on the open session: all recipients or none.
+  void Send(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime);
+  // Says QUIT and closes; never fails.
+  void Quit();
+
+private:
+  struct CReply
+  {
+    int m_Code = 0;
+    std::vector<std::string> m_Lines;
+    std::string Text() const;
+  };
+
+  CReply Command(const std::string& line);
+  CReply ReadReply();
+  void Expect(const CReply& reply, int code, const std::string& what);
+  void Hello(const CSmtpOptions& options);
+  void Login(const CSmtpOptions& options);
+  bool Offers(const std::string& extension) const;
+
+  CMailLog& m_Log;
+  CMailSocket m_Socket;
+  std::string m_Host;
+  std::set<std::string> m_Extensions;
+  std::vector<std::string> m_AuthMechanisms;
+};

@@ -1,0 +1,146 @@
+#include "mail/CkMailMan.h"
+
+#include "mail/Base64.h"
+#include "mail/CMailError.h"
+#include "mail/CMailLog.h"
+#include "mail/CPop3Client.h"
+#include "mail/CSmtpClient.h"
+#include "mail/CkString.h"
+#include "mail/LoopbackAddress.h"
+#include "mail/MxLookup.h"
+#include "mail/TlsTrust.h"
+
+namespace {
+
+const int DEFAULT_TIMEOUT_SECONDS = 30;
+
+// The password as it is typed and as it crosses the wire in AUTH LOGIN and PLAIN.
+std::vector<std::string> SecretForms(const std::string& username, const std::string& password)
+{
+  if (password.empty())
+    return {};
+  return {password, Base64Encode(password), Base64Encode(std::string(1, '\0') + username + '\0' + password)};
+}
+
+}
+
+CkMailMan::CkMailMan()
+    : m_pLog(std::make_unique<CMailLog>()),
+      m_pSmtp(std::make_unique<CSmtpClient>(*m_pLog)),
+      m_pPop3(std::make_unique<CPop3Client>(*m_pLog))
+{
+}
+
+CkMailMan::~CkMailMan()
+{
+  m_pSmtp->Quit();
+  m_pPop3->Quit();
+}
+
+int CkMailMan::TimeoutSeconds() const { return m_ConnectTimeout > 0 ? m_ConnectTimeout : DEFAULT_TIMEOUT_SECONDS; }
+
+void CkMailMan::Begin(const std::string& call, const std::string& password)
+{
+  m_pLog->SetSecrets(SecretForms(call == "VerifyPopLogin" ? m_PopUsername : m_SmtpUsername, password));
+  m_pLog->Begin(call);
+}
+
+bool CkMailMan::Attempt(const std::function<void()>& step, const std::function<void()>& cleanUp)
+{
+  // Nothing thrown below this layer goes further: it becomes the call's error.
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    m_pLog->Error(e.what());
+  }
+  cleanUp();
+  return false;
+}
+
+bool CkMailMan::OpenSmtpConnection()
+{
+  Begin("OpenSmtpConnection", m_SmtpPassword);
+  return OpenIfNeeded();
+}
+
+bool CkMailMan::OpenIfNeeded()
+{
+  if (m_pSmtp->IsOpen())
+    return true;
+  CSmtpOptions options;
+  options.m_Host = m_SmtpHost;
+  options.m_Port = m_SmtpPort;
+  options.m_HeloName = m_HeloHostname;
+  options.m_Username = m_SmtpUsername;
+  options.m_Password = m_SmtpPassword;
+  options.m_bImplicitTls = m_bSmtpSsl;
+  options.m_bStartTls = m_bStartTls;
+  options.m_bOpportunisticTls = m_bOpportunisticTls;
+  options.m_TimeoutSeconds = TimeoutSeconds();
+  return Attempt([&] { m_pSmtp->Open(options); }, [this] { m_pSmtp->Quit(); });
+}
+
+bool CkMailMan::SendMime(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime)
+{
+  Begin("SendEmail", m_SmtpPassword);
+  if (!OpenIfNeeded())
+    return false;
+  // A session that failed half-way is not used again.
+  return Attempt([&] { m_pSmtp->Send(from, recipients, mime); }, [this] { m_pSmtp->Quit(); });
+}
+
+bool CkMailMan::CloseSmtpConnection()
+{
+  Begin("CloseSmtpConnection", "");
+  m_pSmtp->Quit();
+  return true;
+}
+
+bool CkMailMan::IsSmtpConnected() const { return m_pSmtp->IsOpen(); }
+
+bool CkMailMan::MxLookup(const std::string& address, CkString& host)
+{
+  Begin("MxLookup", "");
+  const std::string domain = DomainOfAddress(address);
+  if (domain.empty()) {
+    m_pLog->Error("The address \"" + address + "\" has no domain to look up");
+    return false;
+  }
+  std::string exchanger;
+  std::string error;
+  if (!LookupMailExchanger(domain, exchanger, error)) {
+    m_pLog->Error(error);
+    return false;
+  }
+  m_pLog->Info("Mail exchanger of " + domain + ": " + exchanger);
+  host.setString(exchanger);
+  return true;
+}
+
+bool CkMailMan::VerifyPopLogin()
+{
+  Begin("VerifyPopLogin", m_PopPassword);
+  CPop3Options options;
+  options.m_Host = m_PopHost;
+  options.m_Port = m_PopPort;
+  options.m_Username = m_PopUsername;
+  options.m_Password = m_PopPassword;
+  options.m_TimeoutSeconds = TimeoutSeconds();
+  return Attempt([&] { m_pPop3->Login(options); }, [this] { m_pPop3->Quit(); });
+}
+
+bool CkMailMan::Pop3EndSession()
+{
+  Begin("Pop3EndSession", "");
+  m_pPop3->Quit();
+  return true;
+}
+
+const std::string& CkMailMan::lastErrorText() const { return m_pLog->Text(); }
+
+void CkMailMan::SetExtraCaFile(const std::string& path) { ::SetExtraCaFile(path); }
+
+void CkMailMan::SetNameServer(const std::string& address, int port) { SetMxNameServer(address, port); }
+
+void CkMailMan::SetLoopbackCountsAsLocal(bool counts) { ::SetLoopbackCountsAsLocal(counts); }

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CkEmail;
+class CkString;
+class CMailLog;
+class CSmtpClient;
+class CPop3Client;
+
+// The SMTP and POP3 client of a send run. Calls return true on success; after a
+// failure lastErrorText holds the log of the call with the cause in its
+// "<error>...</error>" entry: the server's own reply, a TLS or certificate
+// failure, a DNS failure, a refused connection or a time-out. No text it writes
+// ever holds a password.
+//
+// Certificates of the server are checked against the system's CAs and its host
+// name, and a password crosses the network only inside verified TLS or to this
+// computer.
+class CkMailMan
+{
+public:
+  CkMailMan();
+  ~CkMailMan();
+  CkMailMan(const CkMailMan&) = delete;
+  CkMailMan& operator=(const CkMailMan&) = delete;
+
+  // The name given in EHLO; empty gives this computer's host name.
+  void put_HeloHostname(const std::string& name) { m_HeloHostname = name; }
+  void put_SmtpHost(const std::string& host) { m_SmtpHost = host; }
+  const std::string& get_SmtpHost() const { return m_SmtpHost; }
+  void put_SmtpPort(int port) { m_SmtpPort = port; }
+  void put_SmtpUsername(const std::string& name) { m_SmtpUsername = name; }
+  void put_SmtpPassword(const std::string& password) { m_SmtpPassword = password; }
+  // TLS from the first byte, whatever the port.
+  void put_SmtpSsl(bool ssl) { m_bSmtpSsl = ssl; }
+  // STARTTLS demanded: without it nothing is sent.
+  void put_StartTLS(bool startTls) { m_bStartTls = startTls; }
+  // STARTTLS when the server offers it, without demanding a valid certificate, as
+  // mail servers deliver to each other.
+  void put_OpportunisticTls(bool opportunistic) { m_bOpportunisticTls = opportunistic; }
+  // Seconds to wait for the connection and for each answer; 0 or less gives 30.
+  void put_ConnectTimeout(int seconds) { m_ConnectTimeout = seconds; }
+
+  void put_MailHost(const std::string& host) { m_PopHost = host; }
+  void put_MailPort(int port) { m_PopPort = port; }
+  void put_PopUsername(const std::string& name) { m_PopUsername = name; }
+  void put_PopPassword(const std::string& password) { m_PopPassword = password; }
+
+  bool OpenSmtpConnection();
+  // Sends the message; opens a connection itself when none is open.
+  bool SendEmail(const CkEmail& email);
+  // The same for a message given as envelope sender, every recipient address and
+  // the complete MIME text.
+  bool SendMime(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime);
+  bool CloseSmtpConnection();
+  bool IsSmtpConnected() const;
+
+  // The mail exchanger of the address's domain (the one with the best preference;
+  // the domain itself when it has no MX record).
+  bool MxLookup(const std::string& address, CkString& host);
+
+  // A POP3 login; the session stays open until Pop3EndSession.
+  bool VerifyPopLogin();
+  bool Pop3EndSession();
+
+  const std::string& lastErrorText() const;
+
+  // Seams for tests: an extra trusted CA file, the name server for MX lookups,
+  // and whether a loopback peer counts as this computer.
+  static void SetExtraCaFile(const std::string& path);
+  static void SetNameServer(const std::string& address, int port);
+  static void SetLoopbackCountsAsLocal(bool counts);
+
+private:
+  bool Attempt(const std::function<void()>& step, const std::function<void()>& cleanUp);
+  bool OpenIfNeeded();
+  int TimeoutSeconds() const;
+  void Begin(const std::string& call, const std::string& password);
+
+  std::string m_HeloHostname;
+  std::string m_SmtpHost;
+  int m_SmtpPort = 25;
+  std::string m_SmtpUsername;
+  std::string m_SmtpPassword;
+  bool m_bSmtpSsl = false;
+  bool m_bStartTls = false;
+  bool m_bOpportunisticTls = false;
+  int m_ConnectTimeout = 30;
+  std::string m_PopHost;
+  int m_PopPort = 110;
+  std::string m_PopUsername;
+  std::string m_PopPassword;
+
+  std::unique_ptr<CMailLog> m_pLog;
+  std::unique_ptr<CSmtpClient> m_pSmtp;
+  std::unique_ptr<CPop3Client> m_pPop3;
+};

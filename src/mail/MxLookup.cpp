@@ -1,0 +1,147 @@
+#include "mail/MxLookup.h"
+
+#include <arpa/inet.h>
+#include <arpa/nameser.h>
+#include <climits>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <resolv.h>
+#include <vector>
+
+namespace {
+
+std::string g_NameServer;
+int g_NameServerPort = 53;
+
+// Owns a resolver state of its own, so that no lookup changes the process's.
+class CResolver
+{
+public:
+  CResolver() { m_bReady = res_ninit(&m_State) == 0; }
+  ~CResolver()
+  {
+    if (m_bReady)
+      res_nclose(&m_State);
+  }
+  CResolver(const CResolver&) = delete;
+  CResolver& operator=(const CResolver&) = delete;
+
+  bool Ready() const { return m_bReady; }
+  res_state State() { return &m_State; }
+
+  void UseNameServer(const std::string& address, int port)
+  {
+    sockaddr_in server {};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, address.c_str(), &server.sin_addr);
+    m_State.nsaddr_list[0] = server;
+    m_State.nscount = 1;
+    // A test's server answers at once or not at all.
+    m_State.retrans = 1;
+    m_State.retry = 1;
+  }
+
+private:
+  struct __res_state m_State {};
+  bool m_bReady = false;
+};
+
+std::string Trim(const std::string& text)
+{
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}
+
+void SetMxNameServer(const std::string& address, int port)
+{
+  g_NameServer = address;
+  g_NameServerPort = port;
+}
+
+std::string DomainOfAddress(const std::string& address)
+{
+  const std::size_t at = address.rfind('@');
+  if (at == std::string::npos)
+    return "";
+  std::string domain = address.substr(at + 1);
+  const std::size_t end = domain.find_first_of("> \t\r\n,;");
+  if (end != std::string::npos)
+    domain.erase(end);
+  domain = Trim(domain);
+  while (!domain.empty() && domain.back() == '.')
+    domain.pop_back();
+  return domain;
+}
+
+bool LookupMailExchanger(const std::string& domain, std::string& host, std::string& error)
+{
+  if (domain.empty()) {
+    error = "No domain to look up a mail exchanger for";
+    return false;
+  }
+  CResolver resolver;
+  if (!resolver.Ready()) {
+    error = "DNS lookup of the mail exchanger for " + domain + " failed: the resolver cannot be set up";
+    return false;
+  }
+  if (!g_NameServer.empty())
+    resolver.UseNameServer(g_NameServer, g_NameServerPort);
+
+  std::vector<unsigned char> answer(NS_MAXMSG);
+  const int length = res_nquery(resolver.State(), domain.c_str(), ns_c_in, ns_t_mx, answer.data(),
+                                static_cast<int>(answer.size()));
+  if (length < 0) {
+    switch (resolver.State()->res_h_errno) {
+    case NO_DATA:
+      // No MX record: the domain's own address takes the mail.
+      host = domain;
+      return true;
+    case HOST_NOT_FOUND:
+      error = "The domain " + domain + " does not exist (DNS)";
+      return false;
+    case TRY_AGAIN:
+      error = "DNS lookup of the mail exchanger for " + domain + " failed: no answer from the name server";
+      return false;
+    default:
+      error = "DNS lookup of the mail exchanger for " + domain + " failed: the name server reported an error";
+      return false;
+    }
+  }
+
+  ns_msg message {};
+  if (ns_initparse(answer.data(), length, &message) < 0) {
+    error = "DNS lookup of the mail exchanger for " + domain + " failed: the answer cannot be read";
+    return false;
+  }
+  int best = INT_MAX;
+  std::string bestHost;
+  for (int i = 0; i < ns_msg_count(message, ns_s_an); ++i) {
+    ns_rr record {};
+    if (ns_parserr(&message, ns_s_an, i, &record) < 0 || ns_rr_type(record) != ns_t_mx || ns_rr_rdlen(record) < 3)
+      continue;
+    const unsigned char* data = ns_rr_rdata(record);
+    char name[NS_MAXDNAME];
+    if (ns_name_uncompress(ns_msg_base(message), ns_msg_end(message), data + 2, name, sizeof name) < 0)
+      continue;
+    const int preference = ns_get16(data);
+    if (preference < best) {
+      best = preference;
+      bestHost = name;
+    }
+  }
+  if (best == INT_MAX) {
+    host = domain;
+    return true;
+  }
+  if (bestHost.empty() || bestHost == ".") {
+    error = "The domain " + domain + " takes no mail (its MX record is empty)";
+    return false;
+  }
+  host = bestHost;
+  return true;
+}

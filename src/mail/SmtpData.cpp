@@ -1,0 +1,46 @@
+#include "mail/SmtpData.h"
+
+std::string EncodeSmtpData(std::string_view mime)
+{
+  std::string out;
+  out.reserve(mime.size() + mime.size() / 32 + 8);
+  bool lineStart = true;
+  for (std::size_t i = 0; i < mime.size(); ++i) {
+    const char c = mime[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < mime.size() && mime[i + 1] == '\n')
+        ++i;
+      lineStart = true;
+      continue;
+    }
+    if (lineStart && c == '.')
+      out += '.';
+    out += c;
+    lineStart = false;
+  }
+  if (!lineStart)
+    out += "\r\n";
+  out += ".\r\n";
+  return out;
+}
+
+bool IsSafeEnvelopeAddress(std::string_view address)
+{
+  if (address.empty())
+    return false;
+  for (const char c : address) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F || c == '<' || c == '>')
+      return false;
+  }
+  return true;
+}
+
+bool HasEightBitBytes(std::string_view text)
+{
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return true;
+  return false;
+}

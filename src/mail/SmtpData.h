@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The message as it goes after DATA: every line end CR LF (a lone CR or LF
+// becomes one), a "." doubled at the start of a line so that no line of the
+// message can end it early, and the closing "." line.
+std::string EncodeSmtpData(std::string_view mime);
+
+// An envelope address goes into a command line between "<" and ">": it must not
+// be able to end that line or that bracket. True for an address that holds no
+// control character, blank or angle bracket, and is not empty.
+bool IsSafeEnvelopeAddress(std::string_view address);
+
+// True when some byte is not 7-bit ASCII.
+bool HasEightBitBytes(std::string_view text);

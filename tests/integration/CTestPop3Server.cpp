@@ -1,0 +1,84 @@
+#include "CTestPop3Server.h"
+
+#include <filesystem>
+#include <pwd.h>
+#include <sstream>
+#include <unistd.h>
+
+#include "support/TestHome.h"
+
+namespace {
+
+const uid_t NOBODY = 65534;
+
+std::string UserName(uid_t uid)
+{
+  const passwd* entry = getpwuid(uid);
+  return entry != nullptr ? entry->pw_name : std::to_string(uid);
+}
+
+}
+
+CTestPop3Server::CTestPop3Server(const std::string& cert, const std::string& key) : m_Port(FreePort(false))
+{
+  namespace fs = std::filesystem;
+  // Not inside the test's home, which only its owner may enter: dovecot's own
+  // processes read these files as other users.
+  std::string pattern = (fs::temp_directory_path() / "rq-dovecot-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    return;
+  m_Folder = pattern;
+  const std::string& folder = m_Folder;
+  for (const char* sub : {"", "/run", "/state", "/home"}) {
+    fs::create_directories(folder + sub);
+    fs::permissions(folder + sub, fs::perms(0755));
+  }
+  const bool root = getuid() == 0;
+  const uid_t mailUid = root ? NOBODY : getuid();
+  const gid_t mailGid = root ? NOBODY : getgid();
+  if (root && chown((folder + "/home").c_str(), mailUid, mailGid) != 0)
+    return;
+  WriteTestFile(folder + "/passwd", "ann:{PLAIN}right horse\n");
+
+  std::ostringstream conf;
+  conf << "base_dir = " << folder << "/run\n"
+       << "state_dir = " << folder << "/state\n"
+       << "log_path = " << folder << "/dovecot.log\n"
+       << "protocols = pop3\n"
+       << "listen = 127.0.0.1\n"
+       << "disable_plaintext_auth = no\n"
+       << "mail_location = maildir:~/Maildir\n"
+       << "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN " << folder << "/passwd\n}\n"
+       << "userdb {\n  driver = static\n  args = uid=" << mailUid << " gid=" << mailGid << " home=" << folder
+       << "/home/%u\n}\n"
+       << "service pop3-login {\n  inet_listener pop3 {\n    port = " << m_Port
+       << "\n  }\n  inet_listener pop3s {\n    port = 0\n  }\n}\n";
+  if (cert.empty())
+    conf << "ssl = no\n";
+  else
+    conf << "ssl = yes\nssl_cert = <" << cert << "\nssl_key = <" << key << "\n";
+  if (!root)
+    conf << "default_login_user = " << UserName(getuid()) << "\ndefault_internal_user = " << UserName(getuid()) << "\n";
+  WriteTestFile(folder + "/dovecot.conf", conf.str());
+
+  m_bStarted = m_Process.Start({"/usr/sbin/dovecot", "-F", "-c", folder + "/dovecot.conf"}, false) &&
+               WaitForTcpPort(m_Port, 10000);
+}
+
+CTestPop3Server::~CTestPop3Server()
+{
+  m_Process.Stop();
+  std::error_code ignored;
+  if (!m_Folder.empty())
+    std::filesystem::remove_all(m_Folder, ignored);
+}
+
+std::string CTestPop3Server::LogLinesWith(const std::string& text) const
+{
+  std::istringstream log(ReadTestFile(m_Folder + "/dovecot.log"));
+  std::string lines;
+  for (std::string line; std::getline(log, line);)
+    if (line.find(text) != std::string::npos)
+      lines += line + "\n";
+  return lines;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "CServerProcess.h"
+
+// dovecot's POP3 server on 127.0.0.1, configured in a temporary folder, with one
+// account ("ann", password "right horse") and STLS with the given certificate
+// (none: no TLS at all). As root its mail processes run as "nobody"; as any other
+// user everything runs as that user.
+class CTestPop3Server
+{
+public:
+  CTestPop3Server(const std::string& cert, const std::string& key);
+  ~CTestPop3Server();
+  CTestPop3Server(const CTestPop3Server&) = delete;
+  CTestPop3Server& operator=(const CTestPop3Server&) = delete;
+  bool Started() const { return m_bStarted; }
+  int Port() const { return m_Port; }
+  // Lines of dovecot's log that hold the text.
+  std::string LogLinesWith(const std::string& text) const;
+
+private:
+  std::string m_Folder;
+  CServerProcess m_Process;
+  int m_Port = 0;
+  bool m_bStarted = false;
+};

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CServerProcess.h"
+#include "CSmtpTestServer.h"
+#include "CTestNameServer.h"
+#include "CTestPop3Server.h"
+#include "MailServerTest.h"
+#include "delivery/CMailSender.h"
+#include "mail/CkEmail.h"
+
+namespace {
+
+std::unique_ptr<CkEmail> MakeEmail(const std::string& to, const std::string& cc = "", const std::string& bcc = "")
+{
+  auto email = std::make_unique<CkEmail>();
+  email->put_Charset("utf-8");
+  email->put_From("\"Ann\" <ann@example.org>");
+  email->AddTo("", to);
+  email->AddCC("", cc);
+  email->AddBcc("", bcc);
+  email->put_Subject("Hello");
+  email->SetMbPlainTextBody("utf-8", "Hello there\r\n");
+  return email;
+}
+
+class MailSenderTest : public MailServerTest
+{
+protected:
+  static void UseServer(CMailSender& sender, int port)
+  {
+    sender.m_MailServerType = MST_ISP_SERVER;
+    sender.m_SmtpServer = "  localhost ";
+    sender.m_SmtpPort = " " + std::to_string(port) + "\t";
+    sender.m_Timeout = 5;
+  }
+
+  // One message as the send run hands it over: a connection of its own.
+  static int SendAsTheRunDoes(CMailSender& sender, const CkEmail& email, std::string& text)
+  {
+    sender.Connect();
+    const int result = sender.DeliverEmail(&email);
+    sender.Disconnect();
+    text = sender.GetErrorText();
+    return result;
+  }
+};
+
+TEST_F(MailSenderTest, TheUsersServerTakesMessagesAndTheConnectionLimitHolds)
+{
+  CSmtpTestServer server(m_Home.Path("smtp"));
+  ASSERT_TRUE(server.Started());
+  // 0 comes from an imported profile; it must not keep one connection for ever.
+  for (const int limit : {2, 0}) {
+    CMailSender sender;
+    UseServer(sender, server.Port());
+    sender.m_Connections = limit;
+    ASSERT_TRUE(sender.Connect()) << sender.m_StatusText;
+    EXPECT_EQ(sender.m_SmtpServer, "localhost");
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(sender.DeliverEmail(MakeEmail("bob@example.org").get()), SR_SENT) << sender.m_StatusText;
+      EXPECT_EQ(sender.GetErrorText(), "Success");
+      const bool closes = limit == 0 || i % limit == 0;
+      EXPECT_EQ(sender.m_bConnected, !closes) << "limit " << limit << ", message " << i;
+      EXPECT_EQ(sender.m_MailMan.IsSmtpConnected(), !closes);
+    }
+  }
+  EXPECT_EQ(server.MessageCount(), 6);
+  EXPECT_EQ(server.Envelope(1), (std::vector<std::string>{"ann@example.org", "bob@example.org"}));
+}
+
+TEST_F(MailSenderTest, EveryFailureIsAFailedResultWithItsCauseAndTheNextMessageGoesThrough)
+{
+  CSmtpTestServer server(m_Home.Path("smtp"));
+  ASSERT_TRUE(server.Started());
+  const std::pair<std::string, std::string> cases[] = {
+      {"fail-rcpt-550@example.org",
+       "localhost refused the recipient <fail-rcpt-550@example.org>: 550 5.1.1 <fail-rcpt-550@example.org>: recipient unknown"},
+      {"fail-data-554@example.org", "localhost refused the message: 554 5.6.0 message refused for the test"},
+      {"fail-rcpt-421@example.org", "localhost refused the recipient <fail-rcpt-421@example.org>: 421"},
+  };
+  CMailSender sender;
+  UseServer(sender, server.Port());
+  std::string text;
+  for (const auto& [to, cause] : cases) {
+    EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail(to), text), SR_FAILED);
+    EXPECT_EQ(text.rfind(cause, 0), 0u) << text;
+    EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_SENT) << text;
+    EXPECT_EQ(text, "Success");
+  }
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("drop-data@example.org"), text), SR_FAILED);
+  EXPECT_NE(text.find("localhost"), std::string::npos) << text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_SENT) << text;
+  EXPECT_EQ(server.MessageCount(), 4);
+}
+
+TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers)
+{
+  CSmtpServerSetup silentSetup;
+  silentSetup.m_bSilent = true;
+  CSmtpTestServer silent(m_Home.Path("silent"), silentSetup);
+  CSmtpServerSetup wrongHostSetup;
+  wrongHostSetup.m_Tls = "implicit";
+  wrongHostSetup.m_Cert = CTestCertificates::Get().WrongHostCert();
+  wrongHostSetup.m_Key = CTestCertificates::Get().WrongHostKey();
+  CSmtpTestServer wrongHost(m_Home.Path("wronghost"), wrongHostSetup);
+  CSmtpTestServer good(m_Home.Path("good"));
+  ASSERT_TRUE(silent.Started() && wrongHost.Started() && good.Started());
+
+  struct Case
+  {
+    int m_Port;
+    bool m_bSsl;
+    std::string m_Cause;
+  };
+  const Case cases[] = {
+      {FreePort(false), false, "Cannot connect to localhost port"},
+      {silent.Port(), false, "No answer from localhost within 1 seconds (time-out)"},
+      {wrongHost.Port(), true, "The certificate of localhost is not accepted"},
+  };
+  CMailSender sender;
+  std::string text;
+  for (const Case& c : cases) {
+    UseServer(sender, c.m_Port);
+    sender.m_SSL = c.m_bSsl;
+    sender.m_Timeout = 1;
+    EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
+    EXPECT_EQ(text.rfind(c.m_Cause, 0), 0u) << text;
+    EXPECT_FALSE(sender.m_bConnected);
+
+    UseServer(sender, good.Port());
+    sender.m_SSL = false;
+    EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_SENT) << text;
+  }
+  EXPECT_EQ(good.MessageCount(), 3);
+}
+
+TEST_F(MailSenderTest, AWrongPasswordIsAFailureThatNeverShowsThePassword)
+{
+  CSmtpServerSetup setup;
+  setup.m_Auth = "any";
+  setup.m_User = "ann";
+  setup.m_Password = "right horse";
+  CSmtpTestServer server(m_Home.Path("smtp"), setup);
+  ASSERT_TRUE(server.Started());
+  CMailSender sender;
+  UseServer(sender, server.Port());
+  sender.m_Username = " ann ";
+  sender.m_Password = "wrong battery";
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
+  EXPECT_EQ(text, "Login to localhost failed: 535 5.7.8 Authentication credentials invalid");
+  sender.m_Password = " right horse ";
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_SENT) << text;
+  EXPECT_EQ(server.MessageCount(), 1);
+}
+
+TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchanger)
+{
+  CTestNameServer dns;
+  CSmtpServerSetup setup;
+  // The exchanger offers STARTTLS with a certificate nobody vouches for, and a login.
+  setup.m_Tls = "starttls";
+  setup.m_Cert = CTestCertificates::Get().StrangerCert();
+  setup.m_Key = CTestCertificates::Get().StrangerKey();
+  setup.m_Auth = "any";
+  setup.m_bAuthOptional = true;
+  setup.m_User = "ann";
+  setup.m_Password = "right horse";
+  CSmtpTestServer exchanger(m_Home.Path("mx"), setup);
+  ASSERT_TRUE(dns.Started() && exchanger.Started());
+  CMailSender::SetDirectSendPort(exchanger.Port());
+
+  CMailSender sender;
+  sender.m_MailServerType = MST_DIRECT_SEND;
+  sender.m_HeloHostname = "merge.example.org";
+  // Settings of the user's server play no part, the password least of all.
+  sender.m_SmtpServer = "smtp.invalid";
+  sender.m_Username = "ann";
+  sender.m_Password = "right horse";
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.test, carol@elsewhere.test", "dan@other.test", "erin@nomx.example.test"), text),
+            SR_SENT)
+      << text;
+  ASSERT_EQ(exchanger.MessageCount(), 1);
+  EXPECT_EQ(exchanger.Envelope(1), (std::vector<std::string>{"ann@example.org", "bob@example.test", "carol@elsewhere.test",
+                                                             "dan@other.test", "erin@nomx.example.test"}));
+  EXPECT_TRUE(exchanger.Log("auth.log").empty());
+  // Greeted twice: before and after STARTTLS.
+  EXPECT_EQ(exchanger.Log("helo.log"), (std::vector<std::string>{"merge.example.org", "merge.example.org"}));
+  EXPECT_FALSE(sender.m_MailMan.IsSmtpConnected());
+
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("fay@missing.example.test"), text), SR_FAILED);
+  EXPECT_EQ(text, "The domain missing.example.test does not exist (DNS)");
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("gil@other.test"), text), SR_SENT) << text;
+  EXPECT_EQ(exchanger.MessageCount(), 2);
+  CMailSender::SetDirectSendPort(25);
+}
+
+TEST_F(MailSenderTest, PopBeforeSmtpLogin)
+{
+  const CTestCertificates& certs = CTestCertificates::Get();
+  CTestPop3Server pop3(certs.LocalhostCert(), certs.LocalhostKey());
+  ASSERT_TRUE(pop3.Started());
+  const std::string port = std::to_string(pop3.Port());
+  EXPECT_TRUE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", port));
+  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port));
+  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(FreePort(false))));
+}
+
+}

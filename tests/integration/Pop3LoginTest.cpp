@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CTestCertificates.h"
+#include "CTestPop3Server.h"
+#include "MailServerTest.h"
+
+namespace {
+
+class Pop3LoginTest : public MailServerTest
+{
+protected:
+  static bool Login(const CTestPop3Server& server, const std::string& password, std::string& log)
+  {
+    CkMailMan client;
+    client.put_MailHost("localhost");
+    client.put_MailPort(server.Port());
+    client.put_PopUsername("ann");
+    client.put_PopPassword(password);
+    client.put_ConnectTimeout(5);
+    const bool loggedIn = client.VerifyPopLogin();
+    log = client.lastErrorText();
+    client.Pop3EndSession();
+    return loggedIn;
+  }
+};
+
+TEST_F(Pop3LoginTest, RightAndWrongPasswordsOverStls)
+{
+  const CTestCertificates& certs = CTestCertificates::Get();
+  CTestPop3Server server(certs.LocalhostCert(), certs.LocalhostKey());
+  ASSERT_TRUE(server.Started());
+  // As if the server were elsewhere: the password may go only inside verified TLS.
+  CkMailMan::SetLoopbackCountsAsLocal(false);
+  std::string log;
+  EXPECT_TRUE(Login(server, "right horse", log)) << log;
+  EXPECT_NE(server.LogLinesWith("Login: user=<ann>").find("TLS"), std::string::npos)
+      << server.LogLinesWith("Login: user=<ann>");
+
+  EXPECT_FALSE(Login(server, "wrong battery", log));
+  EXPECT_NE(log.find("<error>POP3 login to localhost failed: -ERR"), std::string::npos) << log;
+  EXPECT_EQ(log.find("wrong battery"), std::string::npos);
+}
+
+TEST_F(Pop3LoginTest, WithoutTlsThePasswordGoesOnlyToThisComputer)
+{
+  CTestPop3Server server("", "");
+  ASSERT_TRUE(server.Started());
+  std::string log;
+  EXPECT_TRUE(Login(server, "right horse", log)) << log;
+
+  CkMailMan::SetLoopbackCountsAsLocal(false);
+  EXPECT_FALSE(Login(server, "right horse", log));
+  EXPECT_NE(log.find("The password was not sent: localhost offers no TLS (STLS) to protect it"), std::string::npos)
+      << log;
+  // Only the first login reached the server.
+  const std::string logins = server.LogLinesWith("Login: user=<ann>");
+  EXPECT_EQ(std::count(logins.begin(), logins.end(), '\n'), 1) << logins;
+}
+
+TEST_F(Pop3LoginTest, AServerCertificateFromAnUnknownCaIsRefused)
+{
+  const CTestCertificates& certs = CTestCertificates::Get();
+  CTestPop3Server server(certs.StrangerCert(), certs.StrangerKey());
+  ASSERT_TRUE(server.Started());
+  std::string log;
+  EXPECT_FALSE(Login(server, "right horse", log));
+  EXPECT_NE(log.find("The certificate of localhost is not accepted"), std::string::npos) << log;
+  EXPECT_EQ(server.LogLinesWith("Login: user=<ann>"), "");
+}
+
+}

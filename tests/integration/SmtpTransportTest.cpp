@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "CServerProcess.h"
+#include "CSmtpTestServer.h"
+#include "CTestCertificates.h"
+#include "MailServerTest.h"
+
+namespace {
+
+const std::string MIME = "From: Ann <ann@example.org>\r\n"
+                         "To: bob@example.org\r\n"
+                         "Subject: Hello\r\n"
+                         "\r\n"
+                         "Hello Bob,\r\n"
+                         ".\r\n"
+                         "..a line that starts with dots\r\n";
+
+class SmtpTransportTest : public MailServerTest
+{
+protected:
+  static void PointAt(CkMailMan& client, const CSmtpTestServer& server)
+  {
+    client.put_SmtpHost("localhost");
+    client.put_SmtpPort(server.Port());
+    client.put_ConnectTimeout(5);
+  }
+
+  static bool SendOne(CkMailMan& client, const std::string& to = "bob@example.org")
+  {
+    return client.SendMime("ann@example.org", {to}, MIME);
+  }
+
+  std::string Folder(const std::string& name) const { return m_Home.Path(name); }
+};
+
+TEST_F(SmtpTransportTest, DeliversTheMessageWithItsEnvelopeAndGreetingName)
+{
+  CSmtpTestServer server(Folder("smtp"));
+  ASSERT_TRUE(server.Started());
+  CkMailMan client;
+  PointAt(client, server);
+  client.put_HeloHostname("merge.example.org");
+  ASSERT_TRUE(client.OpenSmtpConnection()) << client.lastErrorText();
+  ASSERT_TRUE(client.SendMime("ann@example.org", {"bob@example.org", "carol@example.net"}, MIME))
+      << client.lastErrorText();
+  // A second message on the same connection.
+  ASSERT_TRUE(SendOne(client)) << client.lastErrorText();
+  EXPECT_TRUE(client.CloseSmtpConnection());
+
+  ASSERT_EQ(server.MessageCount(), 2);
+  EXPECT_EQ(server.Message(1), MIME);
+  EXPECT_EQ(server.Envelope(1), (std::vector<std::string>{"ann@example.org", "bob@example.org", "carol@example.net"}));
+  EXPECT_EQ(server.Log("helo.log"), (std::vector<std::string>{"merge.example.org"}));
+  EXPECT_EQ(client.lastErrorText().find("<error>"), std::string::npos);
+}
+
+TEST_F(SmtpTransportTest, SendEmailOpensAConnectionWhenNoneIsOpen)
+{
+  CSmtpTestServer server(Folder("smtp"));
+  ASSERT_TRUE(server.Started());
+  CkMailMan client;
+  PointAt(client, server);
+  ASSERT_TRUE(SendOne(client)) << client.lastErrorText();
+  EXPECT_TRUE(client.IsSmtpConnected());
+  EXPECT_EQ(server.MessageCount(), 1);
+}
+
+TEST_F(SmtpTransportTest, EveryRefusalCarriesTheServersReplyAndTheNextMessageGoesThrough)
+{
+  struct Case
+  {
+    std::string m_From;
+    std::vector<std::string> m_To;
+    std::vector<std::string> m_Fragments; // the error holds one of them
+  };
+  const Case cases[] = {
+      {"fail-mail-451@example.org", {"bob@example.org"}, {"refused the sender <fail-mail-451@example.org>: 451 4.3.0"}},
+      {"fail-mail-550@example.org", {"bob@example.org"}, {": 550 4.3.0 sender fail-mail-550@example.org turned away"}},
+      {"ann@example.org", {"fail-rcpt-550@example.org"}, {"refused the recipient <fail-rcpt-550@example.org>: 550 5.1.1"}},
+      // All recipients or none: one refusal stops the message for the others too.
+      {"ann@example.org", {"bob@example.org", "fail-rcpt-450@example.org"}, {"<fail-rcpt-450@example.org>: 450"}},
+      {"ann@example.org", {"fail-data-554@example.org"}, {"refused the message: 554 5.6.0 message refused"}},
+      {"ann@example.org", {"fail-data-452@example.org"}, {"refused the message: 452"}},
+      {"ann@example.org", {"drop-data@example.org"}, {"localhost closed the connection", "Connection to localhost broken"}},
+  };
+  CSmtpTestServer server(Folder("smtp"));
+  ASSERT_TRUE(server.Started());
+  CkMailMan client;
+  PointAt(client, server);
+  int delivered = 0;
+  for (const Case& c : cases) {
+    EXPECT_FALSE(client.SendMime(c.m_From, c.m_To, MIME)) << c.m_To[0];
+    const std::string& log = client.lastErrorText();
+    bool named = false;
+    for (const std::string& fragment : c.m_Fragments)
+      named = named || log.find(fragment) != std::string::npos;
+    EXPECT_TRUE(named) << log;
+    EXPECT_NE(log.find("<error>"), std::string::npos) << log;
+    EXPECT_FALSE(client.IsSmtpConnected());
+    EXPECT_EQ(server.MessageCount(), delivered);
+
+    ASSERT_TRUE(SendOne(client)) << client.lastErrorText();
+    EXPECT_EQ(server.MessageCount(), ++delivered);
+  }
+}
+
+TEST_F(SmtpTransportTest, AddressesThatWouldAddCommandsAreNotSent)
+{
+  CSmtpTestServer server(Folder("smtp"));
+  ASSERT_TRUE(server.Started());
+  CkMailMan client;
+  PointAt(client, server);
+  EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org>\r\nRCPT TO:<eve@example.org"}, MIME));
+  EXPECT_NE(client.lastErrorText().find("cannot be used"), std::string::npos) << client.lastErrorText();
+  EXPECT_FALSE(client.SendMime("", {"bob@example.org"}, MIME));
+  EXPECT_NE(client.lastErrorText().find("no sender address"), std::string::npos);
+  EXPECT_EQ(server.MessageCount(), 0);
+}
+
+TEST_F(SmtpTransportTest, ARefusedConnectionAndATimeOutAreToldApart)
+{
+  CkMailMan refused;
+  refused.put_SmtpHost("127.0.0.1");
+  refused.put_SmtpPort(FreePort(false));
+  EXPECT_FALSE(refused.OpenSmtpConnection());
+  EXPECT_NE(refused.lastErrorText().find("connection refused"), std::string::npos) << refused.lastErrorText();
+
+  CSmtpServerSetup silent;
+  silent.m_bSilent = true;
+  CSmtpTestServer server(Folder("silent"), silent);
+  ASSERT_TRUE(server.Started());
+  CkMailMan waiting;
+  waiting.put_SmtpHost("127.0.0.1");
+  waiting.put_SmtpPort(server.Port());
+  waiting.put_ConnectTimeout(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(SendOne(waiting));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(waiting.lastErrorText().find("No answer from 127.0.0.1 within 1 seconds (time-out)"), std::string::npos)
+      << waiting.lastErrorText();
+  EXPECT_EQ(waiting.lastErrorText().find("refused"), std::string::npos);
+}
+
+struct TlsCase
+{
+  const char* m_Name;
+  std::string m_ServerTls;
+  int m_Cert; // 0 localhost, 1 wrong host, 2 unknown CA
+  bool m_bSsl;
+  bool m_bStartTls;
+  bool m_bSent;
+  std::vector<std::string> m_Fragments;
+};
+
+TEST_F(SmtpTransportTest, TlsIsVerifiedAgainstTheTrustedCasAndTheHostName)
+{
+  const TlsCase cases[] = {
+      {"implicit", "implicit", 0, true, false, true, {}},
+      {"starttls", "starttls", 0, false, true, true, {}},
+      {"implicit, wrong host", "implicit", 1, true, false, false,
+       {"The certificate of localhost is not accepted", "does not match"}},
+      {"starttls, wrong host", "starttls", 1, false, true, false, {"does not match"}},
+      {"implicit, unknown CA", "implicit", 2, true, false, false,
+       {"The certificate of localhost is not accepted", "issuer is unknown"}},
+      {"starttls, unknown CA", "starttls", 2, false, true, false, {"issuer is unknown"}},
+      {"starttls demanded, not offered", "none", 0, false, true, false,
+       {"localhost does not offer STARTTLS; nothing was sent without encryption"}},
+      {"implicit TLS to a plain server", "none", 0, true, false, false, {"TLS with localhost failed"}},
+  };
+  const CTestCertificates& certs = CTestCertificates::Get();
+  const std::pair<std::string, std::string> pairs[] = {{certs.LocalhostCert(), certs.LocalhostKey()},
+                                                        {certs.WrongHostCert(), certs.WrongHostKey()},
+                                                        {certs.StrangerCert(), certs.StrangerKey()}};
+  int n = 0;
+  for (const TlsCase& c : cases) {
+    CSmtpServerSetup setup;
+    setup.m_Tls = c.m_ServerTls;
+    std::tie(setup.m_Cert, setup.m_Key) = pairs[c.m_Cert];
+    CSmtpTestServer server(Folder("tls" + std::to_string(++n)), setup);
+    ASSERT_TRUE(server.Started()) << c.m_Name;
+    CkMailMan client;
+    PointAt(client, server);
+    client.put_SmtpSsl(c.m_bSsl);
+    client.put_StartTLS(c.m_bStartTls);
+    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Name << "\n" << client.lastErrorText();
+    EXPECT_EQ(server.MessageCount(), c.m_bSent ? 1 : 0) << c.m_Name;
+    for (const std::string& fragment : c.m_Fragments)
+      EXPECT_NE(client.lastErrorText().find(fragment), std::string::npos) << c.m_Name << "\n" << client.lastErrorText();
+  }
+}
+
+TEST_F(SmtpTransportTest, WithoutTheTestCaTheServerIsNotTrusted)
+{
+  CkMailMan::SetExtraCaFile("");
+  CSmtpServerSetup setup;
+  setup.m_Tls = "implicit";
+  setup.m_Cert = CTestCertificates::Get().LocalhostCert();
+  setup.m_Key = CTestCertificates::Get().LocalhostKey();
+  CSmtpTestServer server(Folder("smtp"), setup);
+  ASSERT_TRUE(server.Started());
+  CkMailMan client;
+  PointAt(client, server);
+  client.put_SmtpSsl(true);
+  EXPECT_FALSE(SendOne(client));
+  EXPECT_NE(client.lastErrorText().find("not accepted"), std::string::npos) << client.lastErrorText();
+}
+
+TEST_F(SmtpTransportTest, LoginWithPlainAndLogin)
+{
+  struct Case
+  {
+    std::string m_Mechanism;
+    std::string m_Password;
+    bool m_bSent;
+  };
+  const Case cases[] = {
+      {"plain", "right horse", true},
+      {"login", "right horse", true},
+      {"plain", "wrong battery", false},
+      {"login", "wrong battery", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    CSmtpServerSetup setup;
+    setup.m_Auth = c.m_Mechanism;
+    setup.m_User = "ann";
+    setup.m_Password = "right horse";
+    CSmtpTestServer server(Folder("auth" + std::to_string(++n)), setup);
+    ASSERT_TRUE(server.Started());
+    CkMailMan client;
+    PointAt(client, server);
+    client.put_SmtpUsername("ann");
+    client.put_SmtpPassword(c.m_Password);
+    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Mechanism << "\n" << client.lastErrorText();
+    EXPECT_EQ(server.MessageCount(), c.m_bSent ? 1 : 0);
+    const std::string mechanism = c.m_Mechanism == "plain" ? "PLAIN" : "LOGIN";
+    EXPECT_EQ(server.Log("auth.log"), (std::vector<std::string>{mechanism + (c.m_bSent ? " ok" : " refused")}));
+    if (!c.m_bSent) {
+      EXPECT_NE(client.lastErrorText().find("Login to localhost failed: 535"), std::string::npos)
+          << client.lastErrorText();
+    }
+    EXPECT_EQ(client.lastErrorText().find(c.m_Password), std::string::npos);
+  }
+}
+
+TEST_F(SmtpTransportTest, APasswordCrossesTheNetworkOnlyInsideVerifiedTls)
+{
+  // As if the server were elsewhere: the loopback no longer counts as this computer.
+  CkMailMan::SetLoopbackCountsAsLocal(false);
+  const CTestCertificates& certs = CTestCertificates::Get();
+  struct Case
+  {
+    const char* m_Name;
+    std::string m_ServerTls;
+    bool m_bStartTls;
+    bool m_bSent;
+  };
+  const Case cases[] = {
+      {"plain", "none", false, false},
+      {"verified STARTTLS", "starttls", true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    CSmtpServerSetup setup;
+    setup.m_Tls = c.m_ServerTls;
+    setup.m_Cert = certs.LocalhostCert();
+    setup.m_Key = certs.LocalhostKey();
+    setup.m_Auth = "any";
+    setup.m_User = "ann";
+    setup.m_Password = "right horse";
+    CSmtpTestServer server(Folder("policy" + std::to_string(++n)), setup);
+    ASSERT_TRUE(server.Started());
+    CkMailMan client;
+    PointAt(client, server);
+    client.put_StartTLS(c.m_bStartTls);
+    client.put_SmtpUsername("ann");
+    client.put_SmtpPassword("right horse");
+    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Name << "\n" << client.lastErrorText();
+    EXPECT_EQ(server.Log("auth.log").size(), c.m_bSent ? 1u : 0u) << c.m_Name;
+    if (!c.m_bSent) {
+      EXPECT_NE(client.lastErrorText().find("The password was not sent: the connection to localhost is not protected by TLS"),
+                std::string::npos)
+          << client.lastErrorText();
+    }
+  }
+}
+
+TEST_F(SmtpTransportTest, AnExchangerIsReachedOverAnyTlsItOffersAndGetsNoLogin)
+{
+  CkMailMan::SetLoopbackCountsAsLocal(false);
+  const CTestCertificates& certs = CTestCertificates::Get();
+  for (const std::string tls : {"starttls", "none"}) {
+    CSmtpServerSetup setup;
+    setup.m_Tls = tls;
+    // An exchanger's certificate need not chain to a trusted CA.
+    setup.m_Cert = certs.StrangerCert();
+    setup.m_Key = certs.StrangerKey();
+    CSmtpTestServer server(Folder("mx-" + tls), setup);
+    ASSERT_TRUE(server.Started());
+    CkMailMan client;
+    PointAt(client, server);
+    client.put_OpportunisticTls(true);
+    EXPECT_TRUE(SendOne(client)) << tls << "\n" << client.lastErrorText();
+    EXPECT_EQ(server.MessageCount(), 1);
+    // STARTTLS makes the client greet twice.
+    EXPECT_EQ(server.Log("helo.log").size(), tls == "starttls" ? 2u : 1u);
+  }
+}
+
+}

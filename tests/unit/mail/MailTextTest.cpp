@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "mail/Base64.h"
+#include "mail/CMailLog.h"
+#include "mail/LoopbackAddress.h"
+#include "mail/MxLookup.h"
+#include "mail/SmtpData.h"
+
+TEST(CMailLogTest, ErrorEntriesUseCdataOnlyForMarkup)
+{
+  CMailLog log;
+  log.Begin("SendEmail");
+  log.Error("Login to mail.example.org failed: 535 bad credentials");
+  log.Error("mail.example.org refused the recipient <bob@example.org>: 550 unknown");
+  EXPECT_EQ(log.Text(), "SendEmail:\r\n"
+                        "  <error>Login to mail.example.org failed: 535 bad credentials</error>\r\n"
+                        "  <error><![CDATA[mail.example.org refused the recipient <bob@example.org>: 550 unknown]]></error>\r\n");
+  log.Begin("CloseSmtpConnection");
+  EXPECT_EQ(log.Text(), "CloseSmtpConnection:\r\n");
+}
+
+TEST(CMailLogTest, AnEntryIsOneLineAndCannotEndItsCdataEarly)
+{
+  CMailLog log;
+  log.Begin("x");
+  log.Error("550-first line\r\n550 second <a]]>b>\tend\x01");
+  EXPECT_EQ(log.Text(), "x:\r\n  <error><![CDATA[550-first line  550 second <a] ]>b> end]]></error>\r\n");
+}
+
+TEST(CMailLogTest, SecretsNeverReachTheLog)
+{
+  CMailLog log;
+  log.SetSecrets({"s3cret!", Base64Encode("s3cret!")});
+  log.Begin("SendEmail");
+  log.Info("echo s3cret!");
+  log.Error("535 you sent " + Base64Encode("s3cret!") + " and s3cret!");
+  EXPECT_EQ(log.Text().find("s3cret"), std::string::npos);
+  EXPECT_EQ(log.Text().find(Base64Encode("s3cret!")), std::string::npos);
+  EXPECT_NE(log.Text().find("535 you sent ******** and ********"), std::string::npos);
+}
+
+TEST(Base64Test, EncodesTheStandardVectors)
+{
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"}, {std::string("\0user\0pass", 10), "AHVzZXIAcGFzcw=="}, {"\xff\xfe", "//4="},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(Base64Encode(in), out) << in;
+}
+
+TEST(SmtpDataTest, LineEndsDotsAndTheClosingLine)
+{
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\r\nb\r\n", "a\r\nb\r\n.\r\n"},
+      {"a\nb", "a\r\nb\r\n.\r\n"},
+      {"a\rb\r\n", "a\r\nb\r\n.\r\n"},
+      {".\r\n", "..\r\n.\r\n"},
+      {"x\r\n.\r\ny", "x\r\n..\r\ny\r\n.\r\n"},
+      {"..dots\n.", "...dots\r\n..\r\n.\r\n"},
+      {"mid.dle .", "mid.dle .\r\n.\r\n"},
+      {"", ".\r\n"},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(EncodeSmtpData(in), out) << in;
+}
+
+TEST(SmtpDataTest, EnvelopeAddressesCannotAddCommands)
+{
+  EXPECT_TRUE(IsSafeEnvelopeAddress("bob@example.org"));
+  EXPECT_TRUE(IsSafeEnvelopeAddress("\"odd\"@example.org"));
+  EXPECT_TRUE(IsSafeEnvelopeAddress("j\xC3\xBCrgen@example.org"));
+  for (const char* bad : {"", "bob@example.org>\r\nRCPT TO:<eve@example.org", "bob@example.org\n", "a b@example.org",
+                          "bob@example.org> SIZE=1", "<bob@example.org", "bob\x7F@example.org"})
+    EXPECT_FALSE(IsSafeEnvelopeAddress(bad)) << bad;
+}
+
+TEST(MxLookupTest, DomainOfAddress)
+{
+  const std::pair<std::string, std::string> cases[] = {
+      {"bob@example.org", "example.org"},
+      {"Bob <bob@Example.org>", "Example.org"},
+      {"  bob@example.org  ", "example.org"},
+      {"\"a@b\"@example.org", "example.org"},
+      {"bob@example.org.", "example.org"},
+      {"bob", ""},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(DomainOfAddress(in), out) << in;
+}
+
+TEST(LoopbackAddressTest, OnlyTheLoopbackRangeIsLocal)
+{
+  for (const char* local : {"127.0.0.1", "127.255.0.9", "::1", "::ffff:127.0.0.1"})
+    EXPECT_TRUE(IsLoopbackAddress(local)) << local;
+  for (const char* remote : {"128.0.0.1", "10.0.0.1", "192.168.1.1", "::2", "::ffff:10.0.0.1", "fe80::1", "localhost", ""})
+    EXPECT_FALSE(IsLoopbackAddress(remote)) << remote;
+}
