@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "delivery/SendResult.h"
+#include "project/SendResult.h"
 #include "mail/CkMailMan.h"
 #include "settings/CMailServerConfiguration.h"
 

@@ -10,7 +10,6 @@ class CkString;
 // One e-mail message, emptied and filled again for every recipient of a run.
 // Texts passed in are UTF-8; the message is written in the charset set with
 // put_Charset, and what that charset cannot hold goes out as UTF-8, labelled so.
-// No vmime type appears here: the mail layer keeps it to itself.
 class CkEmail
 {
 public:
