@@ -44,6 +44,13 @@ public:
   void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
   bool IsModified() const { return m_bModified; }
 
+  // Saves the project file and its companion files (message, field names, status
+  // bytes); a save that fails says so and leaves the project file as it was.
+  bool OnSaveDocument(const std::string& projectPath);
+  // Opens a project with its companion files and its list. A failed open leaves an
+  // untitled, empty document.
+  bool OnOpenDocument(const std::string& projectPath);
+
   // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
   void LoadViews(bool bFull);
@@ -61,6 +68,11 @@ public:
   void SetAttach(std::string_view text);
   void SetBody(std::string_view text);
   const std::string& GetBody() const { return m_Body; }
+
+  // The message file and the field-name file, beside the project file.
+  bool WriteMessageFile();
+  bool ReadMessageFile();
+  bool WriteFieldsFile();
 
   // Record status. An index outside 0 to MAX_RECORDS - 1 changes nothing and reads
   // as not selected and not sent.
@@ -149,6 +161,9 @@ private:
   static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
   void SetFieldNames(const std::vector<std::string>& names);
   bool ListLoadFailed(const std::string& errorText);
+  void ForgetProject();
+  bool OpenFailed();
+  void ReadHelperFileFrom(const std::string& path);
   // Indexes a delimited list into list and takes its field names.
   bool IndexDelimitedInto(CTextList& list, char delimiter, const std::string& path, std::string& errorText);
 
@@ -159,8 +174,7 @@ private:
   std::string m_PathName;
   bool m_bModified = false;
   std::string m_Body;
-  // Work buffers of the list readers, kept with the document so that reading a
-  // record allocates nothing once they have grown.
+  // The line of the record being read, kept with the document so that reading a
+  // record does not allocate it anew.
   std::string m_LineBuffer;
-  std::vector<std::string> m_TokenBuffer;
 };

@@ -106,8 +106,13 @@ bool CRavenqulDoc::UpdateHelperByte(int record)
 
 bool CRavenqulDoc::ReadHelperFile()
 {
-  // Without the file every record is selected and not sent.
-  if (!ReadStatusHelperFile(m_HelperFile, m_StatusBytes))
-    std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
+  ReadHelperFileFrom(m_HelperFile);
   return true;
+}
+
+void CRavenqulDoc::ReadHelperFileFrom(const std::string& path)
+{
+  // Without the file every record is selected and not sent.
+  if (!ReadStatusHelperFile(path, m_StatusBytes))
+    std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
 }

@@ -8,7 +8,6 @@
 
 #include "ProjectFakes.h"
 #include "project/CRavenqulDoc.h"
-#include "project/IDatabaseList.h"
 #include "project/RecordStatus.h"
 #include "settings/ProfileStore.h"
 #include "support/TestHome.h"
@@ -359,31 +358,6 @@ TEST_F(MailingListTest, AListNamedByAWindowsPathIsFoundBesideTheProject)
   m_Doc.m_DBTable = "Contacts";
   EXPECT_EQ(m_Doc.GetListSourceName(), "Contacts");
 }
-
-// Stands for a database list: answers with fixed values and leaves one field unread.
-class CFakeDatabaseList : public IDatabaseList
-{
-public:
-  bool Load(CRavenqulDoc& document, const std::string& databaseName) override
-  {
-    m_Names.push_back(databaseName);
-    document.m_FieldNames[0] = "Name";
-    document.m_FieldNames[1] = "Email";
-    document.m_FieldCount = 2;
-    document.m_RecordCount = 250000;
-    return true;
-  }
-  bool ReadRecord(int record, std::vector<std::string>& values, int& count) override
-  {
-    values[0] = "Name " + std::to_string(record);
-    count = 2;
-    return true;
-  }
-  void Close() override { ++m_Closed; }
-
-  std::vector<std::string> m_Names;
-  int m_Closed = 0;
-};
 
 TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
 {

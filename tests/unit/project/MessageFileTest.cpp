@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ProjectFakes.h"
+#include "project/CRavenqulDoc.h"
+#include "project/MessageFileFormat.h"
+#include "settings/ProfileStore.h"
+#include "support/TestHome.h"
+
+namespace {
+
+struct ParseCase
+{
+  const char* m_Name;
+  std::string m_Text;
+  std::string m_To;
+  std::string m_From;
+  std::string m_Subject;
+  std::string m_Attach;
+  std::string m_Body;
+  bool m_bFromMissing;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.m_Name; }
+
+class ParseMessageFileTest : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(ParseMessageFileTest, TakesTheTextsAndTheBody)
+{
+  const ParseCase& c = GetParam();
+  const CMessageFileContents m = ParseMessageFile(c.m_Text);
+  EXPECT_EQ(m.m_To, c.m_To);
+  EXPECT_EQ(m.m_From, c.m_From);
+  EXPECT_EQ(m.m_Subject, c.m_Subject);
+  EXPECT_EQ(m.m_Attach, c.m_Attach);
+  EXPECT_EQ(m.m_Body, c.m_Body);
+  EXPECT_EQ(m.m_bFromMissing, c.m_bFromMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseMessageFileTest,
+    ::testing::Values(
+        ParseCase{"current form", "RQ4\r\nTo: a@x.y\r\nFrom: Me <m@x.y>\r\nSubject: Hi\r\nAttach: f.pdf\r\nBody\r\n",
+                  "a@x.y", "Me <m@x.y>", "Hi", "f.pdf", "Body\r\n", false},
+        ParseCase{"labels are not looked at", "RQ4\nXx: a\nXxxx: b\nXxxxxxx: c\nXxxxxx: d\nB", "a", "b", "c", "d",
+                  "B", false},
+        ParseCase{"only the attachment line is trimmed",
+                  "RQ4\r\nTo:  a \r\nFrom:  b \r\nSubject:  c \r\nAttach:  d \r\n", " a ", " b ", " c ", "d", "",
+                  false},
+        ParseCase{"empty attachment line and empty body", "RQ4\r\nTo: \r\nFrom: x\r\nSubject: \r\nAttach: \r\n", "",
+                  "x", "", "", "", false},
+        ParseCase{"lines shorter than their labels", "RQ4\r\nTo\r\nFro\r\nSub\r\nAtt\r\n", "", "", "", "", "", true},
+        ParseCase{"older form with all three lines", "To: a\r\nFrom: b c\r\nSubject: s\r\nBody", "a", "b c", "s", " ",
+                  "Body", false},
+        ParseCase{"older form without a From line", "To: a\r\nSubject: s\r\nBody", "a", " ", "s", " ", "Body", true},
+        ParseCase{"older form: the line after To is consumed", "To: a\r\nFirst body line\r\nSecond", "a", " ", " ",
+                  " ", "Second", true},
+        ParseCase{"neither form: all of it is the body", "Hello\r\nTo: x\r\n", " ", " ", " ", " ",
+                  "Hello\r\nTo: x\r\n", true},
+        ParseCase{"one character and CR LF is a From", "RQ4\r\nTo: a\r\nFrom: X\r\nSubject: s\r\n", "a", "X", "s", "",
+                  "", false},
+        ParseCase{"one character and LF alone is a From too", "RQ4\nTo: a\nFrom: X\nSubject: s\n", "a", "X", "s", "",
+                  "", false},
+        ParseCase{"an empty From", "RQ4\r\nTo: a\r\nFrom: \r\nSubject: s\r\n", "a", "", "s", "", "", true},
+        ParseCase{"one character at the very end", "RQ4\r\nTo: a\r\nFrom: X", "a", "X", "", "", "", true}));
+
+class MessageFileTest : public HomeTest
+{
+protected:
+  void SetUp() override
+  {
+    PutRegistryString("IdentificationSettings", "Name", "Ann Smith");
+    PutRegistryString("IdentificationSettings", "EmailAddress", "ann@example.com");
+    m_Doc.m_MessageFile = m_Home.Path("Spring.msg");
+  }
+
+  CRecordingMessageBox m_Box;
+  CRavenqulDoc m_Doc{m_Box};
+};
+
+TEST_F(MessageFileTest, IsWrittenInTheCurrentForm)
+{
+  m_Doc.SetTo("[[Email]]\r\nsecond line");
+  m_Doc.SetFrom("\"Ann Smith\" <ann@example.com>\r\n");
+  m_Doc.SetSubject("Spring \u20ac");
+  m_Doc.SetAttach("");
+  m_Doc.SetBody("Hello\r\n\r\nBye");
+  ASSERT_TRUE(m_Doc.WriteMessageFile());
+  EXPECT_EQ(ReadTestFile(m_Doc.m_MessageFile), "RQ4\r\nTo: [[Email]]\r\nFrom: \"Ann Smith\" <ann@example.com>\r\n"
+                                              "Subject: Spring \u20ac\r\nAttach: \r\nHello\r\n\r\nBye");
+  // The document keeps what the file holds.
+  EXPECT_EQ(m_Doc.m_To, "[[Email]]");
+  EXPECT_EQ(m_Doc.m_From, "\"Ann Smith\" <ann@example.com>");
+
+  CRavenqulDoc other(m_Box);
+  other.m_MessageFile = m_Doc.m_MessageFile;
+  ASSERT_TRUE(other.ReadMessageFile());
+  EXPECT_EQ(other.m_To, "[[Email]]");
+  EXPECT_EQ(other.m_Subject, "Spring \u20ac");
+  EXPECT_EQ(other.m_Attach, "");
+  EXPECT_EQ(other.GetBody(), "Hello\r\n\r\nBye");
+}
+
+TEST_F(MessageFileTest, AMissingFromIsTheSendersIdentity)
+{
+  WriteTestFile(m_Doc.m_MessageFile, "RQ4\r\nTo: a@x.y\r\nFrom: \r\nSubject: s\r\nAttach: \r\n");
+  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  EXPECT_EQ(m_Doc.m_From, "\"Ann Smith\" <ann@example.com>\r\n");
+}
+
+TEST_F(MessageFileTest, ReadsTheWindowsFiles)
+{
+  const std::string fixtures = RQ_TEST_FIXTURES "/projects/";
+  m_Doc.m_MessageFile = fixtures + "Spring.msg";
+  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  EXPECT_EQ(m_Doc.m_To, "[[Email]]");
+  EXPECT_EQ(m_Doc.m_From, "\"J\u00fcrgen Wei\u00df\" <juergen@example.de>");
+  EXPECT_EQ(m_Doc.m_Subject, "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
+  EXPECT_EQ(m_Doc.m_Attach, "C:\\Angebote\\preise.pdf");
+  EXPECT_EQ(m_Doc.GetBody(),
+            "Hallo [[Vorname]],\r\n\r\nunser Angebot: 20 \u20ac Rabatt.\r\n\r\nGr\u00fc\u00dfe\r\nJ\u00fcrgen");
+
+  m_Doc.m_MessageFile = fixtures + "Older.msg";
+  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  EXPECT_EQ(m_Doc.m_To, "[[EMAIL]]");
+  EXPECT_EQ(m_Doc.m_From, "Sales <sales@example.com>");
+  EXPECT_EQ(m_Doc.m_Subject, "Spring sale");
+  EXPECT_EQ(m_Doc.m_Attach, " ");
+  EXPECT_EQ(m_Doc.GetBody(), "Dear customer,\r\nprices are down.\r\n");
+}
+
+TEST_F(MessageFileTest, TheBodyIsCutAtItsLimitAndAtANulByte)
+{
+  const std::string header = "RQ4\r\nTo: a\r\nFrom: b c\r\nSubject: s\r\nAttach: \r\n";
+  WriteTestFile(m_Doc.m_MessageFile, header + std::string(399999, 'x') + "yz");
+  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  EXPECT_EQ(m_Doc.GetBody(), std::string(399999, 'x'));
+  WriteTestFile(m_Doc.m_MessageFile, header + std::string("one\0two", 7));
+  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  EXPECT_EQ(m_Doc.GetBody(), "one");
+}
+
+TEST_F(MessageFileTest, AFileThatCannotBeReadChangesNothing)
+{
+  m_Doc.SetTo("kept");
+  for (const std::string& path : {m_Home.Path("missing.msg"), m_Home.Root()}) {
+    m_Doc.m_MessageFile = path;
+    EXPECT_FALSE(m_Doc.ReadMessageFile());
+    EXPECT_EQ(m_Doc.m_To, "kept");
+  }
+  m_Doc.m_MessageFile = m_Home.Path("no/such/folder/Spring.msg");
+  EXPECT_FALSE(m_Doc.WriteMessageFile());
+  EXPECT_FALSE(m_Doc.WriteFieldsFile());
+}
+
+TEST_F(MessageFileTest, TheFieldNameFileSitsBesideTheMessageFile)
+{
+  m_Doc.m_MessageFile = m_Home.Path("old.msg.d/Spring.msg");
+  std::filesystem::create_directories(m_Home.Path("old.msg.d"));
+  ASSERT_TRUE(m_Doc.WriteFieldsFile());
+  EXPECT_EQ(ReadTestFile(m_Home.Path("old.msg.d/Spring.fields")), "");
+  m_Doc.m_FieldNames[0] = "Vorname";
+  m_Doc.m_FieldNames[1] = "Nachname";
+  m_Doc.m_FieldNames[2] = "Email";
+  m_Doc.m_FieldCount = 3;
+  ASSERT_TRUE(m_Doc.WriteFieldsFile());
+  EXPECT_EQ(ReadTestFile(m_Home.Path("old.msg.d/Spring.fields")),
+            ReadTestFile(RQ_TEST_FIXTURES "/projects/Spring.fields"));
+  EXPECT_FALSE(std::filesystem::exists(m_Home.Path("old.fields.d")));
+}
+
+}  // namespace

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProjectFakes.h"
+#include "platform/ISecretStore.h"
+#include "project/CRavenqulDoc.h"
+#include "project/ProjectPaths.h"
+#include "project/RecordStatus.h"
+#include "settings/COptionsDlg.h"
+#include "settings/ProfileStore.h"
+#include "support/TestHome.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const std::string FIXTURES = RQ_TEST_FIXTURES "/projects/";
+
+class ProjectFileTest : public HomeTest
+{
+protected:
+  void SetUp() override
+  {
+    m_Doc.AddView(m_View);
+    m_Doc.SetFrame(&m_Frame);
+  }
+
+  // A small saved project with a comma list: <home>/<folder>/<name>.prj.
+  std::string MakeProject(const std::string& folder, const std::string& name)
+  {
+    CRavenqulDoc doc(m_Box);
+    WriteTestFile(m_Home.Path(folder + "/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
+    doc.m_DBFileType = LSK_COMMA_TEXT;
+    doc.m_DBFile = m_Home.Path(folder + "/people.csv");
+    EXPECT_TRUE(doc.LoadMailingList());
+    doc.SetTo("[[Email]]");
+    doc.SetFrom("Me <me@example.com>");
+    const std::string path = m_Home.Path(folder + "/" + name + ".prj");
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    return path;
+  }
+
+  // Copies the Windows fixtures into a folder of the test home.
+  std::string CopyFixtures(const std::string& folder)
+  {
+    fs::create_directories(m_Home.Path(folder));
+    for (const auto& entry : fs::directory_iterator(FIXTURES))
+      fs::copy_file(entry.path(), m_Home.Path(folder + "/" + entry.path().filename().string()));
+    return m_Home.Path(folder);
+  }
+
+  std::vector<std::string> FilesIn(const std::string& folder)
+  {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  CRecordingMessageBox m_Box;
+  CRecordingView m_View;
+  CRecordingFrame m_Frame;
+  CRavenqulDoc m_Doc{m_Box};
+};
+
+TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
+{
+  WriteTestFile(m_Home.Path("lists/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
+  m_Doc.m_DBFileType = LSK_COMMA_TEXT;
+  m_Doc.m_DBFile = m_Home.Path("lists/people.csv");
+  ASSERT_TRUE(m_Doc.LoadMailingList());
+  m_Doc.m_DBTable = "T";
+  m_Doc.m_DBQuery = "Q";
+  m_Doc.m_DAOConnectString = "ODBC;DRIVER={SQL Server};";
+  m_Doc.m_ODBCDSN = "{DSN}";
+  m_Doc.m_ODBCLogin = "login";
+  m_Doc.m_ODBCPassword = "pa{ss";
+  m_Doc.m_LastIndexSent = 1;
+  m_Doc.SetTo("[[Email]]");
+  m_Doc.SetFrom("Me <me@example.com>");
+  m_Doc.SetSubject("Hello [[Name]]");
+  m_Doc.SetAttach("/tmp/a.pdf");
+  m_Doc.SetBody("Dear [[Name]],\r\nhi.");
+  m_Doc.m_StatusBytes[0] = RS_SELECTED | 1;
+  m_Doc.m_StatusBytes[1] = 2;
+  m_Doc.m_pOptions->m_UserHeader = "X-Campaign: spring";
+  m_Doc.SetModifiedFlag(true);
+
+  const std::string path = m_Home.Path("p/Spring.prj");
+  fs::create_directories(m_Home.Path("p"));
+  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+  EXPECT_EQ(ReadTestFile(path), "[Settings]\r\n"
+                                "Version=4.5.0.6, April 28, 2011\r\n"
+                                "MessageFile=" + m_Home.Path("p/Spring.msg") + "\r\n"
+                                "DBFile=" + m_Home.Path("lists/people.csv") + "\r\n"
+                                "DBTable=T\r\n"
+                                "DBQuery=Q\r\n"
+                                "DBFileType=1\r\n"
+                                "HelperFile=" + m_Home.Path("p/Spring.prh") + "\r\n"
+                                "LastIndexSent=1\r\n"
+                                "DAOConnectString=ODBC;DRIVER={SQL Server};\r\n"
+                                "ODBCDSN={DSN}\r\n"
+                                "ODBCLogin=login\r\n"
+                                "ODBCPassword=\r\n");
+  EXPECT_EQ(GetSecretStore().Lookup({"ODBCPassword", path}), "pa{ss");
+  EXPECT_EQ(FilesIn(m_Home.Path("p")), (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj"}));
+  EXPECT_EQ(ReadTestFile(m_Home.Path("p/Spring.fields")), "Name\r\nEmail\r\n");
+  EXPECT_EQ(ReadTestFile(m_Home.Path("p/Spring.prh")).size(), 200000u);
+  EXPECT_EQ(m_View.m_Calls, (Texts{"SavePages(status)", "ClearModifiedFlags"}));
+  EXPECT_EQ(m_Frame.m_RecentFiles, (Texts{path}));
+  EXPECT_EQ(m_Frame.m_ProjectFiles, (Texts{path}));
+  EXPECT_EQ(m_Frame.m_LastProjectDir, m_Home.Path("p/"));
+  EXPECT_EQ(GetRegistryString("Settings", "UserHeader", ""), "X-Campaign: spring");
+  EXPECT_FALSE(m_Doc.IsModified());
+  EXPECT_EQ(m_Doc.GetPathName(), path);
+
+  PutRegistryString("Settings", "UserHeader", "X-Changed: yes");
+  CRecordingView view;
+  CRecordingFrame frame;
+  CRavenqulDoc opened(m_Box);
+  opened.AddView(view);
+  opened.SetFrame(&frame);
+  ASSERT_TRUE(opened.OnOpenDocument(path));
+  EXPECT_EQ(opened.GetPathName(), path);
+  EXPECT_EQ(opened.m_MessageFile, m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(opened.m_DBFile, m_Home.Path("lists/people.csv"));
+  EXPECT_EQ(opened.m_DBTable, "T");
+  EXPECT_EQ(opened.m_DBQuery, "Q");
+  EXPECT_EQ(opened.m_DBFileType, LSK_COMMA_TEXT);
+  EXPECT_EQ(opened.m_HelperFile, m_Home.Path("p/Spring.prh"));
+  EXPECT_EQ(opened.m_DAOConnectString, "ODBC;DRIVER={SQL Server};");
+  EXPECT_EQ(opened.m_ODBCDSN, "{DSN}");
+  EXPECT_EQ(opened.m_ODBCLogin, "login");
+  EXPECT_EQ(opened.m_ODBCPassword, "pa{ss");
+  EXPECT_EQ(opened.m_LastIndexSent, 1);
+  EXPECT_EQ(opened.m_To, "[[Email]]");
+  EXPECT_EQ(opened.m_From, "Me <me@example.com>");
+  EXPECT_EQ(opened.m_Subject, "Hello [[Name]]");
+  EXPECT_EQ(opened.m_Attach, "/tmp/a.pdf");
+  EXPECT_EQ(opened.GetBody(), "Dear [[Name]],\r\nhi.");
+  EXPECT_EQ(opened.m_RecordCount, 2);
+  EXPECT_EQ(opened.m_FieldCount, 2);
+  EXPECT_EQ(opened.m_StatusBytes[0], RS_SELECTED | 1);
+  EXPECT_EQ(opened.m_StatusBytes[1], 2);
+  EXPECT_EQ(opened.m_StatusBytes[2], RS_INITIAL);
+  EXPECT_EQ(opened.m_SelectedCount, 1);
+  EXPECT_EQ(opened.m_pOptions->m_UserHeader, "X-Changed: yes");
+  EXPECT_FALSE(opened.IsModified());
+  EXPECT_EQ(view.m_Calls, (Texts{"ClearPages", "LoadPages", "ClearModifiedFlags", "LoadPages(full)"}));
+  EXPECT_EQ(frame.m_pDocument, &opened);
+  EXPECT_EQ(frame.m_ProjectFiles, (Texts{path}));
+  EXPECT_EQ(frame.m_SelectedTexts, (Texts{"1 Selected"}));
+}
+
+TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
+{
+  const std::string folder = CopyFixtures("copied");
+  std::string statusBytes(200000, '\x80');
+  statusBytes[0] = '\x81';
+  statusBytes[1] = '\x02';
+  WriteTestFile(folder + "/Spring.prh", statusBytes);
+
+  ASSERT_TRUE(m_Doc.OnOpenDocument(folder + "/Spring.prj"));
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+  EXPECT_EQ(m_Doc.m_MessageFile, folder + "/Spring.msg");
+  EXPECT_EQ(m_Doc.m_DBFile, folder + "/kunden.txt");
+  EXPECT_EQ(m_Doc.m_DBQuery, "Select * From []");
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 2);
+  EXPECT_EQ(m_Doc.m_Subject, "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
+  ASSERT_EQ(m_Doc.m_RecordCount, 3);
+  std::vector<std::string> values;
+  int selected = 0;
+  int result = 0;
+  int count = 0;
+  ASSERT_TRUE(m_Doc.ReadRecord(1, selected, result, values, count));
+  EXPECT_EQ(values, (Texts{"Zo\u00eb", "Bront\u00eb", "zb@example.org"}));
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+
+  // Saved here, the field-name file has the Windows program's bytes.
+  ASSERT_TRUE(m_Doc.OnSaveDocument(folder + "/Spring.prj"));
+  EXPECT_EQ(ReadTestFile(folder + "/Spring.fields"), ReadTestFile(FIXTURES + "Spring.fields"));
+  EXPECT_EQ(GetIniString("Settings", "MessageFile", "", folder + "/Spring.prj"), folder + "/Spring.msg");
+}
+
+TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToTheSecretStore)
+{
+  const std::string folder = CopyFixtures("odbc");
+  const std::string path = folder + "/Odbc.prj";
+  auto database = std::make_unique<CFakeDatabaseList>();
+  m_Doc.SetDatabaseList(std::move(database));
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
+  EXPECT_EQ(m_Doc.m_ODBCDSN, "{CRM}");
+  EXPECT_EQ(m_Doc.m_ODBCPassword, "s3cret");
+
+  // A line break in a connection string must not add a line to the project file.
+  m_Doc.m_ODBCDSN = "DSN=x\r\nDBFile=/etc/passwd";
+  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_EQ(GetIniString("Settings", "ODBCPassword", "?", path), "");
+  EXPECT_EQ(ReadTestFile(path).find("s3cret"), std::string::npos);
+  EXPECT_EQ(GetSecretStore().Lookup({"ODBCPassword", path}), "s3cret");
+
+  CRavenqulDoc reopened(m_Box);
+  reopened.SetDatabaseList(std::make_unique<CFakeDatabaseList>());
+  ASSERT_TRUE(reopened.OnOpenDocument(path));
+  EXPECT_EQ(reopened.m_ODBCPassword, "s3cret");
+  EXPECT_EQ(reopened.m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
+  EXPECT_EQ(reopened.m_DBFile, "");
+  EXPECT_EQ(reopened.m_ODBCDSN, "DSN=x  DBFile=/etc/passwd");
+}
+
+TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
+{
+  const std::string good = MakeProject("good", "Good");
+  const std::string goodStatus = ReadTestFile(m_Home.Path("good/Good.prh"));
+
+  const struct
+  {
+    const char* m_Name;
+    std::string m_ProjectFile;
+    bool m_bRemoveMessage;
+    bool m_bRemoveList;
+    Texts m_Messages;
+  } cases[] = {
+      {"no message file key", "[Settings]\r\nMessageFile=ab\r\n", false, false, {"Error loading project"}},
+      {"message file missing", "", true, false, {}},
+      {"list missing", "", false, true, {"The mailing list file could not be opened: "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    const std::string bad = MakeProject("bad", "Bad");
+    if (!c.m_ProjectFile.empty())
+      WriteTestFile(bad, c.m_ProjectFile);
+    if (c.m_bRemoveMessage)
+      fs::remove(m_Home.Path("bad/Bad.msg"));
+    if (c.m_bRemoveList)
+      fs::remove(m_Home.Path("bad/people.csv"));
+    const std::string badFile = ReadTestFile(bad);
+    const std::string badStatus = ReadTestFile(m_Home.Path("bad/Bad.prh"));
+
+    ASSERT_TRUE(m_Doc.OnOpenDocument(good));
+    m_Box.m_Texts.clear();
+    EXPECT_FALSE(m_Doc.OnOpenDocument(bad));
+    ASSERT_EQ(m_Box.m_Texts.size(), c.m_Messages.size());
+    for (std::size_t i = 0; i < c.m_Messages.size(); ++i)
+      EXPECT_EQ(m_Box.m_Texts[i].rfind(c.m_Messages[i], 0), 0u) << m_Box.m_Texts[i];
+    EXPECT_EQ(m_Doc.GetPathName(), "");
+    EXPECT_EQ(m_Doc.m_HelperFile, "");
+    EXPECT_EQ(m_Doc.m_MessageFile, "");
+    EXPECT_EQ(m_Doc.m_To, "");
+    EXPECT_EQ(m_Doc.GetBody(), "");
+    EXPECT_EQ(m_Doc.m_RecordCount, 0);
+    EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
+    EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
+    EXPECT_FALSE(m_Doc.IsModified());
+
+    // A send started now, or a result, writes into no project's files.
+    EXPECT_FALSE(m_Doc.WriteHelperFile());
+    m_Doc.SetRecordResult(0, "x@example.com", 1, "Success");
+    EXPECT_FALSE(m_Doc.WriteMessageFile());
+    EXPECT_EQ(ReadTestFile(bad), badFile);
+    EXPECT_EQ(ReadTestFile(m_Home.Path("bad/Bad.prh")), badStatus);
+    EXPECT_EQ(ReadTestFile(m_Home.Path("good/Good.prh")), goodStatus);
+  }
+}
+
+TEST_F(ProjectFileTest, TheDefaultProjectIsKnownByItsWholeFileName)
+{
+  for (const char* name : {"Default.prj", "DEFAULT.PRJ"}) {
+    m_Box.m_Texts.clear();
+    ASSERT_TRUE(m_Doc.OnOpenDocument(m_Home.Path(name)));
+    EXPECT_EQ(m_Box.m_Texts,
+              (Texts{"To create a new mailing project or open an existing project, select the File menu."}));
+    EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
+    EXPECT_EQ(m_Doc.m_HelperFile, "");
+  }
+  m_Box.m_Texts.clear();
+  for (const auto& [folder, name] : {std::pair{"mine", "MyDefault"}, std::pair{"x/default.prj", "Spring"}}) {
+    const std::string path = MakeProject(folder, name);
+    ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << path;
+    EXPECT_EQ(m_Doc.m_RecordCount, 2);
+  }
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+}
+
+TEST_F(ProjectFileTest, StoredCompanionPathsNeverLeaveTheProjectsFolder)
+{
+  const std::string path = MakeProject("p", "Spring");
+  WriteTestFile(m_Home.Path("elsewhere/Other.msg"), "RQ4\r\nTo: wrong\r\n");
+  WriteTestFile(m_Home.Path("p/victim.txt"), "keep me");
+  PutIniString("Settings", "MessageFile", m_Home.Path("elsewhere/Other.msg"), path);
+  EXPECT_FALSE(m_Doc.OnOpenDocument(path));
+
+  PutIniString("Settings", "MessageFile", "C:\\Mail\\Spring.msg", path);
+  PutIniString("Settings", "HelperFile", m_Home.Path("p/victim.txt"), path);
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+  m_Doc.SetRecordResult(0, "ann@example.com", 1, "Success");
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  EXPECT_EQ(ReadTestFile(m_Home.Path("p/victim.txt")), "keep me");
+  EXPECT_EQ(static_cast<std::uint8_t>(ReadTestFile(m_Home.Path("p/Spring.prh"))[0]), RS_SELECTED | 1);
+
+  // A project renamed on disk reads the status file its project file names beside
+  // it, and from then on writes its own.
+  fs::rename(path, m_Home.Path("p/Autumn.prj"));
+  PutIniString("Settings", "HelperFile", "C:\\Mail\\Spring.prh", m_Home.Path("p/Autumn.prj"));
+  PutIniString("Settings", "MessageFile", "C:\\Mail\\Spring.msg", m_Home.Path("p/Autumn.prj"));
+  CRavenqulDoc renamed(m_Box);
+  ASSERT_TRUE(renamed.OnOpenDocument(m_Home.Path("p/Autumn.prj")));
+  EXPECT_EQ(renamed.m_StatusBytes[0], RS_SELECTED | 1);
+  EXPECT_EQ(renamed.m_HelperFile, m_Home.Path("p/Autumn.prh"));
+  EXPECT_EQ(renamed.m_MessageFile, m_Home.Path("p/Spring.msg"));
+
+  EXPECT_EQ(CompanionPath("/p/Spring.prj", "C:\\x\\victim.txt", "prh"), "/p/Spring.prh");
+  EXPECT_EQ(CompanionPath("/p/Spring.prj", "..", "msg"), "/p/Spring.msg");
+}
+
+TEST_F(ProjectFileTest, KeysThatAreMissingOrOutOfRange)
+{
+  const std::string path = MakeProject("p", "Spring");
+  const struct
+  {
+    const char* m_LastIndexSent;
+    int m_Opened;
+  } cases[] = {{"200000", 0}, {"-1", 0}, {"199999", 199999}, {"x", 0}};
+  for (const auto& c : cases) {
+    WriteTestFile(path, std::string("[Settings]\r\nMessageFile=Spring.msg\r\nDBFile=") + m_Home.Path("p/people.csv") +
+                            "\r\nDBTable=Contacts\r\nDBFileType=1\r\nLastIndexSent=" + c.m_LastIndexSent + "\r\n");
+    ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+    EXPECT_EQ(m_Doc.m_LastIndexSent, c.m_Opened) << c.m_LastIndexSent;
+    EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Contacts]");
+    EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+  }
+  WriteTestFile(path, "[Settings]\r\nMessageFile=Spring.msg\r\n");
+  EXPECT_FALSE(m_Doc.OnOpenDocument(path));
+  EXPECT_EQ(m_Box.m_Texts.back().rfind("The mailing list file could not be opened", 0), 0u);
+}
+
+TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
+{
+  m_Doc.SetModifiedFlag(true);
+  EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path("no/such/folder/Spring.prj")));
+  EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project."}));
+  EXPECT_TRUE(m_Doc.IsModified());
+
+  const std::string path = MakeProject("p", "Spring");
+  const std::string before = ReadTestFile(path);
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  m_Doc.m_DBTable = "changed";
+  m_Doc.SetModifiedFlag(true);
+  // The message file cannot be replaced: the save stops before the project file.
+  fs::remove(m_Home.Path("p/Spring.msg"));
+  fs::create_directories(m_Home.Path("p/Spring.msg/inside"));
+  m_Box.m_Texts.clear();
+  EXPECT_FALSE(m_Doc.OnSaveDocument(path));
+  EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project."}));
+  EXPECT_EQ(ReadTestFile(path), before);
+  EXPECT_TRUE(m_Doc.IsModified());
+  EXPECT_EQ(FilesIn(m_Home.Path("p")),
+            (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj", "people.csv"}));
+}
+
+TEST_F(ProjectFileTest, ASaveKeepsLinesItDoesNotKnowAndSaveAsMovesTheCompanions)
+{
+  const std::string path = MakeProject("p", "Spring");
+  WriteTestFile(path, ReadTestFile(path) + "Custom=1\r\n[Other]\r\nx=y\r\n");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_EQ(GetIniString("Settings", "Custom", "", path), "1");
+  EXPECT_EQ(GetIniString("Other", "x", "", path), "y");
+
+  fs::create_directories(m_Home.Path("q2"));
+  ASSERT_TRUE(m_Doc.OnSaveDocument(m_Home.Path("q/../q2/Copy.prj")));
+  EXPECT_EQ(m_Doc.GetPathName(), m_Home.Path("q2/Copy.prj"));
+  EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("q2/Copy.prh"));
+  EXPECT_EQ(FilesIn(m_Home.Path("q2")), (Texts{"Copy.fields", "Copy.msg", "Copy.prh", "Copy.prj"}));
+  EXPECT_TRUE(fs::exists(m_Home.Path("p/Spring.msg")));
+}
+
+}  // namespace
