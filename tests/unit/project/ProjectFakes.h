@@ -3,25 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/IMessageBox.h"
+#include "support/CRecordingMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IDatabaseList.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
-
-// Records every text shown and answers with a fixed button.
-class CRecordingMessageBox : public IMessageBox
-{
-public:
-  int Show(const std::string& text, unsigned) override
-  {
-    m_Texts.push_back(text);
-    return m_Answer;
-  }
-
-  std::vector<std::string> m_Texts;
-  int m_Answer = IDOK;
-};
 
 // Records what the document asks of its view, one word per call.
 class CRecordingView : public IProjectView
