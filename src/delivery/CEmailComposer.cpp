@@ -82,7 +82,13 @@ bool CEmailComposer::ComposeEmail(int record, std::string& failureText)
   m_Merge.MergeText(m_Document.m_Subject, m_MergeBuffer, record);
   email.put_Subject(BlankLineBreaks(m_MergeBuffer));
   m_Merge.MergeText(m_Document.m_From, m_MergeBuffer, record);
-  email.put_From(BlankLineBreaks(m_MergeBuffer));
+  const std::string from = BlankLineBreaks(m_MergeBuffer);
+  email.put_From(from);
+  // Without a sender address the message would go out with an empty envelope sender.
+  if (email.GetFromAddress().empty()) {
+    failureText = "The From line holds no e-mail address: " + from;
+    return false;
+  }
 
   // An attachment that cannot be read fails the record: the message never goes
   // out without it.

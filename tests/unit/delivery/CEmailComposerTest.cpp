@@ -282,19 +282,28 @@ TEST_F(CEmailComposerTest, OptionHeadersFollowTheOptions)
   EXPECT_EQ(parsed.Get("header:importance"), "High");
 }
 
-TEST_F(CEmailComposerTest, OptionHeaderTheMessageCannotCarryFailsTheRecord)
+TEST_F(CEmailComposerTest, TextTheMessageCannotCarryFailsTheRecord)
 {
   const struct
   {
+    const char* m_To;
+    const char* m_From;
     const char* m_ReplyTo;
     const char* m_UserHeader;
     const char* m_Named;
   } CASES[] = {
-      {"not an address", "", "not an address"},
-      {"", "Subject: another subject", "Subject"},
-      {"", "No header here", "No header here"},
+      // A recipient is never silently left out, nor written "CC:" or " cc:".
+      {"[[Email]];[[First]]", "shop@example.com", "", "", "Anna"},
+      {"[[Email]]; cc:[[Boss]]", "shop@example.com", "", "", "cc:boss@example.com"},
+      {"[[Email]]", "[[Nobody]]", "", "", "From"},
+      {"[[Email]]", "The Shop", "", "", "The Shop"},
+      {"[[Email]]", "shop@example.com", "not an address", "", "not an address"},
+      {"[[Email]]", "shop@example.com", "", "Subject: another subject", "Subject"},
+      {"[[Email]]", "shop@example.com", "", "No header here", "No header here"},
   };
   for (const auto& c : CASES) {
+    m_Doc.SetTo(c.m_To);
+    m_Doc.SetFrom(c.m_From);
     m_Doc.m_pOptions->m_ReplyToAddress = c.m_ReplyTo;
     m_Doc.m_pOptions->m_UserHeader = c.m_UserHeader;
     const std::string failure = ComposeFailure(0);
