@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchList.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/FilterComparison.h"
@@ -29,42 +30,17 @@ long StatusKiB(const char* field)
   return -1;
 }
 
-// Writes the list line by line through the stream's small buffer, so that nothing of
-// it stays in this process's memory.
-std::uintmax_t WriteList(const std::string& path, int records)
-{
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr)
-    std::exit(1);
-  std::fputs("FirstName,LastName,Email,Company,Street,City,PostalCode,Country,Phone,Notes\r\n", out);
-  char line[512];
-  for (int i = 0; i < records; ++i) {
-    std::snprintf(line, sizeof line,
-                  "Person%06d,Lastname%06d,person%06d@example.com,\"Company %d, Inc.\",%d Long Street Name,"
-                  "City%d,%05d,Country%d,+1 555 %07d,\"Customer since %d, \"\"gold\"\" tier\"\r\n",
-                  i, i, i, i % 997, i % 500, i % 311, i % 100000, i % 50, i, 1990 + i % 30);
-    std::fputs(line, out);
-  }
-  std::fclose(out);
-  return std::filesystem::file_size(path);
-}
-
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 }  // namespace
 
 int main()
 {
-  char folder[] = "/tmp/rq-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr)
-    return 1;
-  const std::string root = folder;
-  setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  const std::string root = MakeBenchHome();
 
   constexpr int RECORDS = 200000;
   const std::string path = root + "/list.csv";
-  const std::uintmax_t bytes = WriteList(path, RECORDS);
+  const std::uintmax_t bytes = WriteBenchList(path, RECORDS);
   const long baseKiB = StatusKiB("VmHWM:");
 
   CHeadlessMessageBox box(std::cerr);

@@ -75,6 +75,11 @@ void CRavenqulDoc::LoadViews(bool bFull)
   ForEachView([bFull](IProjectView& v) { v.LoadPages(bFull); });
 }
 
+void CRavenqulDoc::SavePagesInViews(bool bSaveStatus)
+{
+  ForEachView([bSaveStatus](IProjectView& v) { v.SavePages(bSaveStatus); });
+}
+
 void CRavenqulDoc::ShowMailingListInViews()
 {
   ForEachView([](IProjectView& v) { v.ShowMailingListTab(); });

@@ -54,6 +54,9 @@ public:
   // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
   void LoadViews(bool bFull);
+  // Has every view copy its message page into the document (and, with bSaveStatus,
+  // save its sent items), so that what is on the page is what the document holds.
+  void SavePagesInViews(bool bSaveStatus);
   void ShowMailingListInViews();
   // The record at which the next send run starts (0 when the stored one is out of range).
   int GetLastIndexSent();
