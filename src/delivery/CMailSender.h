@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "delivery/IMailSender.h"
 #include "project/SendResult.h"
 #include "mail/CkMailMan.h"
 #include "settings/CMailServerConfiguration.h"
@@ -11,11 +12,11 @@ class CkEmail;
 // Delivers one composed e-mail at a time, through the user's outgoing server or
 // straight to the mail exchanger of the first To address (Direct Send), and turns
 // the outcome into a send result and a status text.
-class CMailSender
+class CMailSender final : public IMailSender
 {
 public:
   CMailSender() = default;
-  ~CMailSender();
+  ~CMailSender() override;
   CMailSender(const CMailSender&) = delete;
   CMailSender& operator=(const CMailSender&) = delete;
 
@@ -23,13 +24,13 @@ public:
   void Configure(const CMailServerConfiguration& settings);
 
   // Prepares the client and, for the user's server, opens the connection.
-  bool Connect();
+  bool Connect() override;
   // Closes the connection to the user's server.
-  bool Disconnect();
+  bool Disconnect() override;
   // Sends one message: SR_SENT or SR_FAILED (with the cause in the status text).
-  int DeliverEmail(const CkEmail* email);
+  int DeliverEmail(const CkEmail* email) override;
   // The status text of the last delivery, cut down to the first error message.
-  std::string GetErrorText();
+  std::string GetErrorText() override;
 
   // A POP3 login as some servers demand before they take mail; keeps no state.
   static bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,

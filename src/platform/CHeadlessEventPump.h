@@ -10,6 +10,7 @@ class CHeadlessEventPump : public IEventPump
 {
 public:
   void RequestHalt() { m_bHalt.store(true); }
+  bool IsHaltRequested() const { return m_bHalt.load(); }
   int PumpSendMessages() override { return m_bHalt.exchange(false) ? 1 : 0; }
 
 private:

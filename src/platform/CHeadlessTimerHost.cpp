@@ -19,6 +19,14 @@ void CHeadlessTimerHost::Run()
       if (it->second.m_Due < next->second.m_Due)
         next = it;
     }
+    if (m_IdleHandler) {
+      const auto slice = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+      if (slice < next->second.m_Due) {
+        std::this_thread::sleep_until(slice);
+        m_IdleHandler();
+        continue;
+      }
+    }
     std::this_thread::sleep_until(next->second.m_Due);
     const int id = next->first;
     // Rearm before the call, so that the target may kill or reset the timer.

@@ -1,0 +1,306 @@
+#include "delivery/CSendController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "delivery/CEmailComposer.h"
+#include "delivery/CExclusionList.h"
+#include "delivery/IMailSender.h"
+#include "delivery/ISendHost.h"
+#include "mail/CkEmail.h"
+#include "platform/IClock.h"
+#include "platform/IEventPump.h"
+#include "platform/IMessageBox.h"
+#include "platform/IStatusLine.h"
+#include "project/CRavenqulDoc.h"
+#include "project/SendResult.h"
+#include "settings/CIdentificationSettings.h"
+#include "settings/CMailServerConfiguration.h"
+#include "settings/ProfileStore.h"
+
+namespace {
+
+const char* const MSG_IDENTIFICATION_MISSING =
+    "Some settings, such as your Name and Email Address, have not been configured.  Please configure these "
+    "settings now.";
+const char* const MSG_ATTACHMENT_MISSING =
+    "One or more attachment files do not exist. Would you like to continue sending the message?";
+const char* const MSG_RESUME =
+    "Your last send operation did not complete.  To avoid sending duplicates, Ravenquill will unselect all "
+    "entries that were sent successfully.  If you wish to keep all original entries selected, press Cancel, "
+    "then press Clear Status under the Mailing List tab.";
+const char* const MSG_CONFIRM_FORMAT = "You are about to send your message to %d recipients.  Do you want to continue?";
+const char* const MSG_HALTING = "Halting the current send operation.";
+
+const int STATUS_PANE = 1;
+// A resume index older than this is written again; a stale one only costs a rescan,
+// since records already sent are unselected when a run resumes.
+const std::chrono::seconds RESUME_INDEX_INTERVAL(1);
+
+}  // namespace
+
+CSendController::CSendController(ISendHost& host, IMessageBox& messageBox, IStatusLine& statusLine,
+                                 ITimerHost& timers, IEventPump& eventPump, IClock& clock,
+                                 IMailSenderFactory& mailSenders)
+    : m_Host(host),
+      m_MessageBox(messageBox),
+      m_StatusLine(statusLine),
+      m_Timers(timers),
+      m_EventPump(eventPump),
+      m_Clock(clock),
+      m_MailSenders(mailSenders)
+{
+}
+
+CSendController::~CSendController() = default;
+
+int CSendController::QuietMessageBox(const std::string& text, unsigned type, int defaultAnswer)
+{
+  if (m_Host.IsAutoSend() || m_ScheduleState > SCH_NONE || m_bQuietRun)
+    return defaultAnswer;
+  return m_MessageBox.Show(text, type);
+}
+
+void CSendController::OnSendMessage()
+{
+  if (m_SendState == SS_SENDING)
+    return;
+  m_SendState = SS_SENDING;
+  m_LastRun = CSendRunSummary{};
+  if (!PrepareSend()) {
+    m_SendState = SS_IDLE;
+    m_bQuietRun = false;
+    return;
+  }
+  m_LastRun.m_bStarted = true;
+  StartSendTimer();
+}
+
+void CSendController::StartSendTimer()
+{
+  // Only the delay is wanted here: the whole record would also read the password.
+  const int delay = GetRegistryInt("MailServerConfiguration", "Delay", 0);
+  m_Timers.SetTimer(TIMER_SEND, static_cast<unsigned>(delay > 0 ? delay : 0) * 1000u);
+}
+
+bool CSendController::PrepareSend()
+{
+  CancelSchedule();
+  CIdentificationSettings identification;
+  CMailServerConfiguration server;
+
+  CRavenqulDoc* doc = m_Host.GetCurrentDocument();
+  if (doc == nullptr)
+    return false;
+  doc->WriteHelperFile();
+
+  if (identification.m_EmailAddress.empty()) {
+    m_MessageBox.Show(MSG_IDENTIFICATION_MISSING, MB_OK);
+    if (m_Host.ShowIdentificationDialog(identification) != IDOK)
+      return false;
+  }
+  if (doc->m_From.size() < 8)
+    doc->SetFrom(identification.FormatFromLine());
+
+  if (server.m_AuthenticationType == AUTH_POP)
+    m_MailSenders.PopBeforeSmtpLogin(server.m_PopServer, server.m_Username, server.m_Password, server.m_PopPort);
+
+  m_pComposer = std::make_unique<CEmailComposer>(*doc);
+  if (!m_pComposer->CheckAttachments() &&
+      QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
+    return false;
+
+  if (doc->GetLastIndexSent() > 0) {
+    if (QuietMessageBox(MSG_RESUME, MB_OKCANCEL | MB_ICONINFORMATION, IDOK) != IDOK)
+      return false;
+    doc->OnUnselectSuccessful();
+  } else {
+    doc->m_LastIndexSent = 0;
+    doc->ClearStatus(0);
+  }
+  // The file must not keep the previous run's results: after a crash, a record
+  // still marked as sent there would be skipped when the run resumes.
+  doc->WriteHelperFile();
+
+  int recipients = doc->m_SelectedCount;
+  if (recipients == 0) {
+    doc->UpdateSelectedCount(-1);
+    recipients = doc->m_SelectedCount;
+  }
+  char question[256];
+  std::snprintf(question, sizeof question, MSG_CONFIRM_FORMAT, recipients);
+  if (QuietMessageBox(question, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
+    return false;
+
+  m_StatusLine.SetPaneText(STATUS_PANE, "Connecting...");
+  m_pMailSender = m_MailSenders.CreateMailSender(server);
+  doc->ShowMailingListInViews();
+  m_RunTotal = recipients;
+  m_RunDone = 0;
+  m_SavedResumeIndex = -1;
+  m_StatusLine.SetPaneText(STATUS_PANE, "Starting Send");
+  return true;
+}
+
+void CSendController::OnTimer(int timerId)
+{
+  if (timerId == TIMER_SCHEDULE) {
+    CheckSchedule();
+    return;
+  }
+  if (timerId != TIMER_SEND)
+    return;
+  m_Timers.KillTimer(TIMER_SEND);
+  SendNextMessage();
+  if (m_SendState == SS_SENDING)
+    StartSendTimer();
+  else
+    FinishSend();
+}
+
+void CSendController::SendNextMessage()
+{
+  CRavenqulDoc* doc = m_Host.GetCurrentDocument();
+  if (doc == nullptr || m_pComposer == nullptr || m_pMailSender == nullptr) {
+    m_SendState = SS_COMPLETE;
+    return;
+  }
+  CExclusionList exclusionList(m_Host.GetProgramDir());
+
+  int i = doc->GetLastIndexSent();
+  const int n = doc->m_RecordCount;
+  while (i < n) {
+    if (!doc->IsRecordSelected(i)) {
+      ++i;
+      continue;
+    }
+    std::string failure;
+    const bool composed = m_pComposer->ComposeEmail(i, failure);
+    CkEmail& email = m_pComposer->GetEmail();
+    const std::string address = email.GetTo(0);
+    if (exclusionList.IsExcluded(address)) {
+      doc->SetRecordResult(i, address, SR_NONE, "Address excluded");
+      ++m_LastRun.m_Excluded;
+      ++m_RunDone;
+      ++i;
+      continue;
+    }
+
+    if (!composed) {
+      // It is never sent without what the user put into it.
+      doc->SetRecordResult(i, address, SR_FAILED, failure);
+      ++m_LastRun.m_Failed;
+    } else {
+      m_pMailSender->Connect();
+      if (m_EventPump.PumpSendMessages() != 0) {
+        // The user asked to halt while this message was about to go: it keeps no
+        // result, and the next run starts with it.
+        m_pMailSender->Disconnect();
+        doc->m_LastIndexSent = i;
+        QuietMessageBox(MSG_HALTING, MB_OK, 0);
+        m_SendState = SS_HALTED;
+        return;
+      }
+      const int result = m_pMailSender->DeliverEmail(&email);
+      m_pMailSender->Disconnect();
+      const std::string text = m_pMailSender->GetErrorText();
+      doc->SetRecordResult(i, address, result, text);
+      ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+    }
+
+    ++m_RunDone;
+    const int percent = m_RunTotal > 0 ? std::min(100, m_RunDone * 100 / m_RunTotal) : 100;
+    char status[64];
+    std::snprintf(status, sizeof status, "Sending... %d%% complete", percent);
+    m_StatusLine.SetPaneText(STATUS_PANE, status);
+
+    ++i;
+    if (i == n) {
+      m_SendState = SS_COMPLETE;
+    } else {
+      doc->m_LastIndexSent = i;
+      SaveResumeIndex(false);
+    }
+    return;
+  }
+  m_SendState = SS_COMPLETE;
+}
+
+void CSendController::SaveResumeIndex(bool bNow)
+{
+  CRavenqulDoc* doc = m_Host.GetCurrentDocument();
+  if (doc == nullptr || doc->GetPathName().empty() || doc->m_LastIndexSent == m_SavedResumeIndex)
+    return;
+  const auto now = std::chrono::steady_clock::now();
+  // The first index of a run is written at once: from then on the project resumes.
+  if (!bNow && m_SavedResumeIndex > 0 && now - m_ResumeIndexSavedAt < RESUME_INDEX_INTERVAL)
+    return;
+  if (PutIniInt("Settings", "LastIndexSent", doc->m_LastIndexSent, doc->GetPathName())) {
+    m_SavedResumeIndex = doc->m_LastIndexSent;
+    m_ResumeIndexSavedAt = now;
+  }
+}
+
+void CSendController::FinishSend()
+{
+  CRavenqulDoc* doc = m_Host.GetCurrentDocument();
+  if (m_SendState == SS_HALTED) {
+    m_StatusLine.SetPaneText(STATUS_PANE, "Send Halted");
+    m_LastRun.m_bHalted = true;
+  } else {
+    if (doc != nullptr)
+      doc->m_LastIndexSent = 0;
+    m_StatusLine.SetPaneText(STATUS_PANE, "Send Complete");
+  }
+  if (m_LastRun.m_bStarted)
+    SaveResumeIndex(true);
+  m_pMailSender.reset();
+  m_pComposer.reset();
+  m_SendState = SS_IDLE;
+  m_bQuietRun = false;
+  if (m_Host.IsExitAfterSend())
+    m_Host.SaveProjectAndClose();
+}
+
+void CSendController::OnHaltSend()
+{
+  if (m_SendState != SS_SENDING)
+    return;
+  QuietMessageBox(MSG_HALTING, MB_OK, 0);
+  m_Timers.KillTimer(TIMER_SEND);
+  m_SendState = SS_HALTED;
+  FinishSend();
+}
+
+void CSendController::SetSchedule(int month, int day, int hour, int minute, const std::string& statusText)
+{
+  m_ScheduleMonth = month;
+  m_ScheduleDay = day;
+  m_ScheduleHour = hour;
+  m_ScheduleMinute = minute;
+  m_ScheduleState = SCH_PERSONALIZED;
+  m_Timers.SetTimer(TIMER_SCHEDULE, 60000);
+  m_StatusLine.SetPaneText(STATUS_PANE, statusText);
+}
+
+void CSendController::CancelSchedule()
+{
+  m_ScheduleState = SCH_NONE;
+  m_Timers.KillTimer(TIMER_SCHEDULE);
+  m_StatusLine.SetPaneText(STATUS_PANE, "");
+}
+
+void CSendController::CheckSchedule()
+{
+  if (m_ScheduleState == SCH_NONE)
+    return;
+  const std::tm now = m_Clock.LocalTime();
+  if (m_ScheduleDay != now.tm_mday || m_ScheduleHour != now.tm_hour || m_ScheduleMinute > now.tm_min ||
+      m_ScheduleMonth != now.tm_mon)
+    return;
+  m_Timers.KillTimer(TIMER_SCHEDULE);
+  m_ScheduleState = SCH_NONE;
+  // A schedule that falls due starts the send it was made for, without questions.
+  m_bQuietRun = true;
+  OnSendMessage();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CkEmail;
+class CMailServerConfiguration;
+
+// What a send run needs of the mail sender; tests put a fake in its place.
+class IMailSender
+{
+public:
+  virtual ~IMailSender() = default;
+  virtual bool Connect() = 0;
+  virtual bool Disconnect() = 0;
+  // SR_SENT or SR_FAILED.
+  virtual int DeliverEmail(const CkEmail* email) = 0;
+  virtual std::string GetErrorText() = 0;
+};
+
+// Makes the mail sender of a run from the mail-server settings, and makes the POP3
+// login that some servers want before they take mail.
+class IMailSenderFactory
+{
+public:
+  virtual ~IMailSenderFactory() = default;
+  virtual std::unique_ptr<IMailSender> CreateMailSender(const CMailServerConfiguration& settings) = 0;
+  virtual bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
+                                  const std::string& port) = 0;
+};
+
+// The real thing: a CMailSender over SMTP.
+class CMailSenderFactory : public IMailSenderFactory
+{
+public:
+  std::unique_ptr<IMailSender> CreateMailSender(const CMailServerConfiguration& settings) override;
+  bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
+                          const std::string& port) override;
+};

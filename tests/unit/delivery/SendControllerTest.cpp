@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SendControllerFakes.h"
+#include "delivery/CSendController.h"
+#include "project/CRavenqulDoc.h"
+#include "project/IProjectView.h"
+#include "project/RecordStatus.h"
+#include "settings/ProfileStore.h"
+#include "support/TestHome.h"
+
+namespace {
+
+const char* const Q_ATTACHMENT = "One or more attachment files do not exist.";
+const char* const Q_RESUME = "Your last send operation did not complete.";
+const char* const Q_CONFIRM = "You are about to send your message to";
+const char* const M_IDENTIFICATION = "Some settings, such as your Name and Email Address";
+
+// Records what the document tells its view: the send results.
+class CResultView : public CNullProjectView
+{
+public:
+  void ShowRecordResult(int record, const std::string& address, int code, const std::string& text) override
+  {
+    m_Results.push_back(std::to_string(record) + " " + address + " " + std::to_string(code) + " " + text);
+  }
+  void ShowMailingListTab() override { ++m_MailingListShown; }
+  std::vector<std::string> m_Results;
+  int m_MailingListShown = 0;
+};
+
+class SendControllerTest : public HomeTest
+{
+protected:
+  void SetUp() override
+  {
+    PutRegistryString("IdentificationSettings", "EmailAddress", "sender@example.com");
+    PutRegistryString("IdentificationSettings", "Name", "Sender");
+    m_Host.m_ProgramDir = m_Home.Path("program");
+    m_Host.m_pDocument = &m_Doc;
+    m_Doc.AddView(m_View);
+  }
+
+  std::string Address(int record) const { return "r" + std::to_string(record) + "@example.com"; }
+
+  // A saved project with a comma list of `records` recipients, all selected.
+  void OpenProject(int records, const std::string& attach = "")
+  {
+    std::string list = "Name,Email,File\r\n";
+    for (int i = 0; i < records; ++i)
+      list += "Person" + std::to_string(i) + "," + Address(i) + ",\r\n";
+    WriteTestFile(m_Home.Path("p/list.csv"), list);
+    WriteTestFile(m_Home.Path("p/Spring.msg"),
+                  "RQ4\r\nTo: [[Email]]\r\nFrom: \"Sender\" <sender@example.com>\r\nSubject: Hi [[Name]]\r\nAttach: " +
+                      attach + "\r\nDear [[Name]],\r\n");
+    WriteTestFile(m_Home.Path("p/Spring.prj"),
+                  "[Settings]\r\nMessageFile=Spring.msg\r\nDBFile=" + m_Home.Path("p/list.csv") +
+                      "\r\nDBFileType=1\r\nLastIndexSent=0\r\n");
+    ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+    m_Doc.OnSelectAllRecipients();
+  }
+
+  std::string ProjectPath() const { return m_Home.Path("p/Spring.prj"); }
+
+  // Ticks until the run ends (or a test's limit of ticks is reached).
+  void RunTicks(int limit = 1000)
+  {
+    for (int i = 0; i < limit && m_Timers.IsRunning(TIMER_SEND); ++i)
+      m_Controller.OnTimer(TIMER_SEND);
+  }
+
+  void SetResult(int record, int result)
+  {
+    auto& byte = m_Doc.m_StatusBytes[static_cast<std::size_t>(record)];
+    byte = static_cast<std::uint8_t>((byte & 0xF0) | result);
+  }
+
+  CScriptedMessageBox m_Box;
+  CRavenqulDoc m_Doc{m_Box};
+  CResultView m_View;
+  CFakeSendHost m_Host;
+  CRecordingStatusLine m_Status;
+  CFakeTimerHost m_Timers;
+  CScriptedEventPump m_Pump;
+  CFakeClock m_Clock;
+  CFakeMailSenders m_Senders;
+  CSendController m_Controller{m_Host, m_Box, m_Status, m_Timers, m_Pump, m_Clock, m_Senders};
+};
+
+struct QuestionCase
+{
+  const char* m_Name;
+  bool m_bAutoSend;
+  bool m_bIdentityMissing;
+  std::vector<std::pair<std::string, int>> m_Answers;
+  std::vector<std::string> m_Shown;  // the start of each text shown, in order
+  bool m_bStarted;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.m_Name; }
+
+class SendQuestionsTest : public SendControllerTest, public ::testing::WithParamInterface<QuestionCase>
+{
+};
+
+TEST_P(SendQuestionsTest, AskOrTakeTheirDefaults)
+{
+  const QuestionCase& c = GetParam();
+  if (c.m_bIdentityMissing)
+    PutRegistryString("IdentificationSettings", "EmailAddress", "");
+  // An attachment that does not exist and a run that did not finish: all three questions apply.
+  OpenProject(4, m_Home.Path("p/missing.pdf"));
+  SetResult(0, SR_SENT);
+  m_Doc.m_LastIndexSent = 1;
+  m_Host.m_bAutoSend = c.m_bAutoSend;
+  m_Box.m_Answers = c.m_Answers;
+
+  m_Controller.OnSendMessage();
+
+  std::vector<std::string> shown;
+  for (const std::string& text : m_Box.m_Texts) {
+    for (const char* start : {Q_ATTACHMENT, Q_RESUME, Q_CONFIRM, M_IDENTIFICATION}) {
+      if (text.rfind(start, 0) == 0)
+        shown.push_back(start);
+    }
+  }
+  EXPECT_EQ(shown, c.m_Shown);
+  EXPECT_EQ(m_Timers.IsRunning(TIMER_SEND), c.m_bStarted);
+  EXPECT_EQ(m_Controller.m_SendState, c.m_bStarted ? SS_SENDING : SS_IDLE);
+  RunTicks();
+  // A refused attachment never reaches a recipient: the record fails instead.
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendQuestionsTest,
+    ::testing::Values(
+        QuestionCase{"interactive: every question, all yes", false, false, {}, {Q_ATTACHMENT, Q_RESUME, Q_CONFIRM}, true},
+        QuestionCase{"command line: no question", true, false, {}, {}, true},
+        QuestionCase{"no to the missing attachment", false, false, {{Q_ATTACHMENT, IDNO}}, {Q_ATTACHMENT}, false},
+        QuestionCase{"cancel to resuming", false, false, {{Q_RESUME, IDCANCEL}}, {Q_ATTACHMENT, Q_RESUME}, false},
+        QuestionCase{"no to the confirmation", false, false, {{Q_CONFIRM, IDNO}}, {Q_ATTACHMENT, Q_RESUME, Q_CONFIRM},
+                     false},
+        QuestionCase{"the missing sender is asked for even on the command line", true, true, {}, {M_IDENTIFICATION},
+                     false}));
+
+TEST_F(SendControllerTest, ARunSendsEverySelectedRecordOnceWithItsResult)
+{
+  OpenProject(4);
+  SetResult(1, SR_FAILED);
+  m_Doc.ToggleRecordSelection(2);
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Box.m_Texts.back(), "You are about to send your message to 3 recipients.  Do you want to continue?");
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_NONE) << "a new run starts with every result cleared";
+  RunTicks();
+
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(3)}));
+  EXPECT_EQ(m_View.m_Results, (std::vector<std::string>{"0 " + Address(0) + " 1 Success", "1 " + Address(1) + " 1 Success",
+                                                         "3 " + Address(3) + " 1 Success"}));
+  EXPECT_EQ(m_Doc.GetRecordResult(2), SR_NONE);
+  EXPECT_EQ(m_Senders.m_Connects, 3);
+  EXPECT_EQ(m_Senders.m_Disconnects, 3);
+  EXPECT_EQ(m_Senders.m_SendersMade, 1);
+  EXPECT_EQ(m_View.m_MailingListShown, 1);
+  EXPECT_EQ(m_Status.m_Texts, (std::vector<std::string>{"", "Connecting...", "Starting Send", "Sending... 33% complete",
+                                                         "Sending... 66% complete", "Sending... 100% complete",
+                                                         "Send Complete"}));
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
+  EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 0);
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_EQ(m_Host.m_SaveAndCloseCalls, 0);
+}
+
+TEST_F(SendControllerTest, FailuresAreRecordedAndTheRunGoesOn)
+{
+  OpenProject(3, "[[File]]");
+  // Record 1's own attachment cannot be read; record 2's address is refused.
+  std::string list = "Name,Email,File\r\nPerson0,r0@example.com,\r\nPerson1,r1@example.com,gone.pdf\r\n"
+                     "Person2,r2@example.com,\r\n";
+  WriteTestFile(m_Home.Path("p/list.csv"), list);
+  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  m_Senders.m_Refused = {Address(2)};
+  m_Controller.OnSendMessage();
+  RunTicks();
+
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(2)}));
+  EXPECT_EQ(m_Doc.GetRecordResult(0), SR_SENT);
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
+  EXPECT_EQ(m_Doc.GetRecordResult(2), SR_FAILED);
+  ASSERT_EQ(m_View.m_Results.size(), 3u);
+  EXPECT_NE(m_View.m_Results[1].find("gone.pdf"), std::string::npos) << m_View.m_Results[1];
+  EXPECT_EQ(m_View.m_Results[2], "2 " + Address(2) + " 2 550 5.1.1 mailbox unavailable");
+  EXPECT_EQ(m_Controller.GetLastRun().m_Failed, 2);
+}
+
+TEST_F(SendControllerTest, AResumedRunSkipsWhatWasSentAndStartsAtTheResumeIndex)
+{
+  OpenProject(5);
+  SetResult(0, SR_SENT);
+  SetResult(1, SR_FAILED);  // before the resume index: stays as it was
+  SetResult(2, SR_SENT);
+  m_Doc.m_LastIndexSent = 2;
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(3), Address(4)}));
+  EXPECT_FALSE(m_Doc.IsRecordSelected(0));
+  EXPECT_FALSE(m_Doc.IsRecordSelected(2));
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
+}
+
+TEST_F(SendControllerTest, AHaltBetweenTicksKeepsTheResumeIndexAndTheNextRunResumes)
+{
+  OpenProject(4);
+  m_Host.m_bExitAfterSend = true;
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  m_Controller.OnTimer(TIMER_SEND);
+  m_Controller.OnHaltSend();
+  EXPECT_EQ(m_Box.m_Texts.back(), "Halting the current send operation.");
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 2);
+  EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 2);
+  EXPECT_EQ(m_Host.m_SaveAndCloseCalls, 1) << "exit after send holds after a halt too";
+
+  m_Box.m_Texts.clear();
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Box.m_Texts.front().rfind(Q_RESUME, 0), 0u);
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(3)}));
+  EXPECT_EQ(m_Host.m_SaveAndCloseCalls, 2);
+}
+
+TEST_F(SendControllerTest, AHaltTakenDuringATickStopsBeforeThatDelivery)
+{
+  OpenProject(4);
+  m_Host.m_bAutoSend = true;
+  m_Pump.m_HaltAtCalls = {2};
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0)}));
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_NONE);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_TRUE(m_Controller.GetLastRun().m_bHalted);
+
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(3)}));
+}
+
+TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
+{
+  OpenProject(4);
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  WriteTestFile(m_Home.Path("program/exclude.txt"), "  R1@EXAMPLE.COM\r\nr2@example.com\r\n");
+  m_Controller.OnTimer(TIMER_SEND);
+  // Excluded records take no tick of their own: this tick went on to record 3.
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(3)}));
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_NONE);
+  EXPECT_EQ(m_View.m_Results[1], "1 " + Address(1) + " 0 Address excluded");
+  RunTicks();
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
+}
+
+TEST_F(SendControllerTest, NoSelectedRecordEndsAtTheFirstTick)
+{
+  OpenProject(3);
+  m_Doc.OnUnselectAllRecipients();
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Box.m_Texts.back(), "You are about to send your message to 0 recipients.  Do you want to continue?");
+  m_Controller.OnTimer(TIMER_SEND);
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+}
+
+TEST_F(SendControllerTest, TheStatusFileNeverKeepsThePreviousRunsResults)
+{
+  OpenProject(3);
+  SetResult(2, SR_SENT);
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  m_Controller.OnSendMessage();
+  // Crashing now must not leave record 2 looking sent on disk.
+  const std::string helper = ReadTestFile(m_Doc.m_HelperFile);
+  ASSERT_EQ(helper.size(), 200000u);
+  EXPECT_EQ(static_cast<unsigned char>(helper[2]) & RS_RESULT_MASK, SR_NONE);
+  m_Controller.OnTimer(TIMER_SEND);
+  EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 1)
+      << "the resume index is in the project file as soon as the run is under way";
+}
+
+TEST_F(SendControllerTest, AMissingSenderIsTypedInTheDialog)
+{
+  PutRegistryString("IdentificationSettings", "EmailAddress", "");
+  OpenProject(1);
+  m_Doc.SetFrom("");
+  m_Host.m_IdentificationAnswer = IDOK;
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Host.m_IdentificationDialogs, 1);
+  EXPECT_EQ(m_Doc.m_From, "\"Typed Name\" <typed@example.com>\r\n");
+  EXPECT_TRUE(m_Timers.IsRunning(TIMER_SEND));
+}
+
+TEST_F(SendControllerTest, PopBeforeSmtpLogsInFirst)
+{
+  PutRegistryInt("MailServerConfiguration", "AuthenticationType", 2);
+  PutRegistryString("MailServerConfiguration", "PopServer", "pop.example.com");
+  OpenProject(1);
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Senders.m_PopLogins, (std::vector<std::string>{"pop.example.com"}));
+}
+
+TEST_F(SendControllerTest, TheSendTimerFollowsTheDelaySetting)
+{
+  PutRegistryInt("MailServerConfiguration", "Delay", 3);
+  OpenProject(3);
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Timers.m_Running.at(TIMER_SEND), 3000u);
+  PutRegistryInt("MailServerConfiguration", "Delay", 0);
+  m_Controller.OnTimer(TIMER_SEND);
+  EXPECT_EQ(m_Timers.m_Running.at(TIMER_SEND), 0u) << "a changed delay counts from the next tick";
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Senders.m_SendersMade, 1) << "a second Send during a run is ignored";
+}
+
+// --- the scheduled send ---
+
+TEST_F(SendControllerTest, ADueScheduleStartsTheSendWithoutQuestions)
+{
+  OpenProject(2);
+  m_Clock.SetLocal(4, 20, 9, 10);
+  m_Controller.SetSchedule(4, 20, 9, 15, "Scheduled: May 20 9:15");
+  EXPECT_TRUE(m_Timers.IsRunning(TIMER_SCHEDULE));
+  EXPECT_EQ(m_Status.m_Texts.back(), "Scheduled: May 20 9:15");
+
+  m_Controller.OnTimer(TIMER_SCHEDULE);
+  EXPECT_EQ(m_Controller.m_ScheduleState, SCH_PERSONALIZED) << "not due before its quarter-hour";
+  m_Clock.SetLocal(4, 20, 9, 16);
+  m_Controller.OnTimer(TIMER_SCHEDULE);
+  EXPECT_EQ(m_Controller.m_ScheduleState, SCH_NONE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SCHEDULE));
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered.size(), 2u);
+
+  // The next run, started by hand, asks again.
+  m_Controller.OnSendMessage();
+  EXPECT_FALSE(m_Box.m_Texts.empty());
+}
+
+TEST_F(SendControllerTest, AScheduleIsDroppedByCancelAndByASendStartedByHand)
+{
+  OpenProject(2);
+  m_Clock.SetLocal(4, 20, 10, 0);
+  const struct
+  {
+    int m_Month, m_Day, m_Hour, m_Minute;
+    bool m_bDue;
+  } times[] = {{4, 20, 10, 0, true}, {4, 20, 9, 45, false}, {4, 21, 10, 0, false}, {3, 20, 10, 0, false},
+               {4, 0, 10, 0, false}};
+  for (const auto& t : times) {
+    m_Controller.SetSchedule(t.m_Month, t.m_Day, t.m_Hour, t.m_Minute, "Scheduled");
+    m_Controller.OnTimer(TIMER_SCHEDULE);
+    EXPECT_EQ(m_Controller.m_ScheduleState == SCH_NONE, t.m_bDue) << t.m_Day << " " << t.m_Hour << ":" << t.m_Minute;
+    EXPECT_EQ(m_Timers.IsRunning(TIMER_SEND), t.m_bDue);
+    m_Controller.OnHaltSend();
+    m_Controller.CancelSchedule();
+    EXPECT_EQ(m_Status.m_Texts.back(), "");
+    EXPECT_FALSE(m_Timers.IsRunning(TIMER_SCHEDULE));
+  }
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+  m_Controller.SetSchedule(4, 21, 10, 0, "Scheduled");
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Controller.m_ScheduleState, SCH_NONE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SCHEDULE));
+  EXPECT_EQ(m_Box.m_Texts.back().rfind(Q_CONFIRM, 0), 0u) << "the questions are asked once the schedule is gone";
+}
+
+}  // namespace
