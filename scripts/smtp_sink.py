@@ -1,6 +1,7 @@
 """A local SMTP server for the demonstration: listens on 127.0.0.1, prints
 "PORT <n>" once it listens, and keeps every message it receives as a numbered
-.eml file in the folder given with --out."""
+.eml file (with its recipients in a .rcpt file) in the folder given with --out.
+With --delay it takes that many seconds over each message, like a slow server."""
 
 import argparse
 import asyncio
@@ -11,11 +12,14 @@ from aiosmtpd.controller import Controller
 
 
 class KeepMessages:
-    def __init__(self, out):
+    def __init__(self, out, delay):
         self.out = out
+        self.delay = delay
         self.count = 0
 
     async def handle_DATA(self, server, session, envelope):
+        if self.delay > 0:
+            await asyncio.sleep(self.delay)
         self.count += 1
         name = os.path.join(self.out, "msg-%04d.eml" % self.count)
         with open(name, "wb") as f:
@@ -29,9 +33,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--delay", type=float, default=0)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    controller = Controller(KeepMessages(args.out), hostname="127.0.0.1", port=args.port)
+    controller = Controller(KeepMessages(args.out, args.delay), hostname="127.0.0.1", port=args.port)
     if args.port == 0:
         # Controller wants a fixed port: take a free one first.
         import socket

@@ -17,6 +17,7 @@ struct CSmtpServerSetup
   std::string m_Password;
   bool m_bAuthOptional = false; // AUTH offered, not demanded
   bool m_bSilent = false;      // takes connections and never answers
+  double m_Delay = 0;          // seconds taken over each message
 };
 
 // An aiosmtpd server on 127.0.0.1 for one test, writing what it receives to a

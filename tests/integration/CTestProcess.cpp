@@ -111,6 +111,12 @@ void CTestProcess::Stop()
   m_Pid = -1;
 }
 
+void CTestProcess::Signal(int signalNumber)
+{
+  if (m_Pid > 0)
+    kill(m_Pid, signalNumber);
+}
+
 std::string RunTestProgram(const std::vector<std::string>& args, const std::string& logPath, int& exitCode)
 {
   CTestProcess process;

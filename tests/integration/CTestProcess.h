@@ -25,6 +25,8 @@ public:
   int Wait(int timeoutMs);
   // Ends it: SIGTERM, and SIGKILL when it lingers.
   void Stop();
+  // Sends it a signal (SIGKILL to cut it short where it stands).
+  void Signal(int signalNumber);
   bool IsRunning() const { return m_Pid > 0; }
 
 private:

@@ -11,6 +11,8 @@ failure and then take the next message:
   recipient fail-rcpt-<code>@...  RCPT is answered with <code>
   recipient fail-data-<code>@...  the end of DATA is answered with <code>
   recipient drop-data@...         the connection is dropped in the middle of DATA
+
+With --delay the server takes that many seconds over each message, like a slow one.
 """
 
 import argparse
@@ -31,8 +33,9 @@ def code_of(address, prefix):
 
 
 class Recorder:
-    def __init__(self, out):
+    def __init__(self, out, delay=0):
         self.out = out
+        self.delay = delay
         self.count = 0
 
     def append(self, name, line):
@@ -64,6 +67,8 @@ class Recorder:
             code = code_of(rcpt, "fail-data-")
             if code:
                 return "%d 5.6.0 message refused for the test" % code
+        if self.delay > 0:
+            await asyncio.sleep(self.delay)
         self.count += 1
         base = os.path.join(self.out, "msg-%d" % self.count)
         with open(base + ".eml", "wb") as f:
@@ -101,9 +106,10 @@ def main():
     parser.add_argument("--password", default="")
     parser.add_argument("--auth-optional", action="store_true", help="offer AUTH without demanding it")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--delay", type=float, default=0, help="seconds taken over each message")
     args = parser.parse_args()
 
-    recorder = Recorder(args.out)
+    recorder = Recorder(args.out, args.delay)
     context = None
     if args.tls != "none":
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)

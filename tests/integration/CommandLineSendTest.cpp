@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CSmtpTestServer.h"
+#include "CTestProcess.h"
+#include "platform/XdgPaths.h"
+#include "settings/ProfileStore.h"
+#include "support/TestHome.h"
+
+namespace {
+
+// The program itself, run as `ravenquill -send <project>` against a test server.
+class CommandLineSendTest : public HomeTest
+{
+protected:
+  void SetUp() override
+  {
+    PutRegistryInt("Settings", "UseRegistry", 1);
+    PutRegistryString("IdentificationSettings", "EmailAddress", "news@example.com");
+    PutRegistryString("IdentificationSettings", "Name", "News Desk");
+    PutRegistryInt("MailServerConfiguration", "MailServerType", 1);
+    PutRegistryString("MailServerConfiguration", "SmtpServer", "127.0.0.1");
+    PutRegistryInt("MailServerConfiguration", "Delay", 0);
+    PutRegistryInt("MailServerConfiguration", "Timeout", 10);
+  }
+
+  void UseServer(const CSmtpTestServer& server)
+  {
+    ASSERT_TRUE(server.Started());
+    PutRegistryString("MailServerConfiguration", "SmtpPort", std::to_string(server.Port()));
+  }
+
+  std::string ProjectPath() const { return m_Home.Path("project/News.prj"); }
+
+  // A project whose list holds the given addresses, every record selected.
+  void WriteProject(const std::vector<std::string>& addresses, const std::string& to = "[[Email]]")
+  {
+    std::string list = "First,Email,City\r\n";
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+      list += "Name" + std::to_string(i) + "," + addresses[i] + ",City" + std::to_string(i) + "\r\n";
+    WriteTestFile(m_Home.Path("project/list.csv"), list);
+    WriteTestFile(m_Home.Path("project/News.msg"), "RQ4\r\nTo: " + to +
+                                                        "\r\nFrom: \r\nSubject: Hello [[First]]\r\nAttach: \r\n"
+                                                        "Dear [[First]] in [[City]],\r\nthe news.\r\n");
+    WriteTestFile(ProjectPath(), "[Settings]\r\nMessageFile=News.msg\r\nDBFile=list.csv\r\nDBFileType=1\r\n"
+                                 "HelperFile=News.prh\r\nLastIndexSent=0\r\n");
+  }
+
+  // Runs the program to its end; its exit status (-1 when it had to be stopped).
+  int Send(std::vector<std::string> extra = {"-exit"})
+  {
+    std::vector<std::string> args = {RQ_RAVENQUILL, "-send", ProjectPath()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    CTestProcess program;
+    if (!program.Start(args, "", m_Home.Path("run.log")))
+      return -1;
+    return program.Wait(60000);
+  }
+
+  std::string StatusBytes() { return ReadTestFile(m_Home.Path("project/News.prh")); }
+};
+
+TEST_F(CommandLineSendTest, SendsEverySelectedRecipientItsOwnMessage)
+{
+  CSmtpTestServer server(m_Home.Path("received"));
+  UseServer(server);
+  const std::vector<std::string> addresses = {"a0@example.com", "a1@example.org", "skip@example.com",
+                                              "a3@example.net", "unselected@example.com"};
+  WriteProject(addresses, "[[Email]];bcc:archive@example.com");
+  // Record 4 unselected in the status file; record 2 on the exclusion list.
+  std::string status(200000, '\x80');
+  status[4] = '\x00';
+  WriteTestFile(m_Home.Path("project/News.prh"), status);
+  WriteTestFile(GetProgramDir() + "/exclude.txt", "SKIP@example.com\r\n");
+
+  ASSERT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
+
+  ASSERT_EQ(server.MessageCount(), 3);
+  const std::map<std::string, int> recordOf = {{"a0@example.com", 0}, {"a1@example.org", 1}, {"a3@example.net", 3}};
+  for (int n = 1; n <= 3; ++n) {
+    const std::vector<std::string> envelope = server.Envelope(n);
+    ASSERT_EQ(envelope.size(), 3u);
+    EXPECT_EQ(envelope[0], "news@example.com");
+    EXPECT_EQ(envelope[2], "archive@example.com");
+    const int record = recordOf.at(envelope[1]);
+    const std::string message = server.Message(n);
+    EXPECT_NE(message.find("Subject: Hello Name" + std::to_string(record) + "\r\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("Dear Name" + std::to_string(record) + " in City" + std::to_string(record)),
+              std::string::npos);
+    EXPECT_EQ(message.find("archive@example.com"), std::string::npos) << "the Bcc list is not in the message";
+  }
+
+  const std::string bytes = StatusBytes();
+  ASSERT_EQ(bytes.size(), 200000u);
+  EXPECT_EQ(std::vector<int>({bytes[0] & 0xFF, bytes[1] & 0xFF, bytes[2] & 0xFF, bytes[3] & 0xFF, bytes[4] & 0xFF}),
+            std::vector<int>({0x81, 0x81, 0x80, 0x81, 0x00}));
+  const std::string sentItems = ReadTestFile(m_Home.Path("project/News-SendItemStatus.txt"));
+  EXPECT_NE(sentItems.find("1,a0@example.com,"), std::string::npos) << sentItems;
+  EXPECT_NE(sentItems.find("0,skip@example.com,"), std::string::npos);
+  EXPECT_NE(sentItems.find(",Address excluded\r\n"), std::string::npos);
+  EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 0);
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("Send Complete"), std::string::npos);
+}
+
+TEST_F(CommandLineSendTest, TheExitStatusSaysHowTheRunWent)
+{
+  CSmtpTestServer server(m_Home.Path("received"));
+  UseServer(server);
+  WriteProject({"ok@example.com", "fail-rcpt-550@example.com"});
+  EXPECT_EQ(Send(), 1) << "a recipient failed";
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("550 5.1.1"), std::string::npos);
+
+  PutRegistryString("IdentificationSettings", "EmailAddress", "");
+  EXPECT_EQ(Send(), 2) << "no sender configured";
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log"))
+                .find("Some settings, such as your Name and Email Address, have not been configured."),
+            std::string::npos);
+  EXPECT_EQ(server.MessageCount(), 1);
+
+  EXPECT_EQ(Send({"-exit", "nothing"}), 2) << "a project that does not exist";
+}
+
+// Kills the sending program at random moments, sends again each time with the same
+// project, and checks that everyone got the message once: only the message in
+// flight at a kill may arrive twice.
+TEST_F(CommandLineSendTest, AKilledRunResumesWithoutSendingTwice)
+{
+  CSmtpServerSetup slow;
+  slow.m_Delay = 0.01;
+  CSmtpTestServer server(m_Home.Path("received"), slow);
+  UseServer(server);
+  std::vector<std::string> addresses;
+  for (int i = 0; i < 120; ++i)
+    addresses.push_back("person" + std::to_string(i) + "@example.com");
+  WriteProject(addresses);
+
+  std::mt19937 random(20261212);
+  std::uniform_int_distribution<int> moment(50, 700);
+  int kills = 0;
+  int lastStatus = -1;
+  for (int run = 0; run < 12 && lastStatus != 0; ++run) {
+    CTestProcess program;
+    ASSERT_TRUE(program.Start({RQ_RAVENQUILL, "-send", ProjectPath(), "-exit"}, "", m_Home.Path("run.log")));
+    if (run < 6) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+      program.Signal(SIGKILL);
+      ++kills;
+    }
+    lastStatus = program.Wait(60000);
+  }
+  ASSERT_EQ(lastStatus, 0) << ReadTestFile(m_Home.Path("run.log"));
+
+  std::map<std::string, int> received;
+  for (int n = 1; n <= server.MessageCount(); ++n)
+    ++received[server.Envelope(n).at(1)];
+  int duplicates = 0;
+  for (const std::string& address : addresses) {
+    EXPECT_GE(received[address], 1) << address << " never got the message";
+    duplicates += std::max(0, received[address] - 1);
+  }
+  EXPECT_LE(duplicates, kills);
+  const std::string bytes = StatusBytes();
+  for (std::size_t i = 0; i < addresses.size(); ++i)
+    EXPECT_EQ(bytes.at(i) & 0x0F, 1) << "record " << i << " is not marked as sent";
+}
+
+}  // namespace
