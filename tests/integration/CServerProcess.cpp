@@ -2,37 +2,14 @@
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstdlib>
 #include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
-
-pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd)
-{
-  std::vector<char*> args;
-  for (const std::string& arg : argv)
-    args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdoutFd >= 0)
-    posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 sockaddr_in Loopback(int port)
 {
@@ -43,60 +20,36 @@ sockaddr_in Loopback(int port)
   return address;
 }
 
+}  // namespace
+
+CServerProcess::~CServerProcess()
+{
+  Stop();
+  if (!m_LogPath.empty())
+    unlink(m_LogPath.c_str());
 }
 
 bool CServerProcess::Start(const std::vector<std::string>& argv, bool waitForPortLine)
 {
-  int pipeFds[2] = {-1, -1};
-  if (waitForPortLine && pipe2(pipeFds, O_CLOEXEC) != 0)
+  char logPath[] = "/tmp/rq-server-XXXXXX";
+  const int fd = mkstemp(logPath);
+  if (fd < 0)
     return false;
-  m_Pid = Spawn(argv, pipeFds[1]);
-  if (pipeFds[1] >= 0)
-    close(pipeFds[1]);
-  if (m_Pid < 0 || !waitForPortLine)
-    return m_Pid >= 0;
-  std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (output.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    pollfd wait {pipeFds[0], POLLIN, 0};
-    if (poll(&wait, 1, 200) <= 0)
-      continue;
-    char buffer[256];
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n <= 0)
-      break;
-    output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipeFds[0]);
-  return std::sscanf(output.c_str(), "PORT %d", &m_Port) == 1;
-}
-
-void CServerProcess::Stop()
-{
-  if (m_Pid < 0)
-    return;
-  kill(m_Pid, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(m_Pid, nullptr, WNOHANG) == m_Pid) {
-      m_Pid = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(m_Pid, SIGKILL);
-  waitpid(m_Pid, nullptr, 0);
-  m_Pid = -1;
+  close(fd);
+  m_LogPath = logPath;
+  if (!m_Process.Start(argv, "", m_LogPath))
+    return false;
+  if (!waitForPortLine)
+    return true;
+  const std::string line = m_Process.WaitForLine("PORT ", 20000);
+  return std::sscanf(line.c_str(), "PORT %d", &m_Port) == 1;
 }
 
 int RunProgram(const std::vector<std::string>& argv)
 {
-  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const pid_t pid = Spawn(argv, devNull);
-  close(devNull);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid)
-    return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int exitCode = -1;
+  RunTestProgram(argv, "/dev/null", exitCode);
+  return exitCode;
 }
 
 int FreePort(bool udp)

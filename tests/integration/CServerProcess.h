@@ -1,28 +1,30 @@
 #pragma once
 
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
+#include "CTestProcess.h"
+
 // A server program that a test starts on 127.0.0.1 and stops again: started from
-// an argument list (no shell), ended with SIGTERM (SIGKILL if it lingers) when the
-// object goes.
+// an argument list (no shell), its output in a log file of its own, ended with
+// SIGTERM (SIGKILL if it lingers) when the object goes.
 class CServerProcess
 {
 public:
   CServerProcess() = default;
-  ~CServerProcess() { Stop(); }
+  ~CServerProcess();
   CServerProcess(const CServerProcess&) = delete;
   CServerProcess& operator=(const CServerProcess&) = delete;
 
-  // Starts the program; with waitForPortLine it reads the line "PORT <n>" that the
-  // program prints when it listens. False when it does not start or report.
+  // Starts the program; with waitForPortLine it waits for the line "PORT <n>" that
+  // the program prints when it listens. False when it does not start or report.
   bool Start(const std::vector<std::string>& argv, bool waitForPortLine);
-  void Stop();
+  void Stop() { m_Process.Stop(); }
   int Port() const { return m_Port; }
 
 private:
-  pid_t m_Pid = -1;
+  CTestProcess m_Process;
+  std::string m_LogPath;
   int m_Port = 0;
 };
 
