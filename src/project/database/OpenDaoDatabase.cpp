@@ -2,12 +2,15 @@
 
 #include "project/database/CDaoException.h"
 #include "project/database/CDbfDatabase.h"
+#include "project/database/CXlsDatabase.h"
 #include "project/database/ListSourceKind.h"
 
 std::unique_ptr<IDaoDatabase> OpenDaoDatabase(int kind, const std::string& databaseName,
                                               const std::string& connect, IOdbcSourceChooser* /*sourceChooser*/)
 {
   switch (kind) {
+  case LSK_EXCEL:
+    return std::make_unique<CXlsDatabase>(databaseName, connect);
   case LSK_DBASE:
   case LSK_FOXPRO:
     return std::make_unique<CDbfDatabase>(databaseName, connect);

@@ -11,29 +11,10 @@ namespace {
 
 CDaoListSource DbfTable(const std::string& folder, const std::string& table, int kind = LSK_DBASE)
 {
-  CDaoListSource source;
-  source.m_DBFileType = kind;
-  source.m_DBFile = folder;
-  source.m_DBTable = table;
-  source.m_DBQuery = "Select * From [" + table + "]";
-  source.m_DAOConnectString = kind == LSK_DBASE ? "dBASE 5.0;" : "FoxPro 2.6;";
-  return source;
+  return TableSource(kind, folder, table, kind == LSK_DBASE ? "dBASE 5.0;" : "FoxPro 2.6;");
 }
 
-class DatabaseDbf : public HomeTest
-{
-protected:
-  std::unique_ptr<CDaoList> Load(const CDaoListSource& source)
-  {
-    m_Names.clear();
-    m_Count = 0;
-    return OpenDaoList(source, m_Names, m_Count, m_Box);
-  }
-
-  CRecordingMessageBox m_Box;
-  std::vector<std::string> m_Names;
-  int m_Count = 0;
-};
+using DatabaseDbf = DatabaseListTest;
 
 TEST_F(DatabaseDbf, DiscoveryOffersEveryTableOfTheFolderAndTakesTheChoice)
 {

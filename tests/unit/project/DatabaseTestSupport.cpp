@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 
+#include "project/database/DaoListSources.h"
 #include "support/TestHome.h"
 
 #include <algorithm>
@@ -43,4 +44,23 @@ bool RunPython(const std::string& script, const std::vector<std::string>& args)
     return false;
   int status = 0;
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+CDaoListSource TableSource(int kind, const std::string& database, const std::string& table,
+                           const std::string& connect)
+{
+  CDaoListSource source;
+  source.m_DBFileType = kind;
+  source.m_DBFile = database;
+  source.m_DBTable = table;
+  source.m_DBQuery = "Select * From [" + table + "]";
+  source.m_DAOConnectString = connect;
+  return source;
+}
+
+std::unique_ptr<CDaoList> DatabaseListTest::Load(const CDaoListSource& source)
+{
+  m_Names.clear();
+  m_Count = 0;
+  return OpenDaoList(source, m_Names, m_Count, m_Box);
 }

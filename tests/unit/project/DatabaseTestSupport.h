@@ -6,8 +6,10 @@
 
 #include "platform/IMessageBox.h"
 #include "project/database/CDaoList.h"
+#include "project/database/CDaoListSource.h"
 #include "project/database/IOdbcSourceChooser.h"
 #include "project/database/ITableChooser.h"
+#include "support/TestHome.h"
 
 // Seams and helpers shared by the database list tests.
 
@@ -71,3 +73,18 @@ void WriteTruncatedCopy(const std::string& from, const std::string& to, std::siz
 
 // Runs Debian's Python on a script with arguments (no shell); true when it exits with 0.
 bool RunPython(const std::string& script, const std::vector<std::string>& args);
+
+// A list source with its table already chosen.
+CDaoListSource TableSource(int kind, const std::string& database, const std::string& table,
+                           const std::string& connect);
+
+// Loads lists in a home of its own and keeps what the load reported.
+class DatabaseListTest : public HomeTest
+{
+protected:
+  std::unique_ptr<CDaoList> Load(const CDaoListSource& source);
+
+  CRecordingMessageBox m_Box;
+  std::vector<std::string> m_Names;
+  int m_Count = 0;
+};

@@ -1,0 +1,155 @@
+#include "project/database/CXlsDatabase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <freexl.h>
+#include <strings.h>
+
+#include "project/database/CDaoException.h"
+#include "project/database/CSheetRecordset.h"
+#include "project/database/TableStatement.h"
+
+namespace {
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS", as the library writes them.
+CFieldValue DateCell(const char* text, bool hasDate, bool hasTime)
+{
+  CDateTime d;
+  int matched = 0;
+  if (hasDate && hasTime)
+    matched = std::sscanf(text, "%d-%d-%d %d:%d:%d", &d.m_Year, &d.m_Month, &d.m_Day, &d.m_Hour, &d.m_Minute,
+                          &d.m_Second) == 6;
+  else if (hasDate)
+    matched = std::sscanf(text, "%d-%d-%d", &d.m_Year, &d.m_Month, &d.m_Day) == 3;
+  else
+    matched = std::sscanf(text, "%d:%d:%d", &d.m_Hour, &d.m_Minute, &d.m_Second) == 3;
+  d.m_bHasDate = hasDate;
+  return matched != 0 ? CFieldValue::Date(d) : CFieldValue::Text(text);
+}
+
+class CXlsRecordset : public CSheetRecordset
+{
+public:
+  CXlsRecordset(std::shared_ptr<const void> workbook, unsigned short sheet, long rows, int columns)
+    : CSheetRecordset(rows, columns), m_Workbook(std::move(workbook)), m_Sheet(sheet)
+  {
+  }
+
+protected:
+  CFieldValue Cell(long row, int column) override
+  {
+    FreeXL_CellValue cell;
+    // The workbook has one active sheet; another recordset may have chosen another.
+    if (freexl_select_active_worksheet(m_Workbook.get(), m_Sheet) != FREEXL_OK ||
+        freexl_get_cell_value(m_Workbook.get(), static_cast<unsigned>(row), static_cast<unsigned short>(column),
+                              &cell) != FREEXL_OK)
+      throw CDaoException("A cell of the worksheet cannot be read.");
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+      return CFieldValue::Integer(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+      return CFieldValue::Double(cell.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+      return CFieldValue::Text(cell.value.text_value != nullptr ? cell.value.text_value : "");
+    case FREEXL_CELL_DATE:
+      return DateCell(cell.value.text_value, true, false);
+    case FREEXL_CELL_DATETIME:
+      return DateCell(cell.value.text_value, true, true);
+    case FREEXL_CELL_TIME:
+      return DateCell(cell.value.text_value, false, true);
+    default:
+      return {};
+    }
+  }
+
+private:
+  std::shared_ptr<const void> m_Workbook;
+  unsigned short m_Sheet;
+};
+
+// Cuts the sheet's declared size to its last row and column that hold a cell:
+// formatting alone makes a sheet declare empty rows and columns, which would become
+// empty records and fields.
+void UsedExtent(const void* workbook, unsigned int& rows, unsigned short& columns)
+{
+  unsigned int usedRows = 0;
+  unsigned short usedColumns = 0;
+  for (unsigned int r = 0; r < rows; ++r) {
+    for (unsigned short c = 0; c < columns; ++c) {
+      FreeXL_CellValue cell;
+      if (freexl_get_cell_value(workbook, r, c, &cell) == FREEXL_OK && cell.type != FREEXL_CELL_NULL) {
+        usedRows = r + 1;
+        usedColumns = std::max<unsigned short>(usedColumns, static_cast<unsigned short>(c + 1));
+      }
+    }
+  }
+  rows = usedRows;
+  columns = usedColumns;
+}
+
+CDaoException OpenFailure(const std::string& path, int code)
+{
+  switch (code) {
+  case FREEXL_FILE_NOT_FOUND:
+    return CDaoException("The workbook \"" + path + "\" cannot be found.");
+  default:
+    return CDaoException("The workbook \"" + path + "\" cannot be read: it is not an Excel 97-2003 "
+                         "workbook (.xls) or it is damaged.");
+  }
+}
+
+}  // namespace
+
+CXlsDatabase::CXlsDatabase(const std::string& path, std::string connect) : m_Connect(std::move(connect))
+{
+  const void* handle = nullptr;
+  const int rc = freexl_open(path.c_str(), &handle);
+  m_Workbook = std::shared_ptr<const void>(handle, [](const void* h) {
+    if (h != nullptr)
+      freexl_close(h);
+  });
+  unsigned int sheets = 0;
+  if (rc != FREEXL_OK || handle == nullptr ||
+      freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+    throw OpenFailure(path, rc);
+  if (unsigned int password = 0;
+      freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
+    throw CDaoException("The workbook \"" + path + "\" is protected by a password.");
+  for (unsigned short i = 0; i < sheets; ++i) {
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(handle, i, &name) != FREEXL_OK || name == nullptr)
+      throw OpenFailure(path, FREEXL_UNKNOWN);
+    m_Sheets.emplace_back(name);
+  }
+}
+
+std::vector<CDaoObjectInfo> CXlsDatabase::GetTableDefs()
+{
+  std::vector<CDaoObjectInfo> tables;
+  for (const std::string& sheet : m_Sheets)
+    tables.push_back({sheet + "$", {}, 0});
+  return tables;
+}
+
+std::unique_ptr<IDaoRecordset> CXlsDatabase::OpenRecordset(const std::string& statement)
+{
+  const std::optional<std::string> table = ParseTableStatement(statement);
+  if (!table || table->empty() || table->back() != '$')
+    throw CDaoException("The statement \"" + statement + "\" cannot be run on a workbook; "
+                        "only whole worksheets can be read.");
+  const std::string sheetName = table->substr(0, table->size() - 1);
+  for (std::size_t i = 0; i < m_Sheets.size(); ++i) {
+    if (strcasecmp(m_Sheets[i].c_str(), sheetName.c_str()) != 0)
+      continue;
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(m_Workbook.get(), static_cast<unsigned short>(i)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(m_Workbook.get(), &rows, &columns) != FREEXL_OK)
+      throw CDaoException("The worksheet \"" + sheetName + "\" cannot be read.");
+    UsedExtent(m_Workbook.get(), rows, columns);
+    return std::make_unique<CXlsRecordset>(m_Workbook, static_cast<unsigned short>(i), static_cast<long>(rows),
+                                           static_cast<int>(columns));
+  }
+  throw CDaoException("The worksheet \"" + sheetName + "\" cannot be found in the workbook.");
+}
