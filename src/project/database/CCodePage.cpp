@@ -1,9 +1,9 @@
 #include "project/database/CCodePage.h"
 
-#include <cerrno>
 #include <iconv.h>
 
 #include "platform/TextEncoding.h"
+#include "project/database/Iconv.h"
 
 namespace {
 
@@ -49,24 +49,5 @@ std::string CCodePage::ToUtf8(std::string_view bytes) const
   if (m_Iconv == nullptr)
     return Cp1252ToUtf8(bytes);
 
-  auto cd = static_cast<iconv_t>(m_Iconv);
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  std::string out;
-  char buffer[1024];
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // An undefined or cut-off byte: mark it and go on with the next.
-      out += REPLACEMENT;
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  return out;
+  return IconvAll(m_Iconv, bytes, 1, REPLACEMENT);
 }

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "project/database/CDaoException.h"
+#include "project/database/FindByName.h"
 #include "project/database/TableStatement.h"
 
 namespace fs = std::filesystem;
@@ -69,11 +70,8 @@ std::unique_ptr<IDaoRecordset> CFolderDatabase::OpenRecordset(const std::string&
     throw CDaoException("The statement \"" + statement + "\" cannot be run on a folder of tables; "
                         "only whole tables can be read.");
   const std::vector<CTableFile> files = TableFiles();
-  auto found = std::find_if(files.begin(), files.end(), [&](const CTableFile& f) { return f.m_Name == *name; });
-  if (found == files.end())
-    found = std::find_if(files.begin(), files.end(),
-                         [&](const CTableFile& f) { return SameIgnoringCase(f.m_Name, *name); });
-  if (found == files.end())
+  const CTableFile* found = FindByName(files, *name, [](const CTableFile& f) { return f.m_Name; });
+  if (found == nullptr)
     throw CDaoException("The table \"" + *name + "\" cannot be found in \"" + m_Folder + "\".");
   return OpenTable(found->m_Path);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <freexl.h>
-#include <strings.h>
 
 #include "project/database/CDaoException.h"
 #include "project/database/CSheetRecordset.h"
+#include "project/database/FindByName.h"
 #include "project/database/TableStatement.h"
 
 namespace {
@@ -139,17 +139,16 @@ std::unique_ptr<IDaoRecordset> CXlsDatabase::OpenRecordset(const std::string& st
     throw CDaoException("The statement \"" + statement + "\" cannot be run on a workbook; "
                         "only whole worksheets can be read.");
   const std::string sheetName = table->substr(0, table->size() - 1);
-  for (std::size_t i = 0; i < m_Sheets.size(); ++i) {
-    if (strcasecmp(m_Sheets[i].c_str(), sheetName.c_str()) != 0)
-      continue;
+  const std::string* sheet = FindByName(m_Sheets, sheetName, [](const std::string& s) { return s; });
+  if (sheet != nullptr) {
+    const auto i = static_cast<unsigned short>(sheet - m_Sheets.data());
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(m_Workbook.get(), static_cast<unsigned short>(i)) != FREEXL_OK ||
+    if (freexl_select_active_worksheet(m_Workbook.get(), i) != FREEXL_OK ||
         freexl_worksheet_dimensions(m_Workbook.get(), &rows, &columns) != FREEXL_OK)
       throw CDaoException("The worksheet \"" + sheetName + "\" cannot be read.");
     UsedExtent(m_Workbook.get(), rows, columns);
-    return std::make_unique<CXlsRecordset>(m_Workbook, static_cast<unsigned short>(i), static_cast<long>(rows),
-                                           static_cast<int>(columns));
+    return std::make_unique<CXlsRecordset>(m_Workbook, i, static_cast<long>(rows), static_cast<int>(columns));
   }
   throw CDaoException("The worksheet \"" + sheetName + "\" cannot be found in the workbook.");
 }

@@ -2,11 +2,12 @@
 
 #include "project/database/CDaoException.h"
 #include "project/database/CDbfDatabase.h"
+#include "project/database/COdbcDatabase.h"
 #include "project/database/CXlsDatabase.h"
 #include "project/database/ListSourceKind.h"
 
 std::unique_ptr<IDaoDatabase> OpenDaoDatabase(int kind, const std::string& databaseName,
-                                              const std::string& connect, IOdbcSourceChooser* /*sourceChooser*/)
+                                              const std::string& connect, IOdbcSourceChooser* sourceChooser)
 {
   switch (kind) {
   case LSK_EXCEL:
@@ -14,6 +15,8 @@ std::unique_ptr<IDaoDatabase> OpenDaoDatabase(int kind, const std::string& datab
   case LSK_DBASE:
   case LSK_FOXPRO:
     return std::make_unique<CDbfDatabase>(databaseName, connect);
+  case LSK_ODBC:
+    return std::make_unique<COdbcDatabase>(connect, sourceChooser);
   case LSK_ADDRESS_BOOK:
     throw CDaoException("The Windows Address Book is not available on this system. "
                         "Export the addresses to a tab or comma delimited text file and use that file as the list.");
