@@ -2,6 +2,7 @@
 
 #include "project/database/CDaoException.h"
 #include "project/database/CDbfDatabase.h"
+#include "project/database/CMdbDatabase.h"
 #include "project/database/COdbcDatabase.h"
 #include "project/database/CXlsDatabase.h"
 #include "project/database/ListSourceKind.h"
@@ -10,6 +11,8 @@ std::unique_ptr<IDaoDatabase> OpenDaoDatabase(int kind, const std::string& datab
                                               const std::string& connect, IOdbcSourceChooser* sourceChooser)
 {
   switch (kind) {
+  case LSK_ACCESS:
+    return std::make_unique<CMdbDatabase>(databaseName);
   case LSK_EXCEL:
     return std::make_unique<CXlsDatabase>(databaseName, connect);
   case LSK_DBASE:
