@@ -1,24 +1,7 @@
 // Feeds arbitrary bytes to the dBASE/FoxPro reader as a table and its memo file: the
 // first two bytes give the length of the table part, the rest is the memo file.
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-
-#include "project/database/CDaoException.h"
+#include "FuzzInput.h"
 #include "project/database/CDbfTable.h"
-#include "project/database/VariantToText.h"
-
-namespace {
-
-FilePtr MemoryFile(const std::uint8_t* data, std::size_t size)
-{
-  if (size == 0)
-    return nullptr;
-  return FilePtr(fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -34,16 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   try {
     CDbfTable table(std::move(dbf), MemoryFile(data + tableSize, size - tableSize));
-    const long records = table.PhysicalRecordCount() < 1000 ? table.PhysicalRecordCount() : 1000;
-    for (long i = 0; i < records; ++i) {
-      table.ReadRecord(i);
-      for (std::size_t j = 0; j < table.Fields().size(); ++j) {
-        try {
-          (void)VariantToText(table.Value(static_cast<int>(j)));
-        } catch (const CDaoException&) {
-        }
-      }
-    }
+    ReadEveryValue(table, table.PhysicalRecordCount(), table.Fields().size());
   } catch (const CDaoException&) {
   }
   return 0;

@@ -4,6 +4,7 @@
 #include "project/database/CDbfDatabase.h"
 #include "project/database/CMdbDatabase.h"
 #include "project/database/COdbcDatabase.h"
+#include "project/database/CParadoxDatabase.h"
 #include "project/database/CXlsDatabase.h"
 #include "project/database/ListSourceKind.h"
 
@@ -18,6 +19,8 @@ std::unique_ptr<IDaoDatabase> OpenDaoDatabase(int kind, const std::string& datab
   case LSK_DBASE:
   case LSK_FOXPRO:
     return std::make_unique<CDbfDatabase>(databaseName, connect);
+  case LSK_PARADOX:
+    return std::make_unique<CParadoxDatabase>(databaseName, connect);
   case LSK_ODBC:
     return std::make_unique<COdbcDatabase>(connect, sourceChooser);
   case LSK_ADDRESS_BOOK:

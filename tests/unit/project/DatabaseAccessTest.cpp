@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/CHeadlessOdbcSourceChooser.h"
 #include "project/database/DaoListSources.h"
 #include "project/database/CDaoException.h"
 #include "project/database/MdbSqlDialect.h"
@@ -13,17 +12,7 @@ CDaoListSource Access(const std::string& file, const std::string& table)
   return TableSource(LSK_ACCESS, ListFixture("mdb/" + file), table, "");
 }
 
-class DatabaseAccess : public DatabaseListTest
-{
-protected:
-  bool Discover(CDaoListSource& source, ITableChooser& chooser)
-  {
-    source.m_DBTable.clear();
-    source.m_DBQuery.clear();
-    CHeadlessOdbcSourceChooser noSource;
-    return DiscoverDaoTables(source, m_Names, chooser, noSource, m_Box);
-  }
-};
+using DatabaseAccess = DatabaseListTest;
 
 TEST_F(DatabaseAccess, OffersUserTablesThenSelectQueries)
 {

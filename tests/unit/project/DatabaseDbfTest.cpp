@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/CHeadlessOdbcSourceChooser.h"
 #include "project/database/DaoListSources.h"
 #include "support/TestHome.h"
 
@@ -18,13 +17,9 @@ using DatabaseDbf = DatabaseListTest;
 
 TEST_F(DatabaseDbf, DiscoveryOffersEveryTableOfTheFolderAndTakesTheChoice)
 {
-  CDaoListSource source;
-  source.m_DBFileType = LSK_DBASE;
-  source.m_DBFile = ListFixture("dbf");
-  source.m_DAOConnectString = "dBASE 5.0;";
+  CDaoListSource source = DbfTable(ListFixture("dbf"), "");
   CScriptedTableChooser chooser(5);
-  CHeadlessOdbcSourceChooser noSource;
-  ASSERT_TRUE(DiscoverDaoTables(source, m_Names, chooser, noSource, m_Box));
+  ASSERT_TRUE(Discover(source, chooser));
   EXPECT_EQ(chooser.m_Offered, (std::vector<std::string>{"cp1251", "dbase_03", "dbase_31", "dbase_8b", "dbase_f5",
                                                          "pydbf-contacts-db3", "pydbf-contacts-vfp"}));
   EXPECT_EQ(source.m_DBTable, "pydbf-contacts-db3");

@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 
+#include "project/database/CHeadlessOdbcSourceChooser.h"
 #include "project/database/DaoListSources.h"
 #include "support/TestHome.h"
 
@@ -63,4 +64,12 @@ std::unique_ptr<CDaoList> DatabaseListTest::Load(const CDaoListSource& source)
   m_Names.clear();
   m_Count = 0;
   return OpenDaoList(source, m_Names, m_Count, m_Box);
+}
+
+bool DatabaseListTest::Discover(CDaoListSource& source, ITableChooser& chooser)
+{
+  source.m_DBTable.clear();
+  source.m_DBQuery.clear();
+  CHeadlessOdbcSourceChooser noSource;
+  return DiscoverDaoTables(source, m_Names, chooser, noSource, m_Box);
 }

@@ -83,6 +83,8 @@ class DatabaseListTest : public HomeTest
 {
 protected:
   std::unique_ptr<CDaoList> Load(const CDaoListSource& source);
+  // Discovery of a new list with no table chosen yet and no ODBC data source to pick.
+  bool Discover(CDaoListSource& source, ITableChooser& chooser);
 
   CRecordingMessageBox m_Box;
   std::vector<std::string> m_Names;

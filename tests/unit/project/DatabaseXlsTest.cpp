@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/CHeadlessOdbcSourceChooser.h"
 #include "project/database/DaoListSources.h"
 #include "support/TestHome.h"
 
@@ -17,10 +16,8 @@ using DatabaseXls = DatabaseListTest;
 TEST_F(DatabaseXls, EveryWorksheetIsATableNamedWithADollar)
 {
   CDaoListSource source = Workbook(ListFixture("xls/xlwt-contacts-2sheets.xls"), "");
-  source.m_DBQuery.clear();
   CScriptedTableChooser chooser(1);
-  CHeadlessOdbcSourceChooser noSource;
-  ASSERT_TRUE(DiscoverDaoTables(source, m_Names, chooser, noSource, m_Box));
+  ASSERT_TRUE(Discover(source, chooser));
   EXPECT_EQ(chooser.m_Offered, (std::vector<std::string>{"Customers$", "Suppliers$"}));
   EXPECT_EQ(source.m_DBTable, "Suppliers$");
   EXPECT_EQ(source.m_DBQuery, "Select * From [Suppliers$]");
