@@ -2,6 +2,7 @@
 
 #include "project/database/CDaoException.h"
 #include "project/database/CDbfDatabase.h"
+#include "project/database/CLotusDatabase.h"
 #include "project/database/CMdbDatabase.h"
 #include "project/database/COdbcDatabase.h"
 #include "project/database/CParadoxDatabase.h"
@@ -21,6 +22,8 @@ std::unique_ptr<IDaoDatabase> OpenDaoDatabase(int kind, const std::string& datab
     return std::make_unique<CDbfDatabase>(databaseName, connect);
   case LSK_PARADOX:
     return std::make_unique<CParadoxDatabase>(databaseName, connect);
+  case LSK_LOTUS:
+    return std::make_unique<CLotusDatabase>(databaseName, connect);
   case LSK_ODBC:
     return std::make_unique<COdbcDatabase>(connect, sourceChooser);
   case LSK_ADDRESS_BOOK:
