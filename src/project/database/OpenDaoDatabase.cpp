@@ -6,6 +6,7 @@
 #include "project/database/CMdbDatabase.h"
 #include "project/database/COdbcDatabase.h"
 #include "project/database/CParadoxDatabase.h"
+#include "project/database/CPstDatabase.h"
 #include "project/database/CXlsDatabase.h"
 #include "project/database/ListSourceKind.h"
 
@@ -26,6 +27,8 @@ std::unique_ptr<IDaoDatabase> OpenDaoDatabase(int kind, const std::string& datab
     return std::make_unique<CLotusDatabase>(databaseName, connect);
   case LSK_ODBC:
     return std::make_unique<COdbcDatabase>(connect, sourceChooser);
+  case LSK_OUTLOOK:
+    return std::make_unique<CPstDatabase>(databaseName, connect);
   case LSK_ADDRESS_BOOK:
     throw CDaoException("The Windows Address Book is not available on this system. "
                         "Export the addresses to a tab or comma delimited text file and use that file as the list.");
