@@ -47,6 +47,11 @@ CMdbRecordset::CMdbRecordset(std::shared_ptr<MdbHandle> mdb, const std::string& 
 CMdbRecordset::~CMdbRecordset()
 {
   if (m_Sql != nullptr) {
+    // The library hands the conditions to the table and frees them with neither.
+    if (m_Sql->cur_table != nullptr && m_Sql->cur_table->sarg_tree != nullptr) {
+      mdb_sql_free_tree(m_Sql->cur_table->sarg_tree);
+      m_Sql->cur_table->sarg_tree = nullptr;
+    }
     // The handle belongs to the database, not to the statement.
     m_Sql->mdb = nullptr;
     mdb_sql_exit(m_Sql);
