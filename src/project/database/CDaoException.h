@@ -13,6 +13,10 @@ public:
   {
   }
 
+  // The failures every recordset reports alike.
+  static CDaoException NoCurrentRecord() { return CDaoException("No current record."); }
+  static CDaoException NoSuchField() { return CDaoException("Item not found in this collection."); }
+
   const char* what() const noexcept override { return m_strDescription.c_str(); }
   bool HasErrorInfo() const { return !m_strDescription.empty(); }
 

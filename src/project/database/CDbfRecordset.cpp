@@ -13,7 +13,7 @@ int CDbfRecordset::GetFieldCount()
 std::string CDbfRecordset::GetFieldName(int index)
 {
   if (index < 0 || index >= GetFieldCount())
-    throw CDaoException("Item not found in this collection.");
+    throw CDaoException::NoSuchField();
   return m_Table.Fields()[static_cast<std::size_t>(index)].m_Name;
 }
 
@@ -46,7 +46,7 @@ void CDbfRecordset::SetAbsolutePosition(long index)
   IndexRecords();
   m_bHasCurrent = false;
   if (index < 0 || index >= m_Count)
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   m_Table.ReadRecord(m_Positions ? static_cast<long>((*m_Positions)[static_cast<std::size_t>(index)]) : index);
   m_bHasCurrent = true;
 }
@@ -54,6 +54,6 @@ void CDbfRecordset::SetAbsolutePosition(long index)
 CFieldValue CDbfRecordset::GetFieldValue(int index)
 {
   if (!m_bHasCurrent)
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   return m_Table.Value(index);
 }

@@ -189,7 +189,8 @@ void CDbfTable::ReadHeader()
   const bool visualFoxPro = IsVisualFoxProVersion(m_Version);
   if (level == 4)
     throw CDaoException("dBASE 7 tables cannot be read; save the table in dBASE 5 or FoxPro form.");
-  if (!visualFoxPro && level != 2 && level != 3 && level != 5)
+  // Level 2 would be dBASE II, whose header is laid out otherwise.
+  if (!visualFoxPro && level != 3 && level != 5)
     throw CDaoException("The file is not a dBASE or FoxPro table.");
   m_HeaderLength = Le16(header + 8);
   m_RecordLength = Le16(header + 10);
@@ -251,7 +252,7 @@ void CDbfTable::ReadHeader()
 bool CDbfTable::ReadRecord(long index)
 {
   if (index < 0 || index >= m_RecordCount)
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   m_Record.resize(m_RecordLength);
   if (!ReadAt(m_Dbf.get(), m_HeaderLength + static_cast<std::uint64_t>(index) * m_RecordLength, m_Record.data(),
               m_RecordLength))
@@ -270,7 +271,7 @@ bool CDbfTable::NullFlag(int bit) const
 CFieldValue CDbfTable::Value(int index) const
 {
   if (index < 0 || index >= static_cast<int>(m_Fields.size()) || m_Record.empty())
-    throw CDaoException("Item not found in this collection.");
+    throw CDaoException::NoSuchField();
   const CField& field = m_Fields[static_cast<std::size_t>(index)];
   if (NullFlag(field.m_NullBit))
     return {};

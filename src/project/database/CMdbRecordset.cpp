@@ -63,7 +63,7 @@ CMdbRecordset::~CMdbRecordset()
 std::string CMdbRecordset::GetFieldName(int index)
 {
   if (index < 0 || index >= GetFieldCount())
-    throw CDaoException("Item not found in this collection.");
+    throw CDaoException::NoSuchField();
   return m_Columns[static_cast<std::size_t>(index)]->name;
 }
 
@@ -91,7 +91,7 @@ void CMdbRecordset::SetAbsolutePosition(long index)
   IndexRows();
   m_Page.clear();
   if (index < 0 || index >= static_cast<long>(m_Rows.size()))
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   const CRowPlace place = m_Rows[static_cast<std::size_t>(index)];
   MdbHandle* mdb = m_Mdb.get();
   MdbTableDef* table = m_Table != nullptr ? m_Table : m_Sql->cur_table;
@@ -116,9 +116,9 @@ void CMdbRecordset::RestorePage()
 CFieldValue CMdbRecordset::GetFieldValue(int index)
 {
   if (m_Page.empty())
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   if (index < 0 || index >= GetFieldCount())
-    throw CDaoException("Item not found in this collection.");
+    throw CDaoException::NoSuchField();
   // The values lie in the record's page; a memo read before may have replaced it.
   RestorePage();
   const MdbColumn& column = *m_Columns[static_cast<std::size_t>(index)];

@@ -57,7 +57,7 @@ void COdbcRecordset::Run()
 std::string COdbcRecordset::GetFieldName(int index)
 {
   if (index < 0 || index >= GetFieldCount())
-    throw CDaoException("Item not found in this collection.");
+    throw CDaoException::NoSuchField();
   return m_Columns[static_cast<std::size_t>(index)].m_Name;
 }
 
@@ -78,7 +78,7 @@ long COdbcRecordset::GetRecordCount()
 void COdbcRecordset::SetAbsolutePosition(long index)
 {
   if (index < 0 || (m_Count >= 0 && index >= m_Count))
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   if (index == m_Position && !m_Row.empty())
     return;
   if (m_bPastEnd || index < m_Position)
@@ -87,7 +87,7 @@ void COdbcRecordset::SetAbsolutePosition(long index)
   while (m_Position < index) {
     if (!m_Statement.Fetch()) {
       m_bPastEnd = true;
-      throw CDaoException("No current record.");
+      throw CDaoException::NoCurrentRecord();
     }
     ++m_Position;
   }
@@ -104,9 +104,9 @@ void COdbcRecordset::SetAbsolutePosition(long index)
 CFieldValue COdbcRecordset::GetFieldValue(int index)
 {
   if (m_Row.empty())
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   if (index < 0 || index >= GetFieldCount())
-    throw CDaoException("Item not found in this collection.");
+    throw CDaoException::NoSuchField();
   const std::optional<CFieldValue>& value = m_Row[static_cast<std::size_t>(index)];
   if (!value)
     throw CDaoException("A value of the record cannot be read.");

@@ -15,7 +15,7 @@ public:
   std::string GetFieldName(int index) override
   {
     if (index < 0 || index >= GetFieldCount())
-      throw CDaoException("Item not found in this collection.");
+      throw CDaoException::NoSuchField();
     return m_Table->Fields()[static_cast<std::size_t>(index)].m_Name;
   }
   long GetRecordCount() override { return m_Table->RecordCount(); }

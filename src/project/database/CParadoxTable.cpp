@@ -178,7 +178,7 @@ void CParadoxTable::ReadRecord(long index)
 {
   m_bHasRecord = false;
   if (index < 0 || index >= m_RecordCount)
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   m_Arena.m_Error.clear();
   if (PX_get_record(m_Doc, static_cast<int>(index), m_Record.data()) == nullptr)
     throw Damaged(m_Arena.m_Error);
@@ -188,9 +188,9 @@ void CParadoxTable::ReadRecord(long index)
 CFieldValue CParadoxTable::Value(int index)
 {
   if (!m_bHasRecord)
-    throw CDaoException("No current record.");
+    throw CDaoException::NoCurrentRecord();
   if (index < 0 || index >= static_cast<int>(m_Fields.size()))
-    throw CDaoException("Item not found in this collection.");
+    throw CDaoException::NoSuchField();
   const CField& field = m_Fields[static_cast<std::size_t>(index)];
   char* data = m_Record.data() + field.m_Offset;
   const int length = field.m_Length;

@@ -118,20 +118,20 @@ public:
   std::string GetFieldName(int index) override
   {
     if (index < 0 || index >= GetFieldCount())
-      throw CDaoException("Item not found in this collection.");
+      throw CDaoException::NoSuchField();
     return CONTACT_FIELDS[static_cast<std::size_t>(index)];
   }
   long GetRecordCount() override { return static_cast<long>(m_Folder.m_Contacts.size()); }
   void SetAbsolutePosition(long index) override
   {
     if (index < 0 || index >= GetRecordCount())
-      throw CDaoException("No current record.");
+      throw CDaoException::NoCurrentRecord();
     m_Current = index;
   }
   CFieldValue GetFieldValue(int index) override
   {
     if (m_Current < 0 || index < 0 || index >= GetFieldCount())
-      throw CDaoException("No current record.");
+      throw CDaoException::NoCurrentRecord();
     return m_Folder.m_Contacts[static_cast<std::size_t>(m_Current)][static_cast<std::size_t>(index)];
   }
 
