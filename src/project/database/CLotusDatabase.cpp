@@ -6,31 +6,11 @@
 #include "platform/FileIo.h"
 #include "project/database/CDaoException.h"
 #include "project/database/CLotusSheet.h"
-#include "project/database/CSheetRecordset.h"
+#include "project/database/CLotusRecordset.h"
 
 namespace {
 
 constexpr unsigned END_OF_FILE_RECORD = 1;
-
-// The worksheet is read whole by the library; its cells stay with the recordset.
-class CLotusRecordset : public CSheetRecordset
-{
-public:
-  explicit CLotusRecordset(std::unique_ptr<CLotusSheet> sheet)
-    : CSheetRecordset(sheet->RowCount(), sheet->ColumnCount()), m_Sheet(std::move(sheet))
-  {
-  }
-
-protected:
-  CFieldValue Cell(long row, int column) override
-  {
-    const auto found = m_Sheet->Cells().find({row, column});
-    return found == m_Sheet->Cells().end() ? CFieldValue() : found->second;
-  }
-
-private:
-  std::unique_ptr<CLotusSheet> m_Sheet;
-};
 
 // Lotus worksheets are a run of records (type, length, data) from a beginning-of-file
 // record to an end-of-file record. The library reads a file cut short without a

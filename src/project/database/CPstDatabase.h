@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "project/database/CContactFolder.h"
 #include "project/database/IDaoDatabase.h"
 
 // The contacts of an Outlook data file (.pst) through libpst: every folder that
@@ -18,15 +19,6 @@ public:
   std::vector<CDaoObjectInfo> GetQueryDefs() override { return {}; }
   std::string GetConnect() override { return m_Connect; }
   std::unique_ptr<IDaoRecordset> OpenRecordset(const std::string& statement) override;
-
-  // The fields of every contact table, in this order.
-  static const std::vector<std::string>& ContactFields();
-
-  struct CContactFolder
-  {
-    std::string m_Name;
-    std::vector<std::vector<CFieldValue>> m_Contacts;
-  };
 
 private:
   std::vector<CContactFolder> m_Folders;

@@ -4,15 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "project/database/CDaoObjectInfo.h"
 #include "project/database/IDaoRecordset.h"
-
-// A table or saved query as a database reports it.
-struct CDaoObjectInfo
-{
-  std::string m_strName;
-  std::string m_strSQL;     // a saved query's statement; empty for a table
-  long m_lAttributes = 0;   // a table's DAO attribute bits (system, hidden)
-};
 
 // A database opened read-only for a mailing list. Every failure is thrown as a
 // CDaoException.
