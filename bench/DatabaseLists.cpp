@@ -159,11 +159,14 @@ int main()
   if (!WriteSqlite(folder + "/people.db3"))
     return 1;
   std::FILE* ini = std::fopen((folder + "/odbc.ini").c_str(), "w");
-  std::fprintf(ini, "[People]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase=%s/people.db3\n\n"
-                    "[PeopleStep]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nDatabase=%s/people.db3\n"
-                    "StepAPI=1\n",
+  std::fprintf(ini, "[People]\nDriver=SQLite3\nDatabase=%s/people.db3\n\n"
+                    "[PeopleStep]\nDriver=SQLite3\nDatabase=%s/people.db3\nStepAPI=1\n",
                folder.c_str(), folder.c_str());
   std::fclose(ini);
+  // The driver manager finds a driver named without a folder in its own driver folder.
+  std::FILE* drivers = std::fopen((folder + "/odbcinst.ini").c_str(), "w");
+  std::fprintf(drivers, "[SQLite3]\nDriver=libsqlite3odbc.so\n");
+  std::fclose(drivers);
   setenv("ODBCSYSINI", folder.c_str(), 1);
   setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
 
