@@ -1,0 +1,40 @@
+#include <algorithm>
+
+#include "project/database/DaoListSources.h"
+#include "project/database/DaoSteps.h"
+#include "project/database/ReportDaoException.h"
+#include "settings/ProfileStore.h"
+
+std::unique_ptr<CDaoList> OpenDaoList(const CDaoListSource& source, std::vector<std::string>& fieldNames,
+                                      int& recordCount, IMessageBox& messageBox)
+{
+  fieldNames.clear();
+  std::unique_ptr<IDaoDatabase> database =
+      OpenReported(source.m_DBFileType, source.m_DBFile, source.m_DAOConnectString, nullptr, messageBox);
+  if (!database)
+    return nullptr;
+
+  // One recordset names the fields and then serves the record reads.
+  std::unique_ptr<IDaoRecordset> recordset;
+  try {
+    recordset = database->OpenRecordset(source.m_DBQuery);
+    ReadFieldNames(*recordset, fieldNames);
+  } catch (const CDaoException& e) {
+    ReportDaoException(e, messageBox);
+    // The project cannot be loaded; the next start should not open it again.
+    PutRegistryString("Settings", "CurrentProjectFile", "");
+    return nullptr;
+  }
+
+  try {
+    const long count = recordset->GetRecordCount();
+    if (count <= 0)
+      throw CDaoException("There are no records in the table or query \"" + source.m_DBTable + "\".");
+    recordCount = static_cast<int>(std::min<long>(count, MAX_RECORDS));
+  } catch (const CDaoException& e) {
+    ReportDaoException(e, messageBox);
+    return nullptr;
+  }
+  return std::make_unique<CDaoList>(std::move(database), std::move(recordset),
+                                    static_cast<int>(fieldNames.size()));
+}

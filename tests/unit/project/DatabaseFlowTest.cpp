@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DatabaseTestSupport.h"
+#include "project/database/CHeadlessOdbcSourceChooser.h"
+#include "project/database/CHeadlessTableChooser.h"
+#include "project/database/DaoListSources.h"
+#include "project/database/ReportDaoException.h"
+#include "settings/ProfileStore.h"
+#include "support/TestHome.h"
+
+namespace {
+
+// A folder with the tables the case needs, written by Debian's python3-dbf.
+class DatabaseFlow : public HomeTest
+{
+protected:
+  void SetUp() override
+  {
+    m_Folder = m_Home.Path("lists");
+    std::filesystem::create_directories(m_Folder);
+  }
+
+  void WriteTables(const std::vector<std::string>& tables, int records = 2)
+  {
+    std::vector<std::string> args{m_Folder, std::to_string(records)};
+    args.insert(args.end(), tables.begin(), tables.end());
+    ASSERT_TRUE(RunPython(R"py(
+import sys, dbf
+folder, records = sys.argv[1], int(sys.argv[2])
+for name in sys.argv[3:]:
+    t = dbf.Table(folder + "/" + name + ".dbf", "NAME C(20); EMAIL C(40)", dbf_type="db3")
+    t.open(dbf.READ_WRITE)
+    for i in range(records):
+        t.append((name + str(i), "%s%d@example.com" % (name, i)))
+    t.close()
+)py",
+                          args));
+  }
+
+  // The folder as a dBASE database, with the table already chosen when one is named.
+  CDaoListSource Source(const std::string& table = "")
+  {
+    CDaoListSource source;
+    source.m_DBFileType = LSK_DBASE;
+    source.m_DBFile = m_Folder;
+    source.m_DAOConnectString = "dBASE 5.0;";
+    if (!table.empty()) {
+      source.m_DBTable = table;
+      source.m_DBQuery = "Select * From [" + table + "]";
+    }
+    return source;
+  }
+
+  void RememberCurrentProject() { PutRegistryString("Settings", "CurrentProjectFile", "/home/user/list.prj"); }
+  std::string CurrentProject() { return GetRegistryString("Settings", "CurrentProjectFile", ""); }
+
+  std::string m_Folder;
+  CRecordingMessageBox m_Box;
+  CHeadlessOdbcSourceChooser m_NoSource;
+  std::vector<std::string> m_Names;
+};
+
+TEST_F(DatabaseFlow, TheOnlyTableIsTakenWithoutAsking)
+{
+  WriteTables({"people"});
+  CDaoListSource source = Source();
+  CScriptedTableChooser chooser(0);
+  ASSERT_TRUE(DiscoverDaoTables(source, m_Names, chooser, m_NoSource, m_Box));
+  EXPECT_EQ(chooser.m_Calls, 0);
+  EXPECT_EQ(source.m_DBTable, "people");
+  EXPECT_EQ(source.m_DBQuery, "Select * From [people]");
+  EXPECT_EQ(m_Names, (std::vector<std::string>{"NAME", "EMAIL"}));
+}
+
+TEST_F(DatabaseFlow, ClosingTheChoiceTakesTheFirstAndAnEarlierChoiceIsKept)
+{
+  WriteTables({"beta", "alpha", "gamma"});
+  CDaoListSource source = Source();
+  CHeadlessTableChooser closes;
+  ASSERT_TRUE(DiscoverDaoTables(source, m_Names, closes, m_NoSource, m_Box));
+  EXPECT_EQ(source.m_DBTable, "alpha");
+
+  // A second pass of the wizard (after Back) keeps the table chosen before.
+  source = Source("gamma");
+  CScriptedTableChooser chooser(1);
+  ASSERT_TRUE(DiscoverDaoTables(source, m_Names, chooser, m_NoSource, m_Box));
+  EXPECT_EQ(chooser.m_Calls, 0);
+  EXPECT_EQ(source.m_DBTable, "gamma");
+
+  // A name of fewer than three characters is no choice yet.
+  source.m_DBTable = "ga";
+  ASSERT_TRUE(DiscoverDaoTables(source, m_Names, chooser, m_NoSource, m_Box));
+  EXPECT_EQ(chooser.m_Offered, (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  EXPECT_EQ(source.m_DBTable, "beta");
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+}
+
+TEST_F(DatabaseFlow, AFolderWithoutTablesIsReportedWhenItsFieldsAreRead)
+{
+  CDaoListSource source = Source();
+  CHeadlessTableChooser chooser;
+  EXPECT_FALSE(DiscoverDaoTables(source, m_Names, chooser, m_NoSource, m_Box));
+  EXPECT_EQ(source.m_DBTable, "");
+  EXPECT_EQ(source.m_DAOConnectString, "dBASE 5.0;");
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_TRUE(m_Names.empty());
+}
+
+TEST_F(DatabaseFlow, AFailedFieldReadOfTheLoadForgetsTheCurrentProject)
+{
+  WriteTables({"people"});
+  RememberCurrentProject();
+  CDaoListSource source = Source("people");
+  std::vector<std::string> names;
+  int count = 0;
+
+  source.m_DBFile = m_Home.Path("moved");
+  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
+  EXPECT_EQ(CurrentProject(), "/home/user/list.prj");
+
+  source.m_DBFile = m_Folder;
+  source.m_DBQuery = "Select * From [renamed]";
+  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
+  EXPECT_EQ(CurrentProject(), "");
+  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
+}
+
+TEST_F(DatabaseFlow, AnEmptyTableCannotBeLoaded)
+{
+  WriteTables({"empty"}, 0);
+  RememberCurrentProject();
+  CDaoListSource source = Source("empty");
+  std::vector<std::string> names;
+  int count = 7;
+  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
+  EXPECT_EQ(names.size(), 2u);
+  EXPECT_EQ(count, 7);
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_EQ(m_Box.m_Texts[0], "There are no records in the table or query \"empty\".");
+  EXPECT_EQ(CurrentProject(), "/home/user/list.prj");
+}
+
+TEST_F(DatabaseFlow, TheWindowsAddressBookIsReportedAsNotAvailable)
+{
+  CDaoListSource source;
+  source.m_DBFileType = LSK_ADDRESS_BOOK;
+  source.m_DAOConnectString = "Outlook 9.0;MAPILEVEL=;TABLETYPE=1;";
+  CHeadlessTableChooser chooser;
+  const std::string exportPath = m_Home.Path("list.tmp");
+  EXPECT_FALSE(ExportOutlookTable(source, "", exportPath, m_Names, chooser, m_Box));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find("not available on this system"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(exportPath));
+}
+
+TEST(DatabaseReport, ShowsTheDescriptionOrTheStatusCode)
+{
+  CRecordingMessageBox box;
+  ReportDaoException(CDaoException("Could not find file."), box);
+  ReportDaoException(CDaoException("", 0x80040E14L), box);
+  ASSERT_EQ(box.m_Texts.size(), 2u);
+  EXPECT_EQ(box.m_Texts[0], "Could not find file.");
+  EXPECT_EQ(box.m_Texts[1], "Error reading specified database file.  Data access exception: 80040e14");
+  EXPECT_EQ(box.m_Types[1], MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace

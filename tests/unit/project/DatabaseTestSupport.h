@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/IMessageBox.h"
+#include "project/database/CDaoList.h"
+#include "project/database/CDaoListSource.h"
+#include "project/database/IOdbcSourceChooser.h"
+#include "project/database/ITableChooser.h"
+#include "support/TestHome.h"
+
+// Seams and helpers shared by the database list tests.
+
+class CRecordingMessageBox : public IMessageBox
+{
+public:
+  int Show(const std::string& text, unsigned type) override
+  {
+    m_Texts.push_back(text);
+    m_Types.push_back(type);
+    return IDOK;
+  }
+  std::vector<std::string> m_Texts;
+  std::vector<unsigned> m_Types;
+};
+
+// Answers the table choice with a fixed index (-1: closes without choosing) and
+// remembers what it was shown.
+class CScriptedTableChooser : public ITableChooser
+{
+public:
+  explicit CScriptedTableChooser(int answer = -1) : m_Answer(answer) {}
+  int ChooseTable(const std::vector<std::string>& names, int selected) override
+  {
+    ++m_Calls;
+    m_Offered = names;
+    return m_Answer < 0 ? selected : m_Answer;
+  }
+  int m_Answer;
+  int m_Calls = 0;
+  std::vector<std::string> m_Offered;
+};
+
+// Picks a data source by name when it is offered.
+class CScriptedSourceChooser : public IOdbcSourceChooser
+{
+public:
+  explicit CScriptedSourceChooser(std::string answer) : m_Answer(std::move(answer)) {}
+  bool ChooseDataSource(const std::vector<std::string>& dataSources, std::string& chosen) override
+  {
+    m_Offered = dataSources;
+    for (const std::string& name : dataSources)
+      if (name == m_Answer) {
+        chosen = name;
+        return true;
+      }
+    return false;
+  }
+  std::string m_Answer;
+  std::vector<std::string> m_Offered;
+};
+
+// A file or folder of tests/fixtures/lists.
+std::string ListFixture(const std::string& relative);
+
+// The values of one record as text; empty when the record cannot be read.
+std::vector<std::string> RecordValues(CDaoList& list, int record);
+
+// The first bytes of a file written to a new file (a list cut short).
+void WriteTruncatedCopy(const std::string& from, const std::string& to, std::size_t bytes);
+
+// Runs Debian's Python on a script with arguments (no shell); true when it exits with 0.
+bool RunPython(const std::string& script, const std::vector<std::string>& args);
+
+// A list source with its table already chosen.
+CDaoListSource TableSource(int kind, const std::string& database, const std::string& table,
+                           const std::string& connect);
+
+// Loads lists in a home of its own and keeps what the load reported.
+class DatabaseListTest : public HomeTest
+{
+protected:
+  std::unique_ptr<CDaoList> Load(const CDaoListSource& source);
+  // Discovery of a new list with no table chosen yet and no ODBC data source to pick.
+  bool Discover(CDaoListSource& source, ITableChooser& chooser);
+
+  CRecordingMessageBox m_Box;
+  std::vector<std::string> m_Names;
+  int m_Count = 0;
+};
