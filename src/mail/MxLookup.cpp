@@ -37,9 +37,9 @@ public:
     inet_pton(AF_INET, address.c_str(), &server.sin_addr);
     m_State.nsaddr_list[0] = server;
     m_State.nscount = 1;
-    // A test's server answers at once or not at all.
-    m_State.retrans = 1;
-    m_State.retry = 1;
+    // A test's server answers quickly or not at all; a busy machine gets a second try.
+    m_State.retrans = 2;
+    m_State.retry = 2;
   }
 
 private:

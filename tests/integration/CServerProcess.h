@@ -20,6 +20,7 @@ public:
   // the program prints when it listens. False when it does not start or report.
   bool Start(const std::vector<std::string>& argv, bool waitForPortLine);
   void Stop() { m_Process.Stop(); }
+  bool HasEnded() { return m_Process.HasEnded(); }
   int Port() const { return m_Port; }
 
 private:

@@ -18,6 +18,8 @@ public:
   int Port() const { return m_Port; }
 
 private:
+  bool Start();
+
   CServerProcess m_Process;
   int m_Port = 0;
   bool m_bStarted = false;

@@ -111,6 +111,14 @@ void CTestProcess::Stop()
   m_Pid = -1;
 }
 
+bool CTestProcess::HasEnded()
+{
+  int status = 0;
+  if (m_Pid > 0 && waitpid(m_Pid, &status, WNOHANG) == m_Pid)
+    m_Pid = -1;
+  return m_Pid <= 0;
+}
+
 void CTestProcess::Signal(int signalNumber)
 {
   if (m_Pid > 0)

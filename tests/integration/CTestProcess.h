@@ -28,6 +28,8 @@ public:
   // Sends it a signal (SIGKILL to cut it short where it stands).
   void Signal(int signalNumber);
   bool IsRunning() const { return m_Pid > 0; }
+  // True once the program has ended by itself (it is then reaped).
+  bool HasEnded();
 
 private:
   pid_t m_Pid = -1;

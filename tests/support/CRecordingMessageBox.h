@@ -10,11 +10,13 @@
 class CRecordingMessageBox : public IMessageBox
 {
 public:
-  int Show(const std::string& text, unsigned) override
+  int Show(const std::string& text, unsigned type) override
   {
     m_Texts.push_back(text);
+    m_Types.push_back(type);
     return m_Answer;
   }
   std::vector<std::string> m_Texts;
+  std::vector<unsigned> m_Types;
   int m_Answer = IDOK;
 };

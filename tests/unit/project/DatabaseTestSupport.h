@@ -4,27 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/IMessageBox.h"
 #include "project/database/CDaoList.h"
 #include "project/database/CDaoListSource.h"
 #include "project/database/IOdbcSourceChooser.h"
 #include "project/database/ITableChooser.h"
+#include "support/CRecordingMessageBox.h"
 #include "support/TestHome.h"
 
 // Seams and helpers shared by the database list tests.
-
-class CRecordingMessageBox : public IMessageBox
-{
-public:
-  int Show(const std::string& text, unsigned type) override
-  {
-    m_Texts.push_back(text);
-    m_Types.push_back(type);
-    return IDOK;
-  }
-  std::vector<std::string> m_Texts;
-  std::vector<unsigned> m_Types;
-};
 
 // Answers the table choice with a fixed index (-1: closes without choosing) and
 // remembers what it was shown.
