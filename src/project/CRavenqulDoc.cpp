@@ -4,6 +4,7 @@
 
 #include "platform/TextEncoding.h"
 #include "project/IDatabaseList.h"
+#include "project/database/CDatabaseList.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"
@@ -18,7 +19,10 @@ std::string_view UpToNul(std::string_view text) { return text.substr(0, text.fin
 }  // namespace
 
 CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
-    : m_StatusBytes(MAX_RECORDS, RS_INITIAL), m_pOptions(std::make_unique<COptionsDlg>()), m_MessageBox(messageBox)
+    : m_StatusBytes(MAX_RECORDS, RS_INITIAL),
+      m_pOptions(std::make_unique<COptionsDlg>()),
+      m_MessageBox(messageBox),
+      m_pDatabaseList(std::make_unique<CDatabaseList>())
 {
 }
 

@@ -34,6 +34,7 @@ public:
   void AddView(IProjectView& view);
   void RemoveView(IProjectView& view);
   void SetFrame(IDocumentFrame* pFrame);
+  // Database lists go through the real database layer unless a test sets another.
   void SetDatabaseList(std::unique_ptr<IDatabaseList> pDatabaseList);
   IMessageBox& GetMessageBox() const { return m_MessageBox; }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-const char* const MSG_NO_DATABASE_LISTS = "Database mailing lists cannot be read by this version of Ravenquill.";
 
 }  // namespace
 
@@ -111,10 +110,6 @@ bool CRavenqulDoc::LoadMailingList()
     }
   }
   if (IsDatabaseListKind(m_DBFileType)) {
-    if (!m_pDatabaseList) {
-      m_MessageBox.Show(MSG_NO_DATABASE_LISTS, MB_OK | MB_ICONEXCLAMATION);
-      return false;
-    }
     const bool loaded = m_pDatabaseList->Load(*this, m_DBFileType == LSK_ODBC ? std::string() : m_DBFile);
     // The tables hold no more than this, whatever the database reports.
     m_FieldCount = std::clamp(m_FieldCount, 0, MAX_FIELDS);
@@ -150,7 +145,7 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
         // Values beyond the field table are not read.
         count = static_cast<int>(std::min(found, static_cast<std::size_t>(MAX_FIELDS)));
       }
-    } else if (IsDatabaseListKind(m_DBFileType) && m_pDatabaseList) {
+    } else if (IsDatabaseListKind(m_DBFileType)) {
       // A field the database cannot give stays empty, never another record's value.
       values.assign(static_cast<std::size_t>(m_FieldCount), std::string());
       read = m_pDatabaseList->ReadRecord(record, values, count);

@@ -15,6 +15,7 @@
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/ProjectPaths.h"
+#include "project/database/OdbcConnectString.h"
 #include "settings/COptionsDlg.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
@@ -212,9 +213,17 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_ODBCLogin = GetIniString(SECTION, "ODBCLogin", "", path);
   // A password an older version left in the file is used now and moved to the
   // secret store at the next save.
-  m_ODBCPassword = GetIniString(SECTION, "ODBCPassword", "", path);
+  m_ODBCPassword = GetPrivateProfileString(SECTION, "ODBCPassword", "", path);
   if (m_ODBCPassword.empty())
     m_ODBCPassword = GetSecretStore().Lookup(OdbcPasswordKey(path)).value_or("");
+  // The Windows program kept the data source's password in the connect string too;
+  // it goes the way of ODBCPassword, and the connect string is stored without it.
+  if (m_DBFileType == LSK_ODBC) {
+    std::string inConnectString;
+    m_DAOConnectString = TakeOdbcPassword(m_DAOConnectString, inConnectString);
+    if (m_ODBCPassword.empty())
+      m_ODBCPassword = inConnectString;
+  }
   m_LastIndexSent = GetIniInt(SECTION, "LastIndexSent", 0, path);
   if (m_LastIndexSent < 0 || m_LastIndexSent >= MAX_RECORDS)
     m_LastIndexSent = 0;

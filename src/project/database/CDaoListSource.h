@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "project/database/ListSourceKind.h"
+#include "project/ListSourceKind.h"
+#include "project/ProjectLimits.h"
 
 // What a document knows of its database list; the project file keeps all of it.
 struct CDaoListSource

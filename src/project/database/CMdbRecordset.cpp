@@ -5,7 +5,8 @@
 #include <strings.h>
 
 #include "project/database/CDaoException.h"
-#include "project/database/ListSourceKind.h"
+#include "project/ListSourceKind.h"
+#include "project/ProjectLimits.h"
 #include "project/database/MdbValue.h"
 
 CMdbRecordset::CMdbRecordset(std::shared_ptr<MdbHandle> mdb, MdbCatalogEntry* table) : m_Mdb(std::move(mdb))

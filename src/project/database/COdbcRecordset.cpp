@@ -3,7 +3,8 @@
 #include <sqlext.h>
 
 #include "project/database/CDaoException.h"
-#include "project/database/ListSourceKind.h"
+#include "project/ListSourceKind.h"
+#include "project/ProjectLimits.h"
 #include "project/database/Utf16.h"
 
 namespace {

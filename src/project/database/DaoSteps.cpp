@@ -6,6 +6,9 @@
 
 namespace {
 
+// Tables and saved queries offered for one database, together.
+constexpr std::size_t MAX_TABLE_CANDIDATES = 600;
+
 // dbSystemObject (0x80000002) and dbHiddenObject (1).
 constexpr unsigned long SYSTEM_OR_HIDDEN = 0x80000003UL;
 // An earlier choice survives a second pass of the wizard.

@@ -94,3 +94,25 @@ COdbcAttributes WithoutOdbcPassword(const COdbcAttributes& attributes)
                [](const auto& a) { return !KeyIs(a.first, "PWD") && !KeyIs(a.first, "PASSWORD"); });
   return kept;
 }
+
+std::string TakeOdbcPassword(const std::string& connect, std::string& password)
+{
+  const COdbcAttributes attributes = ParseOdbcConnectString(StripOdbcPrefix(connect));
+  const COdbcAttributes kept = WithoutOdbcPassword(attributes);
+  if (kept.size() == attributes.size())
+    return connect;
+  for (const auto& [key, value] : attributes) {
+    if (KeyIs(key, "PWD") || KeyIs(key, "PASSWORD"))
+      password = value;
+  }
+  return "ODBC;" + FormatOdbcConnectString(kept);
+}
+
+std::string WithOdbcPassword(const std::string& connect, const std::string& password)
+{
+  COdbcAttributes attributes = ParseOdbcConnectString(StripOdbcPrefix(connect));
+  if (password.empty() || WithoutOdbcPassword(attributes).size() != attributes.size())
+    return connect;
+  attributes.emplace_back("PWD", password);
+  return "ODBC;" + FormatOdbcConnectString(attributes);
+}

@@ -17,3 +17,9 @@ std::string StripOdbcPrefix(const std::string& connect);
 bool NamesOdbcSource(const COdbcAttributes& attributes);
 // The attributes without any password, which a project file must not keep.
 COdbcAttributes WithoutOdbcPassword(const COdbcAttributes& attributes);
+
+// A stored connect string ("ODBC;DSN=...;PWD=...") with its password taken out into
+// password; a string without one comes back as it was and password is left alone.
+std::string TakeOdbcPassword(const std::string& connect, std::string& password);
+// The connect string to open with: the password added unless it holds one already.
+std::string WithOdbcPassword(const std::string& connect, const std::string& password);

@@ -8,7 +8,8 @@
 #include "project/database/CParadoxDatabase.h"
 #include "project/database/CPstDatabase.h"
 #include "project/database/CXlsDatabase.h"
-#include "project/database/ListSourceKind.h"
+#include "project/ListSourceKind.h"
+#include "project/ProjectLimits.h"
 
 std::unique_ptr<IDaoDatabase> OpenDaoDatabase(int kind, const std::string& databaseName,
                                               const std::string& connect, IOdbcSourceChooser* sourceChooser)

@@ -163,6 +163,26 @@ TEST(DatabaseOdbcConnectString, KeepsBracedValuesAndDropsPasswords)
   EXPECT_EQ(StripOdbcPrefix("odbc;DSN=x;"), "DSN=x;");
 }
 
+TEST(DatabaseOdbcConnectString, ThePasswordIsTakenOutForStorageAndPutBackToConnect)
+{
+  const struct
+  {
+    const char* m_Stored;
+    const char* m_Kept;
+    const char* m_Password;  // what was taken out ("" when none)
+  } cases[] = {{"ODBC;DSN=crm;UID=mailer;PWD=hunter2;", "ODBC;DSN=crm;UID=mailer;", "hunter2"},
+               {"ODBC;DRIVER={SQL Server};PASSWORD={a;b};", "ODBC;DRIVER={SQL Server};", "a;b"},
+               {"ODBC;DSN=crm;", "ODBC;DSN=crm;", ""}};
+  for (const auto& c : cases) {
+    std::string password;
+    EXPECT_EQ(TakeOdbcPassword(c.m_Stored, password), c.m_Kept) << c.m_Stored;
+    EXPECT_EQ(password, c.m_Password) << c.m_Stored;
+  }
+  EXPECT_EQ(WithOdbcPassword("ODBC;DSN=crm;UID=mailer;", "se;cret"), "ODBC;DSN=crm;UID=mailer;PWD={se;cret};");
+  EXPECT_EQ(WithOdbcPassword("ODBC;DSN=crm;PWD=own;", "other"), "ODBC;DSN=crm;PWD=own;");
+  EXPECT_EQ(WithOdbcPassword("ODBC;DSN=crm;", ""), "ODBC;DSN=crm;");
+}
+
 TEST(DatabaseUtf16, RoundTripsAndReplacesBrokenUnits)
 {
   const std::string text = "Zoë 😀 €";

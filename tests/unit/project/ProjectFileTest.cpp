@@ -388,3 +388,47 @@ TEST_F(ProjectFileTest, ASaveKeepsLinesItDoesNotKnowAndSaveAsMovesTheCompanions)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectFileTest, APasswordInAWindowsConnectStringMovesToTheSecretStore)
+{
+  const std::string path = m_Home.Path("crm/Crm.prj");
+  WriteTestFile(m_Home.Path("crm/Crm.msg"), "RQ4\r\nTo: [[Email]]\r\nFrom: a <a@b.c>\r\nSubject: \r\nAttach: \r\n");
+  WriteTestFile(path, "[Settings]\r\nMessageFile=C:\\Mail\\Crm.msg\r\nDBTable=Contacts\r\nDBFileType=11\r\n"
+                      "DAOConnectString=ODBC;DSN=crm;UID=mailer;PWD=hunter2;\r\n");
+  m_Doc.SetDatabaseList(std::make_unique<CFakeDatabaseList>());
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
+  EXPECT_EQ(m_Doc.m_ODBCPassword, "hunter2");
+  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_EQ(ReadTestFile(path).find("hunter2"), std::string::npos);
+  EXPECT_EQ(GetSecretStore().Lookup({"ODBCPassword", path}), "hunter2");
+}
+
+TEST_F(ProjectFileTest, ADatabaseProjectOpensWithItsListReadByPosition)
+{
+  const std::string path = m_Home.Path("access/Northwind.prj");
+  fs::create_directories(m_Home.Path("access"));
+  fs::copy_file(std::string(RQ_TEST_FIXTURES) + "/lists/mdb/psc-Northwind.mdb", m_Home.Path("access/Northwind.mdb"));
+  WriteTestFile(m_Home.Path("access/Northwind.msg"), "RQ4\r\nTo: x\r\nFrom: a <a@b.c>\r\nSubject: \r\nAttach: \r\n");
+  WriteTestFile(path, "[Settings]\r\nMessageFile=Northwind.msg\r\nDBFile=" + m_Home.Path("access/Northwind.mdb") +
+                          "\r\nDBTable=Customers\r\nDBFileType=4\r\n");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << (m_Box.m_Texts.empty() ? "" : m_Box.m_Texts.back());
+  EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Customers]");
+  EXPECT_EQ(m_Doc.m_RecordCount, 91);
+  ASSERT_EQ(m_Doc.m_FieldCount, 11);
+  EXPECT_EQ(m_Doc.m_FieldNames[1], "CompanyName");
+  int selected = 0;
+  int result = 0;
+  int count = 0;
+  std::vector<std::string> values;
+  ASSERT_TRUE(m_Doc.ReadRecord(1, selected, result, values, count));
+  EXPECT_EQ(values[0], "ANATR");
+  ASSERT_TRUE(m_Doc.ReadRecord(0, selected, result, values, count));
+  EXPECT_EQ(values[1], "Alfreds Futterkiste");
+  m_Doc.DeleteContents();
+  EXPECT_FALSE(m_Doc.ReadRecord(0, selected, result, values, count));
+}
+
+}  // namespace

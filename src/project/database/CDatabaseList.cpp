@@ -1,0 +1,33 @@
+#include "project/database/CDatabaseList.h"
+
+#include <algorithm>
+
+#include "project/CRavenqulDoc.h"
+#include "project/database/DaoListSources.h"
+#include "project/database/OdbcConnectString.h"
+
+bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName)
+{
+  Close();
+  CDaoListSource source{document.m_DBFileType, databaseName, document.m_DBTable, document.m_DBQuery,
+                        document.m_DAOConnectString};
+  // The project file keeps no password in its connect string; the session gets the
+  // one the secret store keeps for the project.
+  if (document.m_DBFileType == LSK_ODBC)
+    source.m_DAOConnectString = WithOdbcPassword(source.m_DAOConnectString, document.m_ODBCPassword);
+  std::vector<std::string> names;
+  int recordCount = 0;
+  m_pList = OpenDaoList(source, names, recordCount, document.GetMessageBox());
+  document.m_FieldCount = static_cast<int>(std::min<std::size_t>(names.size(), MAX_FIELDS));
+  std::copy_n(names.begin(), document.m_FieldCount, document.m_FieldNames.begin());
+  if (m_pList == nullptr)
+    return false;
+  document.m_RecordCount = recordCount;
+  return true;
+}
+
+bool CDatabaseList::ReadRecord(int record, std::vector<std::string>& values, int& count)
+{
+  count = 0;
+  return m_pList != nullptr && m_pList->ReadRecord(record, values, count);
+}
