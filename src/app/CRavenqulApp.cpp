@@ -6,6 +6,7 @@
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/SessionBus.h"
+#include "platform/TextTools.h"
 #include "platform/XdgPaths.h"
 #include "project/ProjectPaths.h"
 #include "settings/PrivateProfile.h"
@@ -22,18 +23,10 @@ bool IsOption(const std::string& token)
   return token == "-exit" || token == "-send" || token == "-merge" || token == "-project";
 }
 
-std::string Trim(const std::string& s)
-{
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return "";
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // A path as a file manager may pass it: one pair of enclosing quotes is not part of it.
 std::string CleanPath(const std::string& path)
 {
-  std::string p = Trim(path);
+  std::string p(TrimWhiteSpace(path));
   if (p.size() >= 2 && p.front() == '"' && p.back() == '"')
     p = p.substr(1, p.size() - 2);
   return p;

@@ -4,6 +4,7 @@
 #include "mail/CkString.h"
 #include "mail/MailFiles.h"
 #include "platform/FileIo.h"
+#include "platform/TextTools.h"
 #include "project/CRavenqulDoc.h"
 #include "settings/CMessageSettings.h"
 #include "settings/COptionsDlg.h"
@@ -122,7 +123,7 @@ bool CEmailComposer::AddMessageHeaders(std::string& failureText)
     return false;
   }
   // The user's header, typed over several lines perhaps, goes out as one line.
-  const std::string userHeader = TrimWhiteSpace(BlankLineBreaks(options.m_UserHeader));
+  const std::string userHeader(TrimWhiteSpace(BlankLineBreaks(options.m_UserHeader)));
   if (!userHeader.empty() && !email.AddHeaderField(userHeader, "")) {
     failureText = email.get_LastErrorText();
     return false;

@@ -41,8 +41,6 @@ public:
 
 private:
   bool AddMessageHeaders(std::string& failureText);
-  // Without blanks, tabs, line breaks, vertical tabs and form feeds at either end.
-  static std::string TrimWhiteSpace(const std::string& text);
   // The folder that relative attachment and picture paths start from.
   std::string BaseFolder() const;
 

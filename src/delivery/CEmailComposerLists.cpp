@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "delivery/CEmailComposer.h"
+#include "platform/TextTools.h"
 
 namespace {
 
@@ -56,21 +57,12 @@ void CEmailComposer::SplitRecipients(const std::string& line, std::string& to, s
   });
 }
 
-std::string CEmailComposer::TrimWhiteSpace(const std::string& text)
-{
-  const char* const WHITE = " \t\n\v\f\r";
-  const std::size_t begin = text.find_first_not_of(WHITE);
-  if (begin == std::string::npos)
-    return {};
-  return text.substr(begin, text.find_last_not_of(WHITE) - begin + 1);
-}
-
 int CEmailComposer::SplitAttachments(const std::string& line, std::vector<std::string>& entries)
 {
   entries.clear();
   ForEachEntry(line, ";", [&](std::string entry) {
     MendEntry(entry);
-    entries.push_back(TrimWhiteSpace(entry));
+    entries.emplace_back(TrimWhiteSpace(entry));
   });
   return static_cast<int>(entries.size());
 }

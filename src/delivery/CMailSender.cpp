@@ -6,23 +6,14 @@
 #include "delivery/FirstErrorEntry.h"
 #include "mail/CkEmail.h"
 #include "mail/CkString.h"
+#include "platform/TextTools.h"
 
 namespace {
 
 const int SMTP_PORT = 25;
 int g_DirectSendPort = SMTP_PORT;
 
-void TrimInPlace(std::string& text)
-{
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-}
+}  // namespace
 
 CMailSender::~CMailSender() { Disconnect(); }
 
@@ -44,10 +35,10 @@ void CMailSender::Configure(const CMailServerConfiguration& settings)
 
 bool CMailSender::Connect()
 {
-  TrimInPlace(m_SmtpServer);
-  TrimInPlace(m_SmtpPort);
-  TrimInPlace(m_Username);
-  TrimInPlace(m_Password);
+  m_SmtpServer = std::string(TrimWhiteSpace(m_SmtpServer));
+  m_SmtpPort = std::string(TrimWhiteSpace(m_SmtpPort));
+  m_Username = std::string(TrimWhiteSpace(m_Username));
+  m_Password = std::string(TrimWhiteSpace(m_Password));
   m_MailMan.put_HeloHostname(m_HeloHostname);
   if (m_MailServerType == MST_DIRECT_SEND)
     return true;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "mail/HeaderText.h"
+#include "platform/TextTools.h"
 
 namespace {
 
@@ -90,15 +91,15 @@ std::vector<CMailAddress> ParseAddressList(std::string_view text, std::vector<st
 {
   std::vector<CMailAddress> result;
   for (const std::string& rawEntry : SplitEntries(text)) {
-    const std::string_view entry = TrimBlanks(rawEntry);
+    const std::string_view entry = TrimWhiteSpace(rawEntry);
     if (entry.empty())
       continue;
     CMailAddress mailbox;
     const std::size_t open = entry.rfind('<');
     const std::size_t close = open == std::string_view::npos ? open : entry.find('>', open);
     if (open != std::string_view::npos && close != std::string_view::npos) {
-      mailbox.m_Address = std::string(TrimBlanks(entry.substr(open + 1, close - open - 1)));
-      mailbox.m_Name = std::string(TrimBlanks(Unquote(TrimBlanks(entry.substr(0, open)))));
+      mailbox.m_Address = std::string(TrimWhiteSpace(entry.substr(open + 1, close - open - 1)));
+      mailbox.m_Name = std::string(TrimWhiteSpace(Unquote(TrimWhiteSpace(entry.substr(0, open)))));
     } else {
       mailbox.m_Address = std::string(entry);
     }

@@ -2,6 +2,7 @@
 
 #include "mail/HeaderText.h"
 #include "mail/MailCharset.h"
+#include "platform/TextTools.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::string ParameterOf(std::string_view value, std::string_view wanted)
     const std::size_t eq = value.find('=', i);
     if (eq == std::string_view::npos)
       return {};
-    const std::string_view name = TrimBlanks(value.substr(i, eq - i));
+    const std::string_view name = TrimWhiteSpace(value.substr(i, eq - i));
     std::size_t j = eq + 1;
     while (j < value.size() && (value[j] == ' ' || value[j] == '\t' || value[j] == '\r' || value[j] == '\n'))
       ++j;
@@ -31,7 +32,7 @@ std::string ParameterOf(std::string_view value, std::string_view wanted)
       i = value.find(';', j);
     } else {
       const std::size_t end = value.find(';', j);
-      parameter = std::string(TrimBlanks(value.substr(j, end == std::string_view::npos ? end : end - j)));
+      parameter = std::string(TrimWhiteSpace(value.substr(j, end == std::string_view::npos ? end : end - j)));
       i = end;
     }
     if (EqualsAsciiNoCase(name, wanted))
@@ -210,5 +211,5 @@ std::string CMimePart::MediaType() const
   const std::string* value = FindHeader("Content-Type");
   if (value == nullptr)
     return "text/plain";
-  return AsciiLower(TrimBlanks(std::string_view(*value).substr(0, value->find(';'))));
+  return AsciiLower(TrimWhiteSpace(std::string_view(*value).substr(0, value->find(';'))));
 }

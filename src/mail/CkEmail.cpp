@@ -11,6 +11,7 @@
 #include "mail/MimeEncoding.h"
 #include "mail/MimeIds.h"
 #include "mail/MimeParts.h"
+#include "platform/TextTools.h"
 #include "platform/FileIo.h"
 
 namespace {
@@ -278,7 +279,7 @@ bool CkEmail::SetFromMimeText(const std::string& mimeText)
       if (!mailboxes.empty())
         m.m_From = std::move(mailboxes.front());
       else
-        m.m_From.m_HeaderText = std::string(TrimBlanks(value));
+        m.m_From.m_HeaderText = std::string(TrimWhiteSpace(value));
     } else if (EqualsAsciiNoCase(name, "To") || EqualsAsciiNoCase(name, "Cc") || EqualsAsciiNoCase(name, "Bcc")) {
       auto& target = EqualsAsciiNoCase(name, "To") ? m.m_To : EqualsAsciiNoCase(name, "Cc") ? m.m_Cc : m.m_Bcc;
       for (auto& mailbox : ParseAddressList(Unfold(field.m_Value), nullptr, true))
@@ -288,7 +289,7 @@ bool CkEmail::SetFromMimeText(const std::string& mimeText)
     } else if (EqualsAsciiNoCase(name, "Date")) {
       m.m_ParsedDate = std::move(field.m_Value);
     } else if (EqualsAsciiNoCase(name, "Message-ID")) {
-      m.m_ParsedMessageId = std::string(TrimBlanks(Unfold(field.m_Value)));
+      m.m_ParsedMessageId = std::string(TrimWhiteSpace(Unfold(field.m_Value)));
     } else if (!EqualsAsciiNoCase(name, "MIME-Version")) {
       m.m_Headers.push_back(std::move(field));
     }
@@ -326,14 +327,14 @@ void CkEmail::put_From(const std::string& from)
   const std::string text = BlankControls(from);
   std::vector<std::string> refused;
   auto mailboxes = ParseAddressList(text, &refused);
-  m.m_bHasFrom = !TrimBlanks(text).empty();
+  m.m_bHasFrom = !TrimWhiteSpace(text).empty();
   m.m_From = CMailAddress();
   if (!mailboxes.empty()) {
     m.m_From = std::move(mailboxes.front());
   } else if (m.m_bHasFrom) {
     // No address to send from: the text still shows who it was meant to be.
-    m.m_From.m_HeaderText = EncodePhrase(TrimBlanks(text), m.m_Charset);
-    m.m_LastError = "The From line holds no e-mail address: " + std::string(TrimBlanks(text));
+    m.m_From.m_HeaderText = EncodePhrase(TrimWhiteSpace(text), m.m_Charset);
+    m.m_LastError = "The From line holds no e-mail address: " + std::string(TrimWhiteSpace(text));
   }
 }
 
@@ -355,7 +356,7 @@ bool CkEmail::AddFileAttachment(const std::string& path, CkString& contentType)
 bool CkEmail::AddHeaderField(const std::string& name, const std::string& value)
 {
   Impl& m = *m_pImpl;
-  std::string_view fieldName = TrimBlanks(name);
+  std::string_view fieldName = TrimWhiteSpace(name);
   std::string fieldValue = value;
   // A whole header line given as the name: "X-Campaign: spring".
   if (value.empty()) {
@@ -364,8 +365,8 @@ bool CkEmail::AddHeaderField(const std::string& name, const std::string& value)
       m.m_LastError = "Not a header line: " + name;
       return false;
     }
-    fieldValue = std::string(TrimBlanks(fieldName.substr(colon + 1)));
-    fieldName = TrimBlanks(fieldName.substr(0, colon));
+    fieldValue = std::string(TrimWhiteSpace(fieldName.substr(colon + 1)));
+    fieldName = TrimWhiteSpace(fieldName.substr(0, colon));
   }
   if (!IsValidHeaderName(fieldName)) {
     m.m_LastError = "Not a valid header name: " + std::string(fieldName);
@@ -386,7 +387,7 @@ bool CkEmail::AddHeaderField(const std::string& name, const std::string& value)
     }
     headerValue = FormatMailboxList(mailboxes, m.m_Charset);
   } else {
-    headerValue = EncodeUnstructured(TrimBlanks(text), m.m_Charset, fieldName.size());
+    headerValue = EncodeUnstructured(TrimWhiteSpace(text), m.m_Charset, fieldName.size());
   }
   for (auto& field : m.m_Headers) {
     if (EqualsAsciiNoCase(field.m_Name, fieldName)) {

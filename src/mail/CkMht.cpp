@@ -11,6 +11,7 @@
 #include "mail/MailFiles.h"
 #include "mail/MimeIds.h"
 #include "mail/MimeParts.h"
+#include "platform/TextTools.h"
 #include "platform/FileIo.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct CEmbeddedFile
 // "cid:" or "data:" reference, and a file that is missing or not a regular file.
 std::string LocalPicturePath(std::string_view value, const std::string& baseFolder)
 {
-  const std::string url(TrimBlanks(DecodeHtmlEntities(value)));
+  const std::string url(TrimWhiteSpace(DecodeHtmlEntities(value)));
   if (url.empty())
     return {};
   // A scheme is two or more characters before ":"; "C:" is a drive letter.

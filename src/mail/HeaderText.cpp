@@ -203,16 +203,6 @@ bool IsValidHeaderName(std::string_view name)
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && blank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 std::string EncodeUnstructured(std::string_view utf8, const std::string& charset, std::size_t nameLength)
 {
   const std::string text = RepairUtf8(utf8);

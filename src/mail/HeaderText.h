@@ -13,8 +13,6 @@ std::string BlankControls(std::string_view text);
 // A field name: printable ASCII without ":" and without blanks, not empty.
 bool IsValidHeaderName(std::string_view name);
 
-// Without blanks, tabs and line ends at either end.
-std::string_view TrimBlanks(std::string_view text);
 
 // An unstructured value (a subject, a user header): as it is when it is plain ASCII
 // that no reader could take for encoded words, else encoded words in charset (or

@@ -3,6 +3,7 @@
 #include "mail/HeaderText.h"
 #include "mail/MailCharset.h"
 #include "mail/MimeEncoding.h"
+#include "platform/TextTools.h"
 
 CMimePart MakeTextPart(std::string_view subtype, std::string_view utf8, const std::string& charset, int encoding)
 {
@@ -31,7 +32,7 @@ CMimePart MakeFilePart(std::string_view data, const std::string& contentType, co
 void ReencodeRawText(CMimePart& part, int encoding)
 {
   const std::string* transfer = part.FindHeader("Content-Transfer-Encoding");
-  const std::string name = transfer == nullptr ? std::string() : AsciiLower(TrimBlanks(*transfer));
+  const std::string name = transfer == nullptr ? std::string() : AsciiLower(TrimWhiteSpace(*transfer));
   if (!name.empty() && name != "7bit" && name != "8bit")
     return;
   std::string encoded;

@@ -8,6 +8,8 @@
 #include <resolv.h>
 #include <vector>
 
+#include "platform/TextTools.h"
+
 namespace {
 
 std::string g_NameServer;
@@ -47,14 +49,6 @@ private:
   bool m_bReady = false;
 };
 
-std::string Trim(const std::string& text)
-{
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }
 
 void SetMxNameServer(const std::string& address, int port)
@@ -72,7 +66,7 @@ std::string DomainOfAddress(const std::string& address)
   const std::size_t end = domain.find_first_of("> \t\r\n,;");
   if (end != std::string::npos)
     domain.erase(end);
-  domain = Trim(domain);
+  domain = std::string(TrimWhiteSpace(domain));
   while (!domain.empty() && domain.back() == '.')
     domain.pop_back();
   return domain;

@@ -1,6 +1,4 @@
 // The project file of the project document: save and open with every companion file.
-#include <algorithm>
-#include <cctype>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/ISecretStore.h"
+#include "platform/TextTools.h"
 #include "platform/TextEncoding.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
@@ -44,12 +43,7 @@ bool PutConnectString(const std::string& key, const std::string& value, const st
 CSecretKey OdbcPasswordKey(const std::string& projectPath) { return {"ODBCPassword", projectPath}; }
 
 // The empty project that start-up opens is known by its file name alone.
-bool IsDefaultProject(const std::string& path)
-{
-  std::string name = StoredFileName(path);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name == "default.prj";
-}
+bool IsDefaultProject(const std::string& path) { return EqualsIgnoringCase(StoredFileName(path), "default.prj"); }
 
 std::string AbsolutePath(const std::string& path)
 {

@@ -1,5 +1,7 @@
 #include "project/MessageFileFormat.h"
 
+#include "platform/TextTools.h"
+
 namespace {
 
 // Hands out the lines of a text one by one, each with its line end.
@@ -44,14 +46,6 @@ bool FromMissing(std::string_view line)
   return length < 3;
 }
 
-std::string Trim(const std::string& text)
-{
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
@@ -76,7 +70,7 @@ CMessageFileContents ParseMessageFile(std::string_view text)
     contents.m_From = TextAt(fromLine, 6);
     contents.m_bFromMissing = FromMissing(fromLine);
     contents.m_Subject = TextAt(reader.Next(), 9);
-    contents.m_Attach = Trim(TextAt(reader.Next(), 8));
+    contents.m_Attach = std::string(TrimWhiteSpace(TextAt(reader.Next(), 8)));
   } else if (StartsWith(first, "To:")) {
     contents.m_To = TextAt(reader.Next(), 4);
     std::string_view line = reader.Next();

@@ -1,20 +1,7 @@
 #include "project/ProjectPaths.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "platform/TextTools.h"
 #include "platform/XdgPaths.h"
-
-namespace {
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
 
 std::string ReplaceExtension(const std::string& path, const std::string& extension)
 {
@@ -45,7 +32,7 @@ std::string CompanionPath(const std::string& projectPath, const std::string& sto
   const std::string beside = BesideProject(projectPath, storedPath);
   const auto dot = beside.rfind('.');
   // Another kind of file beside the project is never taken for a companion.
-  if (beside.empty() || dot == std::string::npos || !SameTextIgnoringCase(beside.substr(dot + 1), extension))
+  if (beside.empty() || dot == std::string::npos || !EqualsIgnoringCase(beside.substr(dot + 1), extension))
     return ReplaceExtension(projectPath, extension);
   return beside;
 }

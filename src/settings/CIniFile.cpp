@@ -2,57 +2,42 @@
 
 #include <algorithm>
 
+#include "platform/TextTools.h"
+
 namespace {
 
 constexpr std::size_t NPOS = std::string::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string_view Trim(std::string_view s)
-{
-  while (!s.empty() && IsBlank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 // The section name of a header line, or nullopt when the line is no header.
 std::optional<std::string_view> SectionName(std::string_view line)
 {
-  line = Trim(line);
+  line = TrimWhiteSpace(line);
   if (line.empty() || line.front() != '[')
     return std::nullopt;
   line.remove_prefix(1);
   const auto close = line.find(']');
   if (close != NPOS)
     line = line.substr(0, close);
-  return Trim(line);
+  return TrimWhiteSpace(line);
 }
 
 // The key name of a key line, or nullopt for blank lines, comments and lines without '='.
 std::optional<std::string_view> KeyName(std::string_view line)
 {
-  const std::string_view trimmed = Trim(line);
+  const std::string_view trimmed = TrimWhiteSpace(line);
   if (trimmed.empty() || trimmed.front() == ';')
     return std::nullopt;
   const auto eq = trimmed.find('=');
   if (eq == NPOS)
     return std::nullopt;
-  return Trim(trimmed.substr(0, eq));
+  return TrimWhiteSpace(trimmed.substr(0, eq));
 }
 
 std::string ValueOf(std::string_view line)
 {
-  std::string_view value = Trim(line.substr(line.find('=') + 1));
+  std::string_view value = TrimWhiteSpace(line.substr(line.find('=') + 1));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
   return std::string(value);
@@ -103,7 +88,7 @@ CIniFile::Position CIniFile::Find(std::string_view section, std::string_view key
   std::size_t i = 0;
   for (; i < m_Lines.size(); ++i) {
     const auto name = SectionName(m_Lines[i]);
-    if (name && EqualsNoCase(*name, section))
+    if (name && EqualsIgnoringCase(*name, section))
       break;
   }
   if (i == m_Lines.size())
@@ -115,7 +100,7 @@ CIniFile::Position CIniFile::Find(std::string_view section, std::string_view key
     if (!name)
       continue;
     pos.m_InsertLine = i + 1;
-    if (pos.m_KeyLine == NPOS && EqualsNoCase(*name, key))
+    if (pos.m_KeyLine == NPOS && EqualsIgnoringCase(*name, key))
       pos.m_KeyLine = i;
   }
   return pos;
@@ -136,7 +121,7 @@ void CIniFile::Set(std::string_view section, std::string_view key, std::string_v
   if (pos.m_KeyLine != NPOS) {
     // Keep the key's own spelling.
     std::string& line = m_Lines[pos.m_KeyLine];
-    line = std::string(Trim(line.substr(0, line.find('=')))) + "=" + stored;
+    line = std::string(TrimWhiteSpace(line.substr(0, line.find('=')))) + "=" + stored;
     return;
   }
   const std::string newLine = std::string(key) + "=" + stored;

@@ -37,3 +37,19 @@ TEST(TextEncoding, CutsNeverSplitACharacter)
 }
 
 }  // namespace
+
+#include "platform/TextTools.h"
+
+namespace {
+
+TEST(TextTools, TrimsWhiteSpaceAndComparesWithoutCase)
+{
+  EXPECT_EQ(TrimWhiteSpace(" \t\r\n a b \v\f"), "a b");
+  EXPECT_EQ(TrimWhiteSpace(" \r\n "), "");
+  EXPECT_TRUE(EqualsIgnoringCase("Default.PRJ", "default.prj"));
+  EXPECT_FALSE(EqualsIgnoringCase("default.prj ", "default.prj"));
+  // Only A to Z fold: other bytes must match exactly.
+  EXPECT_FALSE(EqualsIgnoringCase("\xC3\x84", "\xC3\xA4"));
+}
+
+}  // namespace
