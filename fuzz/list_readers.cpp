@@ -3,6 +3,7 @@
 // has shrunk under the open list.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,6 +23,9 @@ public:
 
 int g_ListFd = -1;
 std::string g_ListPath;
+std::string g_Home;
+
+void RemoveHome() { std::filesystem::remove_all(g_Home); }
 
 void Check(bool condition)
 {
@@ -51,6 +55,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
   char folder[] = "/tmp/rq-fuzz-XXXXXX";
   if (mkdtemp(folder) == nullptr)
     std::abort();
+  g_Home = folder;
+  std::atexit(RemoveHome);
   setenv("XDG_CONFIG_HOME", folder, 1);
   setenv("XDG_DATA_HOME", folder, 1);
   g_ListFd = memfd_create("list", 0);
