@@ -4,7 +4,7 @@
 
 #include "app/CCommandLineSend.h"
 #include "app/CRavenqulApp.h"
-#include "delivery/IMailSender.h"
+#include "delivery/CMailSenderFactory.h"
 #include "platform/CHeadlessMessageBox.h"
 
 namespace {

@@ -1,5 +1,6 @@
+#include "delivery/CMailSenderFactory.h"
+
 #include "delivery/CMailSender.h"
-#include "delivery/IMailSender.h"
 
 std::unique_ptr<IMailSender> CMailSenderFactory::CreateMailSender(const CMailServerConfiguration& settings)
 {

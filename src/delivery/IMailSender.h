@@ -28,12 +28,3 @@ public:
   virtual bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
                                   const std::string& port) = 0;
 };
-
-// The real thing: a CMailSender over SMTP.
-class CMailSenderFactory : public IMailSenderFactory
-{
-public:
-  std::unique_ptr<IMailSender> CreateMailSender(const CMailServerConfiguration& settings) override;
-  bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                          const std::string& port) override;
-};
