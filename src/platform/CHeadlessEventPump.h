@@ -12,6 +12,7 @@ public:
   void RequestHalt() { m_bHalt.store(true); }
   bool IsHaltRequested() const { return m_bHalt.load(); }
   int PumpSendMessages() override { return m_bHalt.exchange(false) ? 1 : 0; }
+  int RunWhilePumping(const std::function<void()>& work) override;
 
 private:
   std::atomic<bool> m_bHalt{false};

@@ -89,6 +89,11 @@ class CScriptedEventPump : public IEventPump
 {
 public:
   int PumpSendMessages() override { return m_HaltAtCalls.count(++m_Calls) ? 1 : 0; }
+  int RunWhilePumping(const std::function<void()>& work) override
+  {
+    work();
+    return PumpSendMessages();
+  }
   std::set<int> m_HaltAtCalls;
   int m_Calls = 0;
 };
