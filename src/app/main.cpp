@@ -1,11 +1,19 @@
+#include <QApplication>
+#include <QScreen>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CCommandLineSend.h"
 #include "app/CRavenqulApp.h"
+#include "app/CStartupSequence.h"
 #include "delivery/CMailSenderFactory.h"
 #include "platform/CHeadlessMessageBox.h"
+#include "ui/CMainFrame.h"
+#include "ui/CQtDesktopServices.h"
+#include "ui/bridges/CQtMessageBox.h"
 
 namespace {
 
@@ -20,23 +28,54 @@ void PrintUsage(std::ostream& out)
          "  <project.prj>           open the project\n"
          "  --help                  show this text\n"
          "\n"
-         "A send from the command line answers its questions with their defaults. Exit status:\n"
-         "0 every selected recipient was handled and none failed, 1 some recipients failed,\n"
-         "2 the project was not sent, 3 the run was halted (Ctrl+C); the next send resumes it.\n";
+         "A send from the command line answers its questions with their defaults. Without a\n"
+         "display it runs in the terminal, with this exit status: 0 every selected recipient\n"
+         "was handled and none failed, 1 some recipients failed, 2 the project was not sent,\n"
+         "3 the run was halted (Ctrl+C); the next send resumes it.\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+bool IsSet(const char* name)
 {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const auto& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      PrintUsage(std::cout);
-      return 0;
-    }
-  }
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
 
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
+
+// The windowed program: the main window, the project chosen at start-up, and a send
+// from the command line carried out in the window.
+int RunWindowed(int argc, char** argv)
+{
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Ravenquill"));
+  // Qt has taken its own options (-platform and the like) out of argv.
+  const std::vector<std::string> args(argv + 1, argv + argc);
+
+  CQtMessageBox messageBox;
+  CRavenqulApp app;
+  app.InitSecretStore(messageBox);
+  app.InitProfile(GetProgramFilePath());
+  const CStartupRequest request = app.ReadCommandLine(args);
+
+  CQtDesktopServices desktop;
+  auto frame = std::make_unique<CMainFrame>(app, desktop, &messageBox);
+  // Where the window cannot be maximised (no window manager) it still fills most of the screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    frame->resize(screen->availableSize() * 4 / 5);
+  frame->showMaximized();
+
+  CStartupSequence startup(app, *frame, messageBox);
+  startup.Run(request);
+  const int result = QApplication::exec();
+  // The window writes its settings as it goes; the application's exit comes after.
+  frame.reset();
+  app.ExitInstance();
+  return result;
+}
+
+// Without a display only a send can run, in the terminal.
+int RunHeadless(const std::vector<std::string>& args)
+{
   CHeadlessMessageBox messageBox(std::cerr);
   CRavenqulApp app;
   app.InitSecretStore(messageBox);
@@ -50,8 +89,23 @@ int main(int argc, char** argv)
     return result;
   }
   if (request.m_Kind != StartupRequestKind::None)
-    std::cerr << "ravenquill: this build has no windows yet; it can only send a project (-send)\n";
+    std::cerr << "ravenquill: there is no display (DISPLAY or WAYLAND_DISPLAY) for the window; "
+                 "without one the program can only send a project (-send)\n";
   PrintUsage(std::cout);
   app.ExitInstance();
   return request.m_Kind == StartupRequestKind::None ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      PrintUsage(std::cout);
+      return 0;
+    }
+  }
+  return HasDisplay() ? RunWindowed(argc, argv) : RunHeadless(args);
 }

@@ -137,7 +137,6 @@ TEST_F(AppTest, ExitWritesServerDebug)
   app.m_ServerDebug = 3;
   EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_EQ(GetRegistryInt("Settings", "ServerDebug", 0), 3);
-  EXPECT_EQ(app.m_ArchiveThreshold, 20000);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "app/CStartupSequence.h"
+
+#include "app/CRavenqulApp.h"
+#include "app/IStartupHost.h"
+#include "platform/FileIo.h"
+#include "platform/IMessageBox.h"
+#include "settings/ProfileStore.h"
+
+namespace {
+
+const char* const MSG_LOAD_FAILED =
+    "An error occurred loading the current project.  Please restart Ravenquill and create a new project.";
+
+}  // namespace
+
+CStartupSequence::CStartupSequence(CRavenqulApp& app, IStartupHost& host, IMessageBox& messageBox)
+    : m_App(app), m_Host(host), m_MessageBox(messageBox)
+{
+}
+
+std::string CStartupSequence::DefaultProjectPath() const { return m_App.m_ProgramDir + "/Default.prj"; }
+
+void CStartupSequence::Run(const CStartupRequest& request)
+{
+  switch (request.m_Kind) {
+  case StartupRequestKind::Send:
+    if (m_App.ValidateProjectFile(request.m_ProjectPath, true, m_MessageBox) &&
+        m_Host.OpenDocumentFile(request.m_ProjectPath, true)) {
+      m_App.m_bAutoSend = true;
+      m_Host.PostSendMessage();
+      return;
+    }
+    break;
+  case StartupRequestKind::Open:
+    OpenProject(request.m_ProjectPath, false);
+    return;
+  case StartupRequestKind::ShellOpen:
+    OpenProject(request.m_ProjectPath, true);
+    return;
+  case StartupRequestKind::None:
+    break;
+  }
+  // No request, or a send whose project did not open: the project of the last run.
+  const std::string lastProject = GetRegistryString("Settings", "CurrentProjectFile", "");
+  if (lastProject.empty())
+    OpenDefaultProject();
+  else
+    OpenProject(lastProject, false);
+}
+
+void CStartupSequence::OpenProject(const std::string& path, bool bShell)
+{
+  if (!bShell && !IsReadableFile(path)) {
+    OpenDefaultProject();
+    return;
+  }
+  if (!m_App.ValidateProjectFile(path, false, m_MessageBox)) {
+    m_Host.ForgetCurrentProjectFile();
+    OpenDefaultProject();
+    return;
+  }
+  if (!m_Host.OpenDocumentFile(path, true))
+    OpenFailed();
+}
+
+void CStartupSequence::OpenDefaultProject()
+{
+  if (!m_Host.OpenDocumentFile(DefaultProjectPath(), false))
+    OpenFailed();
+}
+
+void CStartupSequence::OpenFailed()
+{
+  // The window stays up with an untitled project; the next start must not try again.
+  m_Host.ForgetCurrentProjectFile();
+  m_MessageBox.Show(MSG_LOAD_FAILED, MB_OK);
+}

@@ -1,0 +1,188 @@
+#include "ui/CMainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <cstdio>
+
+#include "app/CRavenqulApp.h"
+#include "delivery/CSendController.h"
+#include "platform/IMessageBox.h"
+#include "project/CRavenqulDoc.h"
+#include "settings/ProfileStore.h"
+#include "ui/CProjectView.h"
+#include "ui/CommandIds.h"
+#include "ui/NormalFont.h"
+#include "ui/bridges/CQtEventPump.h"
+#include "ui/bridges/CQtMessageBox.h"
+#include "ui/bridges/CQtStatusLine.h"
+#include "ui/bridges/CQtTimerHost.h"
+
+namespace {
+
+const char* const SECTION = "Settings";
+
+// The editor hand-off reads the editor's file back into the document once the
+// document has that step; a document without it has nothing to read back.
+template <typename Document>
+void ImportHtmlEditorFileOf(Document& document)
+{
+  if constexpr (requires { document.ImportHtmlEditorFile(); })
+    document.ImportHtmlEditorFile();
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox* pMessageBox)
+    : m_App(app),
+      m_Desktop(desktop),
+      m_pOwnMessageBox(pMessageBox == nullptr ? std::make_unique<CQtMessageBox>() : nullptr),
+      m_MessageBox(pMessageBox != nullptr ? *pMessageBox : *m_pOwnMessageBox),
+      m_pEventPump(std::make_unique<CQtEventPump>()),
+      m_pTimers(std::make_unique<CQtTimerHost>(*this)),
+      m_pDocument(std::make_unique<CRavenqulDoc>(m_MessageBox)),
+      m_RecentFiles(RECENT_FILE_COUNT)
+{
+  // The profile values are in place before anything else is made.
+  LoadSettings();
+  m_RecentFiles.ReadList();
+
+  const QFont normalFont = ToQFont(m_App.m_NormalFont);
+  m_pView = new CProjectView(this, normalFont);
+  setCentralWidget(m_pView);
+  m_pStatusLine = std::make_unique<CQtStatusLine>(*statusBar(), normalFont);
+  m_pSendController = std::make_unique<CSendController>(*this, m_MessageBox, *m_pStatusLine, *m_pTimers,
+                                                        *m_pEventPump, m_Clock, m_MailSenders);
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  // The tool bar stays where it is: no menu to hide it.
+  setContextMenuPolicy(Qt::PreventContextMenu);
+
+  m_pView->SetDocument(m_pDocument.get(), &m_App);
+  m_pDocument->AddView(*m_pView);
+  m_pDocument->SetFrame(this);
+
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ConnectFocusedField(now); });
+  connect(m_pView, &QTabWidget::currentChanged, this, [this] { UpdateCommandStates(); });
+  UpdateRecentFileMenu();
+  UpdateTitle();
+  UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame()
+{
+  SaveSettings();
+  for (const auto& connection : m_FieldConnections)
+    disconnect(connection);
+  m_pDocument->SetFrame(nullptr);
+  m_pDocument->RemoveView(*m_pView);
+}
+
+void CMainFrame::LoadSettings()
+{
+  m_CurrentProjectIdx = GetRegistryInt(SECTION, "CurrentProjectIdx", -1);
+  m_CurrentProjectFile = GetRegistryString(SECTION, "CurrentProjectFile", "");
+  m_LastDBDir = GetRegistryString(SECTION, "LastDBDir", "");
+  m_LastMsgDir = GetRegistryString(SECTION, "LastMsgDir", "");
+  m_LastProjectDir = GetRegistryString(SECTION, "LastProjectDir", "");
+  m_BroadcastSize = GetRegistryInt(SECTION, "BroadcastSize", 20);
+}
+
+void CMainFrame::SaveSettings()
+{
+  PutRegistryInt(SECTION, "CurrentProjectIdx", m_CurrentProjectIdx);
+  PutRegistryString(SECTION, "CurrentProjectFile", m_CurrentProjectFile);
+  PutRegistryString(SECTION, "LastDBDir", m_LastDBDir);
+  PutRegistryString(SECTION, "LastMsgDir", m_LastMsgDir);
+  PutRegistryString(SECTION, "LastProjectDir", m_LastProjectDir);
+  PutRegistryInt(SECTION, "BroadcastSize", m_BroadcastSize);
+}
+
+QString CMainFrame::PaneText(int pane) const { return m_pStatusLine->PaneText(pane); }
+
+void CMainFrame::ShowSelectedCount(long count, int)
+{
+  char text[256];
+  std::snprintf(text, sizeof text, "%ld Selected", count);
+  m_pStatusLine->SetPaneText(1, text);
+}
+
+void CMainFrame::SetCurrentDocument(CRavenqulDoc* pDocument) { m_pCurrentDocument = pDocument; }
+
+void CMainFrame::SetCurrentProjectFile(const std::string& path) { m_CurrentProjectFile = path; }
+
+void CMainFrame::SetLastProjectDir(const std::string& folder) { m_LastProjectDir = folder; }
+
+void CMainFrame::ForgetCurrentProjectFile()
+{
+  m_CurrentProjectFile.clear();
+  PutRegistryString(SECTION, "CurrentProjectFile", "");
+}
+
+bool CMainFrame::IsAutoSend() { return m_App.m_bAutoSend; }
+
+bool CMainFrame::IsExitAfterSend() { return m_App.m_bExitAfterSend; }
+
+std::string CMainFrame::GetProgramDir() { return m_App.m_ProgramDir; }
+
+int CMainFrame::ShowIdentificationDialog(CIdentificationSettings&)
+{
+  // The identification dialog is not built yet: the send stops after the message
+  // that asked for the missing settings.
+  return IDCANCEL;
+}
+
+void CMainFrame::SaveProjectAndClose()
+{
+  OnFileSave();
+  close();
+}
+
+void CMainFrame::PostSendMessage()
+{
+  // As a posted command: the send starts once the event loop runs.
+  QMetaObject::invokeMethod(this, [this] { OnCommand(ID_SEND_MESSAGE); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::OnTimer(int timerId)
+{
+  m_pSendController->OnTimer(timerId);
+  UpdateCommandStates();
+}
+
+void CMainFrame::OnHtmlEditorClosing()
+{
+  if (m_pCurrentDocument != nullptr)
+    ImportHtmlEditorFileOf(*m_pCurrentDocument);
+}
+
+bool CMainFrame::IsSending() const
+{
+  return m_pSendController->m_SendState == SS_SENDING || m_pEventPump->IsPumping();
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+  // Prompts go to pane 0 only; the bar's own message line would cover both panes.
+  if (event->type() == QEvent::StatusTip) {
+    m_pStatusLine->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+  if (IsSending()) {
+    QApplication::beep();
+    event->ignore();
+    return;
+  }
+  if (!SaveModified()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}

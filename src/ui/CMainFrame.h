@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/IStartupHost.h"
+#include "delivery/CMailSenderFactory.h"
+#include "delivery/ISendHost.h"
+#include "platform/IClock.h"
+#include "platform/ITimerHost.h"
+#include "project/IDocumentFrame.h"
+#include "ui/CRecentFileList.h"
+#include "ui/CommandIds.h"
+
+class CProjectView;
+class CQtEventPump;
+class CQtMessageBox;
+class CQtStatusLine;
+class CQtTimerHost;
+class CRavenqulApp;
+class CRavenqulDoc;
+class CSendController;
+class IDesktopServices;
+class IMessageBox;
+class QAction;
+class QMenu;
+
+// The program's one main window: menus, tool bar, status bar and the project view.
+// It owns the project document and the send controller, carries out the commands,
+// and is what the document, the send run and start-up talk to.
+class CMainFrame : public QMainWindow,
+                   public IDocumentFrame,
+                   public ISendHost,
+                   public IStartupHost,
+                   public ITimerTarget
+{
+public:
+  // Message boxes go through pMessageBox, or through the Qt boxes when it is null.
+  CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox* pMessageBox = nullptr);
+  ~CMainFrame() override;
+
+  // The profile values the window keeps ("Settings" section).
+  void LoadSettings();
+  void SaveSettings();
+
+  // Carries out a command as its menu item, button or key does. While a send tick
+  // lets input through, only Halt Send gets through (as a halt request).
+  void OnCommand(int commandId);
+  // Brings every command's enabled state up to date.
+  void UpdateCommandStates();
+
+  // IDocumentFrame
+  void ShowSelectedCount(long count, int recordCount) override;
+  void SetCurrentDocument(CRavenqulDoc* pDocument) override;
+  void SetCurrentProjectFile(const std::string& path) override;
+  void SetLastProjectDir(const std::string& folder) override;
+  void AddToRecentFileList(const std::string& path) override;
+
+  // ISendHost
+  CRavenqulDoc* GetCurrentDocument() override { return m_pCurrentDocument; }
+  bool IsAutoSend() override;
+  bool IsExitAfterSend() override;
+  std::string GetProgramDir() override;
+  int ShowIdentificationDialog(CIdentificationSettings& settings) override;
+  void SaveProjectAndClose() override;
+
+  // IStartupHost
+  bool OpenDocumentFile(const std::string& path, bool addToRecent) override;
+  void PostSendMessage() override;
+  void ForgetCurrentProjectFile() override;
+
+  // ITimerTarget: the send and schedule timers.
+  void OnTimer(int timerId) override;
+
+  // The HTML editor says it has closed: its file is read back into the project.
+  void OnHtmlEditorClosing();
+
+  CRavenqulDoc& Document() { return *m_pDocument; }
+  CProjectView& View() { return *m_pView; }
+  CSendController& SendController() { return *m_pSendController; }
+  CQtEventPump& EventPump() { return *m_pEventPump; }
+  QAction* Action(int commandId) const;
+  QMenu* SelectionMenu() const { return m_pSelectionMenu; }
+  QString PaneText(int pane) const;
+  const std::string& CurrentProjectFile() const { return m_CurrentProjectFile; }
+  const std::string& LastProjectDir() const { return m_LastProjectDir; }
+  // The document's name in the title bar and in the save question.
+  std::string DocumentTitle() const;
+
+  int m_CurrentProjectIdx = -1;
+  std::string m_LastDBDir;
+  std::string m_LastMsgDir;
+  std::string m_LastProjectDir;
+  std::string m_MergeFieldText;
+  int m_BroadcastSize = 20;
+
+protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void UpdateRecentFileMenu();
+  void UpdateTitle();
+  bool IsSending() const;
+  void ConnectFocusedField(QWidget* field);
+
+  // File commands.
+  void OnFileOpen();
+  bool OnFileSave();
+  bool OnFileSaveAs();
+  void OnOpenRecentFile(int index);
+  void OnExclusionList();
+  void OnHelpManual();
+  void OnTechnicalSupport();
+  // Asks whether to save a modified project; false when the user cancelled or the
+  // save failed.
+  bool SaveModified();
+  bool IsUntitled() const;
+  void ReportOpenFailure(const std::string& what);
+
+  CRavenqulApp& m_App;
+  IDesktopServices& m_Desktop;
+  std::unique_ptr<CQtMessageBox> m_pOwnMessageBox;
+  IMessageBox& m_MessageBox;
+  std::unique_ptr<CQtEventPump> m_pEventPump;
+  std::unique_ptr<CQtTimerHost> m_pTimers;
+  std::unique_ptr<CQtStatusLine> m_pStatusLine;
+  CSystemClock m_Clock;
+  CMailSenderFactory m_MailSenders;
+  std::unique_ptr<CSendController> m_pSendController;
+  std::unique_ptr<CRavenqulDoc> m_pDocument;
+  CProjectView* m_pView = nullptr;
+
+  CRavenqulDoc* m_pCurrentDocument = nullptr;
+  std::string m_CurrentProjectFile;
+  CRecentFileList m_RecentFiles;
+
+  std::map<int, QAction*> m_Actions;
+  QMenu* m_pFileMenu = nullptr;
+  QAction* m_pRecentFilePlaceholder = nullptr;
+  QAction* m_pRecentFileEnd = nullptr;
+  QAction* m_pRecentFileActions[RECENT_FILE_COUNT] = {};
+  QMenu* m_pSelectionMenu = nullptr;
+  std::vector<QMetaObject::Connection> m_FieldConnections;
+};

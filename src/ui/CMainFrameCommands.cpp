@@ -1,0 +1,236 @@
+// The main window's commands: their menus, tool bar and keys, how they are carried
+// out and when they are enabled.
+#include <QAction>
+#include <algorithm>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "delivery/CSendController.h"
+#include "ui/CMainFrame.h"
+#include "ui/CProjectView.h"
+#include "ui/CommandTable.h"
+#include "ui/bridges/CQtEventPump.h"
+
+// The bundled pictures live in a static library: the program must ask for them.
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+
+namespace {
+
+QIcon IconOf(const CCommandInfo& info)
+{
+  if (info.m_BundledIcon[0] == '\0')
+    return {};
+  const QIcon bundled(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(info.m_BundledIcon)));
+  return QIcon::fromTheme(QLatin1String(info.m_ThemeIcon), bundled);
+}
+
+// A path as a menu shows it: '&' would be taken for a mnemonic.
+QString MenuText(const std::string& path) { return QString::fromStdString(path).replace(QLatin1Char('&'), "&&"); }
+
+}  // namespace
+
+void CMainFrame::CreateActions()
+{
+  InitIconResources();
+  const QString programIcon = QStringLiteral(":/icons/ravenquill.svg");
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("ravenquill"), QFile::exists(programIcon) ? QIcon(programIcon) : QIcon()));
+  for (const CCommandInfo& info : Commands()) {
+    auto* action = new QAction(QString::fromUtf8(info.m_Text), this);
+    action->setStatusTip(QString::fromUtf8(info.m_Prompt));
+    action->setToolTip(QString::fromUtf8(info.m_Tip));
+    action->setIcon(IconOf(info));
+    action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(info.m_Keys)));
+    addAction(action);
+    const int id = info.m_Id;
+    if (std::find(InertCommands().begin(), InertCommands().end(), id) != InertCommands().end())
+      continue;  // the key is taken, and nothing happens
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_Actions[id] = action;
+  }
+  for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
+    auto* action = new QAction(this);
+    action->setStatusTip(QStringLiteral("Open this document"));
+    const int id = ID_FILE_MRU_FILE1 + i;
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_Actions[id] = action;
+    m_pRecentFileActions[i] = action;
+  }
+  m_pRecentFilePlaceholder = new QAction(QStringLiteral("Recent File"), this);
+  m_pRecentFilePlaceholder->setEnabled(false);
+}
+
+void CMainFrame::CreateMenus()
+{
+  for (const CMenuInfo& info : MainMenu()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(info.m_Title));
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    for (int id : info.m_Items) {
+      if (id == ID_NONE) {
+        menu->addSeparator();
+      } else if (id == ID_FILE_MRU_FILE1) {
+        m_pFileMenu = menu;
+        menu->addAction(m_pRecentFilePlaceholder);
+        for (QAction* action : m_pRecentFileActions)
+          menu->addAction(action);
+      } else {
+        menu->addAction(Action(id));
+      }
+    }
+  }
+  m_pSelectionMenu = new QMenu(this);
+  for (int id : ::SelectionMenu()) {
+    if (id == ID_NONE)
+      m_pSelectionMenu->addSeparator();
+    else
+      m_pSelectionMenu->addAction(Action(id));
+  }
+}
+
+void CMainFrame::CreateToolBar()
+{
+  QToolBar* toolBar = addToolBar(QStringLiteral("Tool Bar"));
+  toolBar->setObjectName(QStringLiteral("toolBar"));
+  toolBar->setMovable(false);
+  toolBar->setFloatable(false);
+  toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (int id : ToolBarButtons()) {
+    if (id == ID_NONE)
+      toolBar->addSeparator();
+    else
+      toolBar->addAction(Action(id));
+  }
+}
+
+QAction* CMainFrame::Action(int commandId) const
+{
+  const auto it = m_Actions.find(commandId);
+  return it == m_Actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::UpdateRecentFileMenu()
+{
+  const std::vector<std::string>& files = m_RecentFiles.Files();
+  m_pRecentFilePlaceholder->setVisible(files.empty());
+  for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
+    QAction* action = m_pRecentFileActions[i];
+    const bool bUsed = static_cast<std::size_t>(i) < files.size();
+    action->setVisible(bUsed);
+    if (bUsed)
+      action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(files[static_cast<std::size_t>(i)])));
+  }
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+  const bool bSending = IsSending();
+  for (const auto& [id, action] : m_Actions) {
+    bool bEnabled = !IsWaitingCommand(id);
+    switch (id) {
+    case ID_EDIT_UNDO:
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+    case ID_SELECT_ALL_TEXT:
+      bEnabled = m_pView->IsEditCommandEnabled(id);
+      break;
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+      // Another project must not take the place of the one being sent.
+      bEnabled = bEnabled && !bSending;
+      break;
+    default:
+      if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + RECENT_FILE_COUNT)
+        bEnabled = !bSending;
+      break;
+    }
+    action->setEnabled(bEnabled);
+  }
+}
+
+void CMainFrame::ConnectFocusedField(QWidget* field)
+{
+  for (const auto& connection : m_FieldConnections)
+    disconnect(connection);
+  m_FieldConnections.clear();
+  // Cut, Copy and Undo follow the field's selection and history as they change.
+  const auto update = [this] { UpdateCommandStates(); };
+  if (auto* line = qobject_cast<QLineEdit*>(field)) {
+    m_FieldConnections.push_back(connect(line, &QLineEdit::selectionChanged, this, update));
+    m_FieldConnections.push_back(connect(line, &QLineEdit::textChanged, this, update));
+  } else if (auto* text = qobject_cast<QTextEdit*>(field)) {
+    m_FieldConnections.push_back(connect(text, &QTextEdit::copyAvailable, this, update));
+    m_FieldConnections.push_back(connect(text, &QTextEdit::undoAvailable, this, update));
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+    m_FieldConnections.push_back(connect(plain, &QPlainTextEdit::copyAvailable, this, update));
+    m_FieldConnections.push_back(connect(plain, &QPlainTextEdit::undoAvailable, this, update));
+  }
+  UpdateCommandStates();
+}
+
+void CMainFrame::OnCommand(int commandId)
+{
+  if (m_pEventPump->IsPumping()) {
+    m_pEventPump->TakeCommand(commandId == ID_HALT_SEND);
+    return;
+  }
+  UpdateCommandStates();
+  if (QAction* action = Action(commandId); action == nullptr || !action->isEnabled())
+    return;
+
+  switch (commandId) {
+  case ID_FILE_OPEN:
+    OnFileOpen();
+    break;
+  case ID_FILE_SAVE:
+    OnFileSave();
+    break;
+  case ID_FILE_SAVE_AS:
+    OnFileSaveAs();
+    break;
+  case ID_EXCLUSION_LIST:
+    OnExclusionList();
+    break;
+  case ID_APP_EXIT:
+    close();
+    break;
+  case ID_EDIT_UNDO:
+  case ID_EDIT_CUT:
+  case ID_EDIT_COPY:
+  case ID_EDIT_PASTE:
+  case ID_SELECT_ALL_TEXT:
+    m_pView->OnEditCommand(commandId);
+    break;
+  case ID_SEND_MESSAGE:
+    m_pSendController->OnSendMessage();
+    break;
+  case ID_HALT_SEND:
+    m_pSendController->OnHaltSend();
+    break;
+  case ID_WINDOW_MESSAGE:
+    m_pView->ShowPage(CProjectView::PAGE_MESSAGE);
+    break;
+  case ID_WINDOW_MAILING_LIST:
+    m_pView->ShowPage(CProjectView::PAGE_MAILING_LIST);
+    break;
+  case ID_WINDOW_SENT_ITEMS:
+    m_pView->ShowPage(CProjectView::PAGE_SENT_ITEMS);
+    break;
+  case ID_HELP_MANUAL:
+    OnHelpManual();
+    break;
+  case ID_TECHNICAL_SUPPORT:
+    OnTechnicalSupport();
+    break;
+  default:
+    if (commandId >= ID_FILE_MRU_FILE1 && commandId < ID_FILE_MRU_FILE1 + RECENT_FILE_COUNT)
+      OnOpenRecentFile(commandId - ID_FILE_MRU_FILE1);
+    break;
+  }
+  UpdateCommandStates();
+}

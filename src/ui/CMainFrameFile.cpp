@@ -1,0 +1,155 @@
+// The main window's File and Help commands: open, save, the recent-file list, and
+// the files and addresses handed to the desktop.
+#include <filesystem>
+
+#include "app/CRavenqulApp.h"
+#include "platform/FileIo.h"
+#include "platform/IMessageBox.h"
+#include "platform/TextTools.h"
+#include "platform/XdgPaths.h"
+#include "project/CRavenqulDoc.h"
+#include "project/ProjectPaths.h"
+#include "ui/CMainFrame.h"
+#include "ui/HelpManual.h"
+#include "ui/IDesktopServices.h"
+
+namespace {
+
+const char* const PROJECT_FILTER = "Project (*.prj)|*.prj|All Files (*.*)|*.*|";
+const char* const UNTITLED = "Untitled";
+const char* const NEW_PROJECT_NAME = "Project.prj";
+
+bool HasExtension(const std::string& path)
+{
+  const std::string name = std::filesystem::path(path).filename().string();
+  return name.find('.', 1) != std::string::npos;
+}
+
+}  // namespace
+
+bool CMainFrame::IsUntitled() const
+{
+  // The empty default project has no file of its own to save into: saving it into
+  // "Default.prj" would make it open empty again at the next start.
+  const std::string& path = m_pDocument->GetPathName();
+  return path.empty() || EqualsIgnoringCase(StoredFileName(path), "default.prj");
+}
+
+std::string CMainFrame::DocumentTitle() const
+{
+  return IsUntitled() ? UNTITLED : StoredFileName(m_pDocument->GetPathName());
+}
+
+void CMainFrame::UpdateTitle() { setWindowTitle(QString::fromStdString(DocumentTitle() + " - Ravenquill")); }
+
+bool CMainFrame::OpenDocumentFile(const std::string& path, bool addToRecent)
+{
+  const bool bOpened = m_pDocument->OnOpenDocument(path);
+  if (bOpened && addToRecent && !IsUntitled())
+    AddToRecentFileList(m_pDocument->GetPathName());
+  UpdateTitle();
+  UpdateCommandStates();
+  return bOpened;
+}
+
+void CMainFrame::AddToRecentFileList(const std::string& path)
+{
+  m_RecentFiles.Add(path);
+  m_RecentFiles.WriteList();
+  UpdateRecentFileMenu();
+}
+
+bool CMainFrame::SaveModified()
+{
+  // What was typed into the pages since the last save counts as a change.
+  m_pDocument->SavePagesInViews(false);
+  if (!m_pDocument->IsModified())
+    return true;
+  const std::string name = IsUntitled() ? DocumentTitle() : m_pDocument->GetPathName();
+  switch (m_MessageBox.Show("Save changes to " + name + "?", MB_YESNOCANCEL)) {
+  case IDYES:
+    return OnFileSave();
+  case IDNO:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void CMainFrame::OnFileOpen()
+{
+  const std::string path = m_Desktop.GetOpenFileName("Open", m_LastProjectDir, PROJECT_FILTER);
+  if (path.empty() || !SaveModified())
+    return;
+  OpenDocumentFile(path, true);
+}
+
+void CMainFrame::OnOpenRecentFile(int index)
+{
+  const std::vector<std::string>& files = m_RecentFiles.Files();
+  if (index < 0 || static_cast<std::size_t>(index) >= files.size() || !SaveModified())
+    return;
+  if (!OpenDocumentFile(files[static_cast<std::size_t>(index)], true)) {
+    // The document has said why; a project that does not open leaves the list.
+    m_RecentFiles.Remove(static_cast<std::size_t>(index));
+    m_RecentFiles.WriteList();
+    UpdateRecentFileMenu();
+  }
+}
+
+bool CMainFrame::OnFileSave()
+{
+  if (IsUntitled())
+    return OnFileSaveAs();
+  const bool bSaved = m_pDocument->OnSaveDocument(m_pDocument->GetPathName());
+  UpdateTitle();
+  return bSaved;
+}
+
+bool CMainFrame::OnFileSaveAs()
+{
+  const std::string offered = IsUntitled() ? m_LastProjectDir + NEW_PROJECT_NAME : m_pDocument->GetPathName();
+  std::string path = m_Desktop.GetSaveFileName("Save As", offered, PROJECT_FILTER);
+  if (path.empty())
+    return false;
+  if (!HasExtension(path))
+    path += ".prj";
+  const bool bSaved = m_pDocument->OnSaveDocument(path);
+  UpdateTitle();
+  return bSaved;
+}
+
+void CMainFrame::ReportOpenFailure(const std::string& what)
+{
+  m_MessageBox.Show("No program could open " + what + ".", MB_OK);
+}
+
+void CMainFrame::OnExclusionList()
+{
+  const std::string path = m_App.m_ProgramDir + "/exclude.txt";
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    // An empty list to edit: the desktop opens a file that exists.
+    if (!EnsureDirectory(m_App.m_ProgramDir) || !WriteFileAtomically(path, "", 0600)) {
+      m_MessageBox.Show("The exclusion list " + path + " could not be created.", MB_OK);
+      return;
+    }
+  }
+  if (!m_Desktop.OpenFile(path))
+    ReportOpenFailure(path);
+}
+
+void CMainFrame::OnHelpManual()
+{
+  const std::string manual = FindHelpManual();
+  if (manual.empty())
+    m_MessageBox.Show("The Ravenquill manual is not installed.", MB_OK);
+  else if (!m_Desktop.OpenFile(manual))
+    ReportOpenFailure(manual);
+}
+
+void CMainFrame::OnTechnicalSupport()
+{
+  if (!m_Desktop.OpenAddress(m_App.m_SupportURL))
+    ReportOpenFailure(m_App.m_SupportURL);
+}

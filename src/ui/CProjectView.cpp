@@ -1,0 +1,198 @@
+#include "ui/CProjectView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "ui/CEqualWidthTabBar.h"
+#include "ui/CMailMessageView.h"
+#include "ui/CMailingListView.h"
+#include "ui/CommandIds.h"
+#include "ui/StatusView.h"
+
+namespace {
+
+bool ClipboardHoldsText()
+{
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasText();
+}
+
+}  // namespace
+
+CProjectView::CProjectView(QWidget* parent, const QFont& tabFont) : QTabWidget(parent)
+{
+  setTabBar(new CEqualWidthTabBar(this));
+  tabBar()->setFont(tabFont);
+  m_pMessageView = new CMailMessageView(this);
+  m_pMailingListView = new CMailingListView(this);
+  m_pStatusView = new StatusView(this);
+  addTab(m_pMessageView, QStringLiteral("Message"));
+  addTab(m_pMailingListView, QStringLiteral("Mailing List"));
+  addTab(m_pStatusView, QStringLiteral("Sent Items"));
+  // A key on the tab strip puts the focus into the page before the strip acts on it.
+  tabBar()->installEventFilter(this);
+  connect(this, &QTabWidget::currentChanged, this, [this] { ShowCurrentPage(); });
+  SelectTabAndFocusStrip(PAGE_MESSAGE);
+}
+
+void CProjectView::SetDocument(CRavenqulDoc* pDoc, CRavenqulApp* pApp)
+{
+  for (int page = PAGE_MESSAGE; page <= PAGE_SENT_ITEMS; ++page)
+    Page(page)->SetDocument(pDoc, pApp);
+}
+
+CProjectPage* CProjectView::Page(int page) const
+{
+  switch (page) {
+  case PAGE_MESSAGE:
+    return m_pMessageView;
+  case PAGE_MAILING_LIST:
+    return m_pMailingListView;
+  case PAGE_SENT_ITEMS:
+    return m_pStatusView;
+  default:
+    return nullptr;
+  }
+}
+
+void CProjectView::ShowCurrentPage()
+{
+  if (CProjectPage* page = Page(currentIndex())) {
+    page->update();
+    page->TakeFocus();
+  }
+}
+
+void CProjectView::SelectTabAndFocusStrip(int page)
+{
+  setCurrentIndex(page);
+  ShowCurrentPage();
+  tabBar()->setFocus(Qt::OtherFocusReason);
+}
+
+void CProjectView::ShowPage(int page)
+{
+  setCurrentIndex(page);
+  ShowCurrentPage();
+}
+
+void CProjectView::ClearPages()
+{
+  m_pMailingListView->ClearPage();
+  m_pMessageView->ClearPage();
+  m_pStatusView->ClearStatusList();
+}
+
+void CProjectView::LoadPages(bool bFull)
+{
+  m_pMailingListView->FillList(bFull);
+  m_pMessageView->LoadFromDocument();
+  m_pStatusView->LoadStatusList(bFull);
+  if (bFull)
+    SelectTabAndFocusStrip(PAGE_MESSAGE);
+}
+
+void CProjectView::SavePages(bool bSaveStatus)
+{
+  m_pMessageView->SaveToDocument();
+  m_pStatusView->SaveStatusList(bSaveStatus);
+}
+
+void CProjectView::ClearModifiedFlags() { m_pMessageView->ResetModifiedFlags(); }
+
+void CProjectView::RedrawMailingList() { m_pMailingListView->RedrawVisibleRows(); }
+
+void CProjectView::ShowRecordResult(int record, const std::string& address, int code, const std::string& statusText)
+{
+  m_pStatusView->AddStatusEntry(record, address, code, statusText);
+  m_pMailingListView->RedrawRow(record);
+}
+
+void CProjectView::ShowMailingListTab() { SelectTabAndFocusStrip(PAGE_MAILING_LIST); }
+
+QWidget* CProjectView::FocusField() const
+{
+  if (currentIndex() != PAGE_MESSAGE)
+    return nullptr;
+  QWidget* focus = window()->focusWidget();
+  if (focus == nullptr || !m_pMessageView->isAncestorOf(focus))
+    return nullptr;
+  if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+    return focus;
+  return nullptr;
+}
+
+bool CProjectView::IsEditCommandEnabled(int commandId) const
+{
+  QWidget* field = FocusField();
+  if (field == nullptr)
+    return false;
+  auto* line = qobject_cast<QLineEdit*>(field);
+  auto* text = qobject_cast<QTextEdit*>(field);
+  auto* plain = qobject_cast<QPlainTextEdit*>(field);
+  switch (commandId) {
+  case ID_EDIT_UNDO:
+    return line ? line->isUndoAvailable()
+                : (text ? text->document() : plain->document())->isUndoAvailable();
+  case ID_EDIT_CUT:
+  case ID_EDIT_COPY:
+    return line ? line->hasSelectedText() : (text ? text->textCursor() : plain->textCursor()).hasSelection();
+  case ID_EDIT_PASTE:
+    return ClipboardHoldsText();
+  case ID_SELECT_ALL_TEXT:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void CProjectView::OnEditCommand(int commandId)
+{
+  QWidget* field = FocusField();
+  if (field == nullptr)
+    return;
+  // The three field kinds share these slots by name.
+  const char* slot = nullptr;
+  switch (commandId) {
+  case ID_EDIT_UNDO:
+    slot = "undo";
+    break;
+  case ID_EDIT_CUT:
+    slot = "cut";
+    break;
+  case ID_EDIT_COPY:
+    slot = "copy";
+    break;
+  case ID_EDIT_PASTE:
+    slot = "paste";
+    break;
+  case ID_SELECT_ALL_TEXT:
+    slot = "selectAll";
+    break;
+  default:
+    return;
+  }
+  QMetaObject::invokeMethod(field, slot, Qt::DirectConnection);
+}
+
+bool CProjectView::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == tabBar() && event->type() == QEvent::KeyPress) {
+    if (CProjectPage* page = Page(currentIndex()))
+      page->TakeFocus();
+  }
+  return QTabWidget::eventFilter(watched, event);
+}
+
+void CProjectView::resizeEvent(QResizeEvent* event)
+{
+  QTabWidget::resizeEvent(event);
+  // Every resize leaves the keyboard focus on the current page.
+  if (isVisible())
+    ShowCurrentPage();
+}

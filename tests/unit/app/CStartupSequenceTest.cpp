@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/CRavenqulApp.h"
+#include "app/CStartupSequence.h"
+#include "app/IStartupHost.h"
+#include "settings/ProfileStore.h"
+#include "support/CRecordingMessageBox.h"
+#include "support/TestHome.h"
+
+namespace {
+
+const char* const MSG_MESSAGE_FILE_MISSING =
+    "An error occured while attempting to open the message file for the current project.  "
+    "Please create a new project.";
+const char* const MSG_LOAD_FAILED =
+    "An error occurred loading the current project.  Please restart Ravenquill and create a new project.";
+
+// Opens every project except those a test names as failing, and remembers what it was asked.
+class CFakeStartupHost : public IStartupHost
+{
+public:
+  bool OpenDocumentFile(const std::string& path, bool addToRecent) override
+  {
+    m_Opened.push_back(path + (addToRecent ? "" : " (not recent)"));
+    return m_Failing.count(path) == 0;
+  }
+  void PostSendMessage() override { ++m_SendsPosted; }
+  void ForgetCurrentProjectFile() override { ++m_Forgotten; }
+
+  std::set<std::string> m_Failing;
+  std::vector<std::string> m_Opened;
+  int m_SendsPosted = 0;
+  int m_Forgotten = 0;
+};
+
+// The projects a case names: "good" opens, "nomsg" has lost its message file,
+// "missing" is not there, "broken" is there but the document cannot open it.
+struct StartupCase
+{
+  const char* m_Name;
+  StartupRequestKind m_Kind;
+  std::string m_Requested;
+  std::string m_LastProject;  // the profile's "CurrentProjectFile"
+  std::vector<std::string> m_Opened;
+  bool m_bSend;
+  bool m_bForgotten;
+  std::vector<std::string> m_Messages;
+};
+
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.m_Name; }
+
+class StartupSequenceTest : public ::testing::TestWithParam<StartupCase>
+{
+protected:
+  void SetUp() override
+  {
+    m_App.InitProfile(m_Home.Path("bin/ravenquill"));
+    WriteTestFile(m_Home.Path("good.prj"), "[Settings]\r\nMessageFile=good.msg\r\n");
+    WriteTestFile(m_Home.Path("good.msg"), "RQ4\r\n");
+    WriteTestFile(m_Home.Path("nomsg.prj"), "[Settings]\r\nMessageFile=nomsg.msg\r\n");
+    WriteTestFile(m_Home.Path("broken.prj"), "[Settings]\r\nMessageFile=good.msg\r\n");
+    m_Host.m_Failing.insert(m_Home.Path("broken.prj"));
+    m_Host.m_Failing.insert(m_Home.Path("missing.prj"));
+  }
+
+  // The project's path; "default" is the empty default project.
+  std::string Project(const std::string& name) const
+  {
+    if (name.empty())
+      return "";
+    if (name == "default")
+      return m_App.m_ProgramDir + "/Default.prj (not recent)";
+    return m_Home.Path(name + ".prj");
+  }
+
+  CTestHome m_Home;
+  CRavenqulApp m_App;
+  CFakeStartupHost m_Host;
+  CRecordingMessageBox m_Box;
+};
+
+TEST_P(StartupSequenceTest, OpensTheProjectItShould)
+{
+  const StartupCase& c = GetParam();
+  PutRegistryString("Settings", "CurrentProjectFile", Project(c.m_LastProject));
+
+  CStartupSequence startup(m_App, m_Host, m_Box);
+  startup.Run({c.m_Kind, Project(c.m_Requested)});
+
+  std::vector<std::string> expected;
+  for (const auto& name : c.m_Opened)
+    expected.push_back(Project(name));
+  EXPECT_EQ(m_Host.m_Opened, expected);
+  EXPECT_EQ(m_Host.m_SendsPosted, c.m_bSend ? 1 : 0);
+  EXPECT_EQ(m_App.m_bAutoSend, c.m_bSend) << "only a send whose project opened answers quietly";
+  EXPECT_EQ(m_Host.m_Forgotten > 0, c.m_bForgotten);
+  EXPECT_EQ(m_Box.m_Texts, c.m_Messages);
+}
+
+using K = StartupRequestKind;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupSequenceTest,
+    ::testing::Values(
+        StartupCase{"NamedProject", K::Open, "good", "nomsg", {"good"}, false, false, {}},
+        StartupCase{"ShellOpen", K::ShellOpen, "good", "", {"good"}, false, false, {}},
+        StartupCase{"SendRequest", K::Send, "good", "", {"good"}, true, false, {}},
+        StartupCase{"LastProjectFromTheProfile", K::None, "", "good", {"good"}, false, false, {}},
+        StartupCase{"NoProjectOpensTheDefault", K::None, "", "", {"default"}, false, false, {}},
+        StartupCase{"MissingFileOpensTheDefault", K::Open, "missing", "good", {"default"}, false, false, {}},
+        StartupCase{"MissingLastProjectOpensTheDefault", K::None, "", "missing", {"default"}, false, false, {}},
+        StartupCase{"MissingMessageFileIsForgotten", K::None, "", "nomsg", {"default"}, false, true, {}},
+        StartupCase{"SendWithoutItsMessageFileOpensTheLastProject", K::Send, "nomsg", "good", {"good"}, false,
+                    false, {MSG_MESSAGE_FILE_MISSING}},
+        StartupCase{"SendWhoseOpenFailsOpensTheLastProject", K::Send, "broken", "good", {"broken", "good"}, false,
+                    false, {}},
+        StartupCase{"OpenFailureIsForgottenAndReported", K::None, "", "broken", {"broken"}, false, true,
+                    {MSG_LOAD_FAILED}},
+        StartupCase{"ShellOpenOfAMissingFileIsReported", K::ShellOpen, "missing", "", {"missing"}, false, true,
+                    {MSG_LOAD_FAILED}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.m_Name); });
+
+TEST(StartupSequence, TheDefaultProjectLivesInTheProgramFolder)
+{
+  CTestHome home;
+  CRavenqulApp app;
+  app.InitProfile(home.Path("bin/ravenquill"));
+  CFakeStartupHost host;
+  CRecordingMessageBox box;
+  host.m_Failing.insert(app.m_ProgramDir + "/Default.prj");
+  CStartupSequence startup(app, host, box);
+  startup.Run({});
+  EXPECT_EQ(startup.DefaultProjectPath(), home.Path("data/Tallowbridge/Ravenquill/Default.prj"));
+  EXPECT_EQ(host.m_Forgotten, 1);
+  EXPECT_EQ(box.m_Texts, std::vector<std::string>{MSG_LOAD_FAILED}) << "even the default project may fail";
+}
+
+}  // namespace
