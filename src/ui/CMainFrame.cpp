@@ -74,6 +74,10 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
 CMainFrame::~CMainFrame()
 {
   SaveSettings();
+  // The window's teardown moves the focus and empties the tabs: nothing of this
+  // frame may answer that any more.
+  disconnect(qApp, nullptr, this, nullptr);
+  m_pView->disconnect(this);
   for (const auto& connection : m_FieldConnections)
     disconnect(connection);
   m_pDocument->SetFrame(nullptr);

@@ -45,7 +45,8 @@ void CMainFrame::CreateActions()
     action->setStatusTip(QString::fromUtf8(info.m_Prompt));
     action->setToolTip(QString::fromUtf8(info.m_Tip));
     action->setIcon(IconOf(info));
-    action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(info.m_Keys)));
+    if (info.m_Keys[0] != '\0')
+      action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(info.m_Keys)));
     addAction(action);
     const int id = info.m_Id;
     if (std::find(InertCommands().begin(), InertCommands().end(), id) != InertCommands().end())

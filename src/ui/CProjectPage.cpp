@@ -4,9 +4,9 @@ CProjectPage::CProjectPage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Q
 
 void CProjectPage::TakeFocus()
 {
-  // The focus chain runs through the page's controls in tab order.
-  for (QWidget* w = nextInFocusChain(); w != nullptr && w != this && isAncestorOf(w); w = w->nextInFocusChain()) {
-    if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
+  // The window's focus chain holds the page's controls in tab order.
+  for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
+    if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
       w->setFocus(Qt::OtherFocusReason);
       return;
     }

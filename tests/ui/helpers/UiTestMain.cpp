@@ -17,10 +17,14 @@ int main(int argc, char** argv)
   std::vector<std::string> names;
   std::vector<char*> testArgs = {argv[0]};
   for (int i = 1; i < argc; ++i) {
-    if (UiTestClasses().count(argv[i]) > 0)
+    if (UiTestClasses().count(argv[i]) > 0) {
       names.push_back(argv[i]);
-    else
+    } else if (argv[i][0] != '-' && names.empty() && testArgs.size() == 1) {
+      std::cerr << "test_ui: no test class " << argv[i] << '\n';
+      return 2;
+    } else {
       testArgs.push_back(argv[i]);
+    }
   }
   if (names.empty()) {
     for (const auto& entry : UiTestClasses())

@@ -1,0 +1,136 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "helpers/CFrameTest.h"
+#include "helpers/UiTestMain.h"
+#include "ui/CMailMessageView.h"
+#include "ui/CProjectView.h"
+#include "ui/CommandIds.h"
+
+namespace {
+
+// The text of a field, whichever kind it is.
+QString TextOf(QWidget* field)
+{
+  if (auto* line = qobject_cast<QLineEdit*>(field))
+    return line->text();
+  if (auto* text = qobject_cast<QTextEdit*>(field))
+    return text->toPlainText();
+  return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+}  // namespace
+
+// Undo, Cut, Copy, Paste and Select All reach the Message page's field that has the
+// focus, and are enabled only when they can do something there.
+class EditCommandsTest : public CFrameTest
+{
+  Q_OBJECT
+
+private slots:
+  void ReachTheFocusedField_data();
+  void ReachTheFocusedField();
+  void DisabledAwayFromTheMessageFields();
+
+private:
+  // A field of the kind in the Message page, with the focus in it.
+  QWidget* AddField(const QString& kind);
+  QStringList EnabledEditCommands();
+};
+
+QWidget* EditCommandsTest::AddField(const QString& kind)
+{
+  CMailMessageView* page = Frame().View().MessageView();
+  QWidget* field = nullptr;
+  if (kind == "line")
+    field = new QLineEdit(page);
+  else if (kind == "rich")
+    field = new QTextEdit(page);
+  else
+    field = new QPlainTextEdit(page);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(field);
+  field->show();
+  field->setFocus();
+  return field;
+}
+
+QStringList EditCommandsTest::EnabledEditCommands()
+{
+  Frame().UpdateCommandStates();
+  QStringList enabled;
+  for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_SELECT_ALL_TEXT}) {
+    if (Frame().Action(id)->isEnabled())
+      enabled << Frame().Action(id)->toolTip();
+  }
+  return enabled;
+}
+
+void EditCommandsTest::ReachTheFocusedField_data()
+{
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("one-line field") << "line";
+  QTest::newRow("rich text field") << "rich";
+  QTest::newRow("plain text field") << "plain";
+}
+
+void EditCommandsTest::ReachTheFocusedField()
+{
+  QFETCH(QString, kind);
+  QVERIFY(MakeFrame());
+  QApplication::clipboard()->clear();
+  QWidget* field = AddField(kind);
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  QCOMPARE(EnabledEditCommands(), QStringList({"Select All"}));
+
+  QTest::keyClicks(field, "hello world");
+  QCOMPARE(EnabledEditCommands(), QStringList({"Undo", "Select All"}));
+
+  Frame().Action(ID_SELECT_ALL_TEXT)->trigger();
+  QCOMPARE(EnabledEditCommands(), QStringList({"Undo", "Cut", "Copy", "Select All"}));
+  Frame().Action(ID_EDIT_COPY)->trigger();
+  QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hello world"));
+  QCOMPARE(EnabledEditCommands(), QStringList({"Undo", "Cut", "Copy", "Paste", "Select All"}));
+
+  Frame().Action(ID_EDIT_CUT)->trigger();
+  QCOMPARE(TextOf(field), QString());
+  Frame().Action(ID_EDIT_PASTE)->trigger();
+  Frame().Action(ID_EDIT_PASTE)->trigger();
+  QCOMPARE(TextOf(field), QStringLiteral("hello worldhello world"));
+  Frame().Action(ID_EDIT_UNDO)->trigger();
+  QVERIFY2(TextOf(field) != QStringLiteral("hello worldhello world"), "Undo takes back the last paste");
+}
+
+void EditCommandsTest::DisabledAwayFromTheMessageFields()
+{
+  QVERIFY(MakeFrame());
+  QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
+  auto* field = qobject_cast<QLineEdit*>(AddField("line"));
+  field->setText(QStringLiteral("typed"));
+  field->selectAll();
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  QCOMPARE(EnabledEditCommands(), QStringList({"Cut", "Copy", "Paste", "Select All"}));
+
+  // The tab strip has the focus after a project opens.
+  Frame().View().LoadPages(true);
+  QCOMPARE(QApplication::focusWidget(), Frame().View().tabBar());
+  QCOMPARE(EnabledEditCommands(), QStringList());
+
+  Frame().Action(ID_WINDOW_MESSAGE)->trigger();
+  QCOMPARE(QApplication::focusWidget(), field);
+  Frame().Action(ID_WINDOW_MAILING_LIST)->trigger();
+  QCOMPARE(Frame().View().currentIndex(), int(CProjectView::PAGE_MAILING_LIST));
+  QCOMPARE(EnabledEditCommands(), QStringList());
+  Frame().Action(ID_EDIT_PASTE)->trigger();
+  QCOMPARE(field->text(), QStringLiteral("typed"));
+}
+
+RQ_UI_TEST(EditCommandsTest);
+#include "EditCommandsTest.moc"

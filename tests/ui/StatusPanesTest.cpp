@@ -1,0 +1,69 @@
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTest>
+
+#include "delivery/CSendController.h"
+#include "helpers/CFrameTest.h"
+#include "helpers/UiTestMain.h"
+#include "ui/CommandIds.h"
+#include "ui/CProjectView.h"
+#include "ui/NormalFont.h"
+
+// The status bar's two panes: pane 0 for "Ready" and the prompts, pane 1 for the
+// selected count and the send texts.
+class StatusPanesTest : public CFrameTest
+{
+  Q_OBJECT
+
+private slots:
+  void PaneZeroShowsPromptsAndReady();
+  void PaneOneShowsTheSelectedCountAndTheSendTexts();
+  void PanesAndTabsUseTheNormalFont();
+};
+
+void StatusPanesTest::PaneZeroShowsPromptsAndReady()
+{
+  QVERIFY(MakeFrame());
+  QCOMPARE(Frame().PaneText(0), QStringLiteral("Ready"));
+  QCOMPARE(Frame().PaneText(1), QString());
+
+  Frame().ShowSelectedCount(7, 9);
+  Frame().Action(ID_HALT_SEND)->showStatusText(&Frame());
+  QCOMPARE(Frame().PaneText(0), QStringLiteral("Halt the current send operation"));
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("7 Selected"));
+  QStatusTipEvent leave(QString{});
+  QApplication::sendEvent(&Frame(), &leave);
+  QCOMPARE(Frame().PaneText(0), QStringLiteral("Ready"));
+  QVERIFY2(Frame().statusBar()->currentMessage().isEmpty(), "the bar's own message line never covers the panes");
+}
+
+void StatusPanesTest::PaneOneShowsTheSelectedCountAndTheSendTexts()
+{
+  ConfigureSending(25, 3600);
+  QVERIFY(MakeFrame());
+  QVERIFY(OpenProject(CopyExampleProject()));
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));
+
+  Frame().Action(ID_SEND_MESSAGE)->trigger();
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("Starting Send"));
+  Frame().Action(ID_HALT_SEND)->trigger();
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("Send Halted"));
+  QCOMPARE(Frame().PaneText(0), QStringLiteral("Ready"));
+}
+
+void StatusPanesTest::PanesAndTabsUseTheNormalFont()
+{
+  QVERIFY(MakeFrame());
+  const QFont normal = ToQFont(m_pApp->m_NormalFont);
+  const QList<QLabel*> panes = Frame().statusBar()->findChildren<QLabel*>();
+  QCOMPARE(panes.size(), 2);
+  for (const QLabel* pane : panes)
+    QCOMPARE(pane->font(), normal);
+  QCOMPARE(Frame().View().tabBar()->font(), normal);
+}
+
+RQ_UI_TEST(StatusPanesTest);
+#include "StatusPanesTest.moc"
