@@ -42,6 +42,19 @@ bool IsSet(const char* name)
 
 bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
 
+// Qt ends the program with exit() when the connection to the display breaks: what a
+// normal end writes is written then. Set only while the window's event loop runs.
+CMainFrame* g_pRunningFrame = nullptr;
+CRavenqulApp* g_pRunningApp = nullptr;
+
+extern "C" void SaveOnLostDisplay()
+{
+  if (g_pRunningFrame != nullptr)
+    g_pRunningFrame->SaveSettings();
+  if (g_pRunningApp != nullptr)
+    g_pRunningApp->ExitInstance();
+}
+
 // The windowed program: the main window, the project chosen at start-up, and a send
 // from the command line carried out in the window.
 int RunWindowed(int argc, char** argv)
@@ -66,7 +79,12 @@ int RunWindowed(int argc, char** argv)
 
   CStartupSequence startup(app, *frame, messageBox);
   startup.Run(request);
+  g_pRunningFrame = frame.get();
+  g_pRunningApp = &app;
+  std::atexit(SaveOnLostDisplay);
   const int result = QApplication::exec();
+  g_pRunningFrame = nullptr;
+  g_pRunningApp = nullptr;
   // The window writes its settings as it goes; the application's exit comes after.
   frame.reset();
   app.ExitInstance();
