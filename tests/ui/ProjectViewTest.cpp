@@ -1,0 +1,65 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "helpers/CFrameTest.h"
+#include "helpers/UiTestMain.h"
+#include "ui/CMailingListView.h"
+#include "ui/CProjectView.h"
+#include "ui/CommandIds.h"
+
+// Where the project view puts the current tab and the keyboard focus.
+class ProjectViewTest : public CFrameTest
+{
+  Q_OBJECT
+
+private slots:
+  void OpeningAndSendingFocusTheTabStrip();
+  void WindowCommandsAndKeysPutTheFocusIntoThePage();
+};
+
+void ProjectViewTest::OpeningAndSendingFocusTheTabStrip()
+{
+  QVERIFY(MakeFrame());
+  CProjectView& view = Frame().View();
+  QCOMPARE(view.tabBar()->count(), 3);
+  QCOMPARE(view.tabText(0) + "|" + view.tabText(1) + "|" + view.tabText(2),
+           QStringLiteral("Message|Mailing List|Sent Items"));
+
+  Frame().Action(ID_WINDOW_SENT_ITEMS)->trigger();
+  QVERIFY(OpenProject(CopyExampleProject()));
+  QCOMPARE(view.currentIndex(), int(CProjectView::PAGE_MESSAGE));
+  QCOMPARE(QApplication::focusWidget(), view.tabBar());
+
+  view.ShowMailingListTab();
+  QCOMPARE(view.currentIndex(), int(CProjectView::PAGE_MAILING_LIST));
+  QCOMPARE(QApplication::focusWidget(), view.tabBar());
+}
+
+void ProjectViewTest::WindowCommandsAndKeysPutTheFocusIntoThePage()
+{
+  QVERIFY(MakeFrame());
+  CProjectView& view = Frame().View();
+  auto* field = new QLineEdit(view.Page(CProjectView::PAGE_MAILING_LIST));
+  (new QVBoxLayout(view.Page(CProjectView::PAGE_MAILING_LIST)))->addWidget(field);
+
+  Frame().Action(ID_WINDOW_MAILING_LIST)->trigger();
+  QCOMPARE(QApplication::focusWidget(), field);
+
+  // A key on the tab strip moves the focus into the page, and the strip still acts on it.
+  view.ShowMailingListTab();
+  QCOMPARE(QApplication::focusWidget(), view.tabBar());
+  QTest::keyClick(view.tabBar(), Qt::Key_Right);
+  QCOMPARE(view.currentIndex(), int(CProjectView::PAGE_SENT_ITEMS));
+  QCOMPARE(QApplication::focusWidget(), view.Page(CProjectView::PAGE_SENT_ITEMS));
+
+  // A resize leaves the focus on the current page, out of the tab strip.
+  view.ShowMailingListTab();
+  Frame().resize(Frame().width() + 40, Frame().height() + 30);
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+}
+
+RQ_UI_TEST(ProjectViewTest);
+#include "ProjectViewTest.moc"
