@@ -346,6 +346,18 @@ TEST_F(ProjectFileTest, KeysThatAreMissingOrOutOfRange)
   EXPECT_EQ(m_Box.m_Texts.back().rfind("The mailing list file could not be opened", 0), 0u);
 }
 
+TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
+{
+  const std::string path = MakeProject("p", "Spring");
+  using namespace std::string_literals;
+  WriteTestFile(path, "[Settings]\r\nMessageFile=Spr\0ing.msg\r\nDBFile="s + m_Home.Path("p/people.csv") +
+                          "\0.bak\r\nDBFileType=1\r\n");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("p/people.csv"));
+  EXPECT_EQ(m_Doc.m_RecordCount, 2);
+}
+
 TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
 {
   m_Doc.SetModifiedFlag(true);
