@@ -56,6 +56,16 @@ bool ReadRegularFile(const std::string& path, std::string& contents)
 
 namespace {
 
+// Makes a rename in the folder durable.
+void SyncDirectory(const std::string& dir)
+{
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+}
+
 bool WriteAll(int fd, std::string_view data)
 {
   while (!data.empty()) {
@@ -103,22 +113,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t 
   return true;
 }
 
-void SyncDirectory(const std::string& dir)
-{
-  // Makes a rename in the folder durable.
-  const int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-}
-
 bool CanReplaceFile(const std::string& path)
 {
-  const std::string dir = DirectoryOf(path);
+  std::string dir = DirectoryOf(path);
+  if (dir.empty())
+    dir = ".";
   struct stat st {};
-  return stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 bool IsReadableFile(const std::string& path)

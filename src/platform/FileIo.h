@@ -20,9 +20,6 @@ bool ReadRegularFile(const std::string& path, std::string& contents);
 // replaces a symbolic link or anything else, gets newFileMode.
 bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t newFileMode = 0600);
 
-// Makes the renames made in the folder durable.
-void SyncDirectory(const std::string& dir);
-
 // True when a file at path can be written by WriteFileAtomically: its folder exists
 // and may be written to.
 bool CanReplaceFile(const std::string& path);

@@ -1,4 +1,5 @@
 // The project file of the project document: save and open with every companion file.
+#include <charconv>
 #include <filesystem>
 
 #include "platform/FileIo.h"
@@ -67,25 +68,17 @@ std::string StoredQuery(const std::string& query)
   return stored;
 }
 
-int HexDigit(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 std::string QueryFromStored(const std::string& stored)
 {
   if (stored.empty() || stored.front() != ENCODED_QUERY_MARK)
     return UnescapeLineBreaks(stored);
   std::string query;
   for (std::size_t i = 1; i < stored.size(); ++i) {
-    if (stored[i] == '%' && i + 2 < stored.size() && HexDigit(stored[i + 1]) >= 0 && HexDigit(stored[i + 2]) >= 0) {
-      query += static_cast<char>(HexDigit(stored[i + 1]) * 16 + HexDigit(stored[i + 2]));
+    unsigned int byte = 0;
+    const char* digits = stored.data() + i + 1;
+    if (stored[i] == '%' && i + 2 < stored.size() &&
+        std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
+      query += static_cast<char>(byte);
       i += 2;
     } else {
       query += stored[i];
