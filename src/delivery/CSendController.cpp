@@ -31,6 +31,8 @@ const char* const MSG_RESUME =
     "then press Clear Status under the Mailing List tab.";
 const char* const MSG_CONFIRM_FORMAT = "You are about to send your message to %d recipients.  Do you want to continue?";
 const char* const MSG_HALTING = "Halting the current send operation.";
+const char* const MSG_SCHEDULE_NOT_STARTED =
+    "The scheduled send was not started because a send was already running.";
 
 const int STATUS_PANE = 1;
 // A resume index older than this is written again; a stale one only costs a rescan,
@@ -300,6 +302,11 @@ void CSendController::CheckSchedule()
     return;
   m_Timers.KillTimer(TIMER_SCHEDULE);
   m_ScheduleState = SCH_NONE;
+  if (m_SendState != SS_IDLE) {
+    // The run under way stays as it was started, its questions included.
+    m_MessageBox.Show(MSG_SCHEDULE_NOT_STARTED, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   // A schedule that falls due starts the send it was made for, without questions.
   m_bQuietRun = true;
   OnSendMessage();

@@ -352,6 +352,25 @@ TEST_F(SendControllerTest, ADueScheduleStartsTheSendWithoutQuestions)
   EXPECT_FALSE(m_Box.m_Texts.empty());
 }
 
+TEST_F(SendControllerTest, AScheduleThatFallsDueDuringARunLeavesTheRunAsItWas)
+{
+  OpenProject(3);
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  m_Clock.SetLocal(4, 20, 9, 20);
+  m_Controller.SetSchedule(4, 20, 9, 15, "Scheduled: May 20 9:15");
+  m_Box.m_Texts.clear();
+  m_Controller.OnTimer(TIMER_SCHEDULE);
+  EXPECT_EQ(m_Controller.m_ScheduleState, SCH_NONE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SCHEDULE));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find("scheduled send was not started"), std::string::npos) << m_Box.m_Texts[0];
+  // The run still asks what it asked before.
+  m_Controller.OnHaltSend();
+  EXPECT_EQ(m_Box.m_Texts.back(), "Halting the current send operation.");
+  EXPECT_EQ(m_Senders.m_Delivered.size(), 1u);
+}
+
 TEST_F(SendControllerTest, AScheduleIsDroppedByCancelAndByASendStartedByHand)
 {
   OpenProject(2);
