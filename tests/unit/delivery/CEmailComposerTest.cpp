@@ -409,8 +409,11 @@ TEST(SplitRecipientsTest, EntriesGoToTheirLists)
       {";;,,", "", "", ""},
       {"", "", "", ""},
       // A control character ends an entry's use: at its start the entry becomes a
-      // blank, at its end it goes.
-      {"a@x\r,\nb@y", "a@x, ", "", ""},
+      // blank (which names nobody), at its end it goes.
+      {"a@x\r,\nb@y", "a@x", "", ""},
+      // An entry that merged to nothing names nobody.
+      {"a@x; cc:;bcc: , ; cc:b@y", "a@x, cc:b@y", "", ""},
+      {"a@x;  ;cc:\t", "a@x", "", ""},
       {"a@x\t;cc:b@y\r", "a@x", "b@y", ""},
       {"cc:\x01z@x", "", "\x01z@x", ""},
       {"\xC3\xA4@x", "\xC3\xA4@x", "", ""},
