@@ -16,6 +16,7 @@
 #include "project/SendResult.h"
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
+#include "settings/CMessageSettings.h"
 #include "settings/ProfileStore.h"
 
 namespace {
@@ -101,6 +102,8 @@ bool CSendController::PrepareSend()
     if (m_Host.ShowIdentificationDialog(identification) != IDOK)
       return false;
   }
+  // The run sends the message as it is on the page now; it is taken once.
+  doc->SavePagesInViews(false);
   if (doc->m_From.size() < 8)
     doc->SetFrom(identification.FormatFromLine());
 
@@ -108,9 +111,12 @@ bool CSendController::PrepareSend()
     m_MailSenders.PopBeforeSmtpLogin(server.m_PopServer, server.m_Username, server.m_Password, server.m_PopPort);
 
   m_pComposer = std::make_unique<CEmailComposer>(*doc);
-  if (!m_pComposer->CheckAttachments() &&
-      QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
-    return false;
+  m_pComposer->Prepare(CMessageSettings());
+  if (!m_pComposer->CheckAttachments()) {
+    if (QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
+      return false;
+    m_pComposer->LeaveOutMissingAttachments();
+  }
 
   if (doc->GetLastIndexSent() > 0) {
     if (QuietMessageBox(MSG_RESUME, MB_OKCANCEL | MB_ICONINFORMATION, IDOK) != IDOK)
@@ -177,9 +183,19 @@ void CSendController::SendNextMessage()
       continue;
     }
     std::string failure;
-    const bool composed = m_pComposer->ComposeEmail(i, failure);
+    const RecordStart start = m_pComposer->MergeRecipients(i, failure);
+    if (start == RECORD_UNREADABLE) {
+      // The list is gone or no longer what was loaded: the records after this one
+      // would fare no better. The run stops here and resumes with this record.
+      doc->SetRecordResult(i, "", SR_FAILED, failure);
+      ++m_LastRun.m_Failed;
+      doc->m_LastIndexSent = i;
+      m_SendState = SS_HALTED;
+      return;
+    }
     CkEmail& email = m_pComposer->GetEmail();
     const std::string address = email.GetTo(0);
+    // Only the recipients are merged so far: an excluded record reads no file.
     if (exclusionList.IsExcluded(address)) {
       doc->SetRecordResult(i, address, SR_NONE, "Address excluded");
       ++m_LastRun.m_Excluded;
@@ -188,7 +204,7 @@ void CSendController::SendNextMessage()
       continue;
     }
 
-    if (!composed) {
+    if (start != RECORD_READY || !m_pComposer->ComposeMessage(failure)) {
       // It is never sent without what the user put into it.
       doc->SetRecordResult(i, address, SR_FAILED, failure);
       ++m_LastRun.m_Failed;
