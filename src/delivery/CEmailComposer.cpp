@@ -277,8 +277,11 @@ bool CEmailComposer::CheckAttachments()
     // An entry with a merge field names a file only once it is merged for a record.
     if (entry.empty() || entry.find("[[") != std::string::npos)
       continue;
+    // Looked at before it is opened: a pipe is never opened.
     const std::string path = ResolveMailPath(m_BaseFolder, entry);
-    if (!IsReadableFile(path))
+    CFileStamp stamp;
+    std::string reason;
+    if (!StampRegularFile(path, stamp, reason) || !IsReadableFile(path))
       m_MissingAttachments.push_back(path);
   }
   return m_MissingAttachments.empty();

@@ -189,8 +189,7 @@ void CSendController::SendNextMessage()
       // would fare no better. The run stops here and resumes with this record.
       doc->SetRecordResult(i, "", SR_FAILED, failure);
       ++m_LastRun.m_Failed;
-      doc->m_LastIndexSent = i;
-      m_SendState = SS_HALTED;
+      HaltAt(*doc, i);
       return;
     }
     CkEmail& email = m_pComposer->GetEmail();
@@ -214,9 +213,8 @@ void CSendController::SendNextMessage()
         // The user asked to halt while this message was about to go: it keeps no
         // result, and the next run starts with it.
         m_pMailSender->Disconnect();
-        doc->m_LastIndexSent = i;
         QuietMessageBox(MSG_HALTING, MB_OK, 0);
-        m_SendState = SS_HALTED;
+        HaltAt(*doc, i);
         return;
       }
       const int result = m_pMailSender->DeliverEmail(&email);
@@ -242,6 +240,12 @@ void CSendController::SendNextMessage()
     return;
   }
   m_SendState = SS_COMPLETE;
+}
+
+void CSendController::HaltAt(CRavenqulDoc& doc, int record)
+{
+  doc.m_LastIndexSent = record;
+  m_SendState = SS_HALTED;
 }
 
 void CSendController::SaveResumeIndex(bool bNow)
