@@ -20,17 +20,21 @@ void WrapText(const std::string& text, long wrapColumn, std::string& dest)
   dest.clear();
   dest.reserve(text.size() + text.size() / 16);
   long column = 0;
-  for (const char c : text) {
-    dest += c;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '\n')
       column = 0;
     else if (!IsContinuationByte(c))
       ++column;
     if (column > wrapColumn && c == ' ') {
+      dest.append(text, lineStart, i + 1 - lineStart);
       dest += "\r\n";
+      lineStart = i + 1;
       column = 0;
     }
   }
+  dest.append(text, lineStart, std::string::npos);
 }
 
 }  // namespace
