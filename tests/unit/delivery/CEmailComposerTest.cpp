@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "DeliveryFixtures.h"
@@ -454,8 +453,8 @@ TEST_F(CListValuesTest, APictureAddressMayHoldAMergeFieldButOnlyPicturesAreEmbed
 
 TEST_F(CEmailComposerTest, APictureThatCannotBeEmbeddedFailsTheRecord)
 {
-  const std::string fifo = m_Home.Path("project/pics/pipe.png");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Which files cannot be embedded is the mail layer's test; here, that the record
+  // fails whichever way the message names the picture.
   m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
   const struct
   {
@@ -464,8 +463,6 @@ TEST_F(CEmailComposerTest, APictureThatCannotBeEmbeddedFailsTheRecord)
   } CASES[] = {
       {"<img src=\"pics/missing.png\">", m_Home.Path("project/pics/missing.png")},
       {"<table background=\"pics\">", m_Home.Path("project/pics")},
-      {"<img src=\"pics/pipe.png\">", fifo},
-      {"<img src=\"/dev/zero\">", "/dev/zero"},
       {"<img src=\"[[File]]\">", m_Home.Path("project/anna.pdf")},
   };
   for (const auto& c : CASES) {
