@@ -16,6 +16,7 @@
 #include "project/SendResult.h"
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
+#include "settings/CMessageSettings.h"
 #include "settings/ProfileStore.h"
 
 namespace {
@@ -31,6 +32,8 @@ const char* const MSG_RESUME =
     "then press Clear Status under the Mailing List tab.";
 const char* const MSG_CONFIRM_FORMAT = "You are about to send your message to %d recipients.  Do you want to continue?";
 const char* const MSG_HALTING = "Halting the current send operation.";
+const char* const MSG_SCHEDULE_NOT_STARTED =
+    "The scheduled send was not started because a send was already running.";
 
 const int STATUS_PANE = 1;
 // A resume index older than this is written again; a stale one only costs a rescan,
@@ -99,6 +102,8 @@ bool CSendController::PrepareSend()
     if (m_Host.ShowIdentificationDialog(identification) != IDOK)
       return false;
   }
+  // The run sends the message as it is on the page now; it is taken once.
+  doc->SavePagesInViews(false);
   if (doc->m_From.size() < 8)
     doc->SetFrom(identification.FormatFromLine());
 
@@ -106,9 +111,12 @@ bool CSendController::PrepareSend()
     m_MailSenders.PopBeforeSmtpLogin(server.m_PopServer, server.m_Username, server.m_Password, server.m_PopPort);
 
   m_pComposer = std::make_unique<CEmailComposer>(*doc);
-  if (!m_pComposer->CheckAttachments() &&
-      QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
-    return false;
+  m_pComposer->Prepare(CMessageSettings());
+  if (!m_pComposer->CheckAttachments()) {
+    if (QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
+      return false;
+    m_pComposer->LeaveOutMissingAttachments();
+  }
 
   if (doc->GetLastIndexSent() > 0) {
     if (QuietMessageBox(MSG_RESUME, MB_OKCANCEL | MB_ICONINFORMATION, IDOK) != IDOK)
@@ -175,9 +183,18 @@ void CSendController::SendNextMessage()
       continue;
     }
     std::string failure;
-    const bool composed = m_pComposer->ComposeEmail(i, failure);
+    const RecordStart start = m_pComposer->MergeRecipients(i, failure);
+    if (start == RECORD_UNREADABLE) {
+      // The list is gone or no longer what was loaded: the records after this one
+      // would fare no better. The run stops here and resumes with this record.
+      doc->SetRecordResult(i, "", SR_FAILED, failure);
+      ++m_LastRun.m_Failed;
+      HaltAt(*doc, i);
+      return;
+    }
     CkEmail& email = m_pComposer->GetEmail();
     const std::string address = email.GetTo(0);
+    // Only the recipients are merged so far: an excluded record reads no file.
     if (exclusionList.IsExcluded(address)) {
       doc->SetRecordResult(i, address, SR_NONE, "Address excluded");
       ++m_LastRun.m_Excluded;
@@ -186,7 +203,7 @@ void CSendController::SendNextMessage()
       continue;
     }
 
-    if (!composed) {
+    if (start != RECORD_READY || !m_pComposer->ComposeMessage(failure)) {
       // It is never sent without what the user put into it.
       doc->SetRecordResult(i, address, SR_FAILED, failure);
       ++m_LastRun.m_Failed;
@@ -196,9 +213,8 @@ void CSendController::SendNextMessage()
         // The user asked to halt while this message was about to go: it keeps no
         // result, and the next run starts with it.
         m_pMailSender->Disconnect();
-        doc->m_LastIndexSent = i;
         QuietMessageBox(MSG_HALTING, MB_OK, 0);
-        m_SendState = SS_HALTED;
+        HaltAt(*doc, i);
         return;
       }
       const int result = m_pMailSender->DeliverEmail(&email);
@@ -224,6 +240,12 @@ void CSendController::SendNextMessage()
     return;
   }
   m_SendState = SS_COMPLETE;
+}
+
+void CSendController::HaltAt(CRavenqulDoc& doc, int record)
+{
+  doc.m_LastIndexSent = record;
+  m_SendState = SS_HALTED;
 }
 
 void CSendController::SaveResumeIndex(bool bNow)
@@ -300,6 +322,11 @@ void CSendController::CheckSchedule()
     return;
   m_Timers.KillTimer(TIMER_SCHEDULE);
   m_ScheduleState = SCH_NONE;
+  if (m_SendState != SS_IDLE) {
+    // The run under way stays as it was started, its questions included.
+    m_MessageBox.Show(MSG_SCHEDULE_NOT_STARTED, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   // A schedule that falls due starts the send it was made for, without questions.
   m_bQuietRun = true;
   OnSendMessage();

@@ -8,6 +8,7 @@
 #include "platform/ITimerHost.h"
 
 class CEmailComposer;
+class CRavenqulDoc;
 class IClock;
 class IEventPump;
 class IMailSender;
@@ -66,6 +67,8 @@ public:
 private:
   void StartSendTimer();
   void CheckSchedule();
+  // Ends the run within a tick; the next run resumes with the record.
+  void HaltAt(CRavenqulDoc& doc, int record);
   // Keeps the resume index in the project file while the run goes on, so that a run
   // cut short by a crash resumes instead of sending everyone again.
   void SaveResumeIndex(bool bNow);
