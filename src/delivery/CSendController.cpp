@@ -38,7 +38,7 @@ const char* const MSG_SCHEDULE_NOT_STARTED =
 const int STATUS_PANE = 1;
 // A resume index older than this is written again; a stale one only costs a rescan,
 // since records already sent are unselected when a run resumes.
-const std::chrono::seconds RESUME_INDEX_INTERVAL(1);
+const std::time_t RESUME_INDEX_INTERVAL_SECONDS = 1;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ int CSendController::QuietMessageBox(const std::string& text, unsigned type, int
 
 void CSendController::OnSendMessage()
 {
-  if (m_SendState == SS_SENDING)
+  if (m_SendState == SS_SENDING || m_bInTick)
     return;
   m_SendState = SS_SENDING;
   m_LastRun = CSendRunSummary{};
@@ -159,7 +159,11 @@ void CSendController::OnTimer(int timerId)
   if (timerId != TIMER_SEND)
     return;
   m_Timers.KillTimer(TIMER_SEND);
+  if (m_bInTick)
+    return;
+  m_bInTick = true;
   SendNextMessage();
+  m_bInTick = false;
   if (m_SendState == SS_SENDING)
     StartSendTimer();
   else
@@ -208,20 +212,24 @@ void CSendController::SendNextMessage()
       doc->SetRecordResult(i, address, SR_FAILED, failure);
       ++m_LastRun.m_Failed;
     } else {
-      m_pMailSender->Connect();
-      if (m_EventPump.PumpSendMessages() != 0) {
+      bool bHaltAfter = false;
+      const int result = Deliver(email, bHaltAfter);
+      if (result < 0) {
         // The user asked to halt while this message was about to go: it keeps no
         // result, and the next run starts with it.
-        m_pMailSender->Disconnect();
         QuietMessageBox(MSG_HALTING, MB_OK, 0);
         HaltAt(*doc, i);
         return;
       }
-      const int result = m_pMailSender->DeliverEmail(&email);
-      m_pMailSender->Disconnect();
-      const std::string text = m_pMailSender->GetErrorText();
-      doc->SetRecordResult(i, address, result, text);
+      doc->SetRecordResult(i, address, result, m_DeliveryText);
       ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+      if (bHaltAfter) {
+        // A halt asked for while the message was on its way takes effect once
+        // its result is kept: the next run starts after it.
+        QuietMessageBox(MSG_HALTING, MB_OK, 0);
+        HaltAt(*doc, i + 1);
+        return;
+      }
     }
 
     ++m_RunDone;
@@ -242,6 +250,33 @@ void CSendController::SendNextMessage()
   m_SendState = SS_COMPLETE;
 }
 
+int CSendController::Deliver(const CkEmail& email, bool& bHaltAfter)
+{
+  // The connection and the delivery run on a worker thread so that a slow server
+  // does not freeze the window. The worker uses only the mail sender and the
+  // composed e-mail, which nothing else touches until it has ended: while the
+  // pump waits, every command but a halt is refused and the window cannot close.
+  IMailSender& sender = *m_pMailSender;
+  const bool bHaltBefore = m_EventPump.RunWhilePumping([&sender] { sender.Connect(); }) != 0 ||
+                           m_EventPump.PumpSendMessages() != 0 || m_bHaltRequested;
+  if (bHaltBefore) {
+    m_EventPump.RunWhilePumping([&sender] { sender.Disconnect(); });
+    m_bHaltRequested = false;
+    return -1;
+  }
+  int result = SR_FAILED;
+  std::string text;
+  bHaltAfter = m_EventPump.RunWhilePumping([&sender, &email, &result, &text] {
+                 result = sender.DeliverEmail(&email);
+                 sender.Disconnect();
+                 text = sender.GetErrorText();
+               }) != 0 ||
+               m_bHaltRequested;
+  m_bHaltRequested = false;
+  m_DeliveryText = std::move(text);
+  return result;
+}
+
 void CSendController::HaltAt(CRavenqulDoc& doc, int record)
 {
   doc.m_LastIndexSent = record;
@@ -253,9 +288,9 @@ void CSendController::SaveResumeIndex(bool bNow)
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
   if (doc == nullptr || doc->GetPathName().empty() || doc->m_LastIndexSent == m_SavedResumeIndex)
     return;
-  const auto now = std::chrono::steady_clock::now();
+  const std::time_t now = m_Clock.Now();
   // The first index of a run is written at once: from then on the project resumes.
-  if (!bNow && m_SavedResumeIndex > 0 && now - m_ResumeIndexSavedAt < RESUME_INDEX_INTERVAL)
+  if (!bNow && m_SavedResumeIndex > 0 && now - m_ResumeIndexSavedAt < RESUME_INDEX_INTERVAL_SECONDS)
     return;
   if (PutIniInt("Settings", "LastIndexSent", doc->m_LastIndexSent, doc->GetPathName())) {
     m_SavedResumeIndex = doc->m_LastIndexSent;
@@ -288,10 +323,25 @@ void CSendController::OnHaltSend()
 {
   if (m_SendState != SS_SENDING)
     return;
+  if (m_bInTick) {
+    // The tick under way owns the sender and the message: it halts once its
+    // delivery has ended.
+    m_bHaltRequested = true;
+    return;
+  }
   QuietMessageBox(MSG_HALTING, MB_OK, 0);
   m_Timers.KillTimer(TIMER_SEND);
   m_SendState = SS_HALTED;
   FinishSend();
+}
+
+bool CSendController::MayCloseProject()
+{
+  if (m_bInTick)
+    return false;
+  if (m_SendState == SS_SENDING)
+    OnHaltSend();
+  return true;
 }
 
 void CSendController::SetSchedule(int month, int day, int hour, int minute, const std::string& statusText)

@@ -254,6 +254,75 @@ TEST_F(SendControllerTest, AHaltTakenDuringATickStopsBeforeThatDelivery)
   EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(3)}));
 }
 
+// What the user does while the first message is on its way (on the pump's thread,
+// while the delivery runs on its own): the run must end cleanly after it.
+struct DuringDeliveryCase
+{
+  const char* m_Name;
+  bool m_bPumpTakesHalt;    // the pump took Halt Send or Esc from the queue
+  bool m_bHaltCommand;      // a Halt Send command reached the controller itself
+};
+
+class DuringDeliveryTest : public SendControllerTest, public ::testing::WithParamInterface<DuringDeliveryCase>
+{
+};
+
+TEST_P(DuringDeliveryTest, AHaltOrAProjectCloseDuringTheDeliveryEndsTheRunCleanly)
+{
+  const DuringDeliveryCase& c = GetParam();
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  bool bMayCloseDuringDelivery = true;
+  // Work 1 connects, work 2 delivers the first message.
+  m_Pump.m_DuringWork = [&](int work) {
+    if (work != 2)
+      return 0;
+    if (c.m_bHaltCommand)
+      m_Controller.OnHaltSend();
+    bMayCloseDuringDelivery = m_Controller.MayCloseProject();
+    m_Controller.OnSendMessage();
+    return c.m_bPumpTakesHalt ? 1 : 0;
+  };
+  m_Controller.OnSendMessage();
+  RunTicks();
+
+  EXPECT_FALSE(bMayCloseDuringDelivery);
+  // The message on its way keeps its result; the run halts after it.
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0)}));
+  EXPECT_EQ(m_Doc.GetRecordResult(0), SR_SENT);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_EQ(m_Controller.m_pMailSender, nullptr);
+  EXPECT_EQ(m_Senders.m_Connects, m_Senders.m_Disconnects);
+  EXPECT_TRUE(m_Controller.MayCloseProject());
+
+  m_Pump.m_DuringWork = nullptr;
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuringDeliveryTest,
+                         ::testing::Values(DuringDeliveryCase{"PumpTakesHalt", true, false},
+                                           DuringDeliveryCase{"HaltCommand", false, true},
+                                           DuringDeliveryCase{"Both", true, true}),
+                         [](const auto& param) { return std::string(param.param.m_Name); });
+
+TEST_F(SendControllerTest, ClosingTheProjectBetweenTicksHaltsTheRun)
+{
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  ASSERT_EQ(m_Controller.m_SendState, SS_SENDING);
+  EXPECT_TRUE(m_Controller.MayCloseProject());
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+}
+
 TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
 {
   OpenProject(4);
