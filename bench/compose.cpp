@@ -13,6 +13,7 @@
 #include "delivery/CEmailComposer.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "project/CRavenqulDoc.h"
+#include "settings/CMessageSettings.h"
 #include "settings/COptionsDlg.h"
 
 namespace {
@@ -35,6 +36,7 @@ std::string MessageText(const char* lineBreak)
 
 void Measure(const char* what, CEmailComposer& composer)
 {
+  composer.Prepare(CMessageSettings());
   std::size_t bytes = 0;
   std::string failure;
   const auto start = std::chrono::steady_clock::now();
@@ -58,6 +60,7 @@ int main()
   WriteBenchList(root + "/list.csv", RECORDS);
   {
     std::ofstream picture(root + "/picture.png", std::ios::binary);
+    picture << "\x89PNG\r\n\x1a\n";
     for (int i = 0; i < 50 * 1024; ++i)
       picture.put(static_cast<char>(i * 131 + (i >> 7)));
   }

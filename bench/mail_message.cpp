@@ -56,6 +56,7 @@ int main()
     return 1;
   {
     std::ofstream picture(folder + "/picture.png", std::ios::binary);
+    picture << "\x89PNG\r\n\x1a\n";
     for (int i = 0; i < 50 * 1024; ++i)
       picture.put(static_cast<char>(i * 131 + (i >> 7)));
   }
@@ -85,8 +86,7 @@ int main()
     mht.put_UseCids(true);
     mht.put_EmbedLocalOnly(true);
     mht.put_BaseFolder(folder);
-    mht.put_Charset("ISO-8859-1");
-    email.SetFromMimeText(mht.HtmlToEML(html));
+    mht.HtmlToEmail(html, email);
     FillEnvelope(email, i);
     return email.GetMime().size();
   });

@@ -71,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CkMht mht;
   mht.put_UseCids(true);
-  mht.put_Charset(head.size() < 20 ? head : "utf-8");
   CkEmail html;
-  html.SetFromMimeText(mht.HtmlToEML(input));
+  html.put_Charset(head.size() < 20 ? head : "utf-8");
+  mht.HtmlToEmail(input, html);
   CheckMessage(html);
   return 0;
 }

@@ -1,15 +1,23 @@
 #include "delivery/CEmailComposer.h"
 
-#include "mail/CkMht.h"
+#include <algorithm>
+
 #include "mail/CkString.h"
+#include "mail/HtmlScan.h"
 #include "mail/MailFiles.h"
 #include "platform/FileIo.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextTools.h"
 #include "project/CRavenqulDoc.h"
+#include "project/ProjectLimits.h"
 #include "settings/CMessageSettings.h"
 #include "settings/COptionsDlg.h"
 
 namespace {
+
+// The message texts, header lines included, hold what the message-text buffer of
+// the message page holds.
+constexpr std::size_t MAX_TEXT_BYTES = MAX_BODY_BYTES;
 
 // Values from the list may hold CR or LF; blank them so that a list cannot add a
 // header line or a recipient.
@@ -22,67 +30,151 @@ std::string BlankLineBreaks(std::string text)
   return text;
 }
 
+std::string CutText(const std::string& text) { return std::string(CutUtf8(text, MAX_TEXT_BYTES)); }
+
 }  // namespace
 
 CEmailComposer::CEmailComposer(CRavenqulDoc& document) : m_Document(document), m_Merge(document)
 {
   m_Email.emplace();
+  m_Mht.put_UseCids(true);
+  m_Mht.put_EmbedLocalOnly(true);
+  m_Mht.put_FileCache(&m_Files);
 }
 
 CkEmail& CEmailComposer::GetEmail() { return *m_Email; }
 
-std::string CEmailComposer::BaseFolder() const
+void CEmailComposer::Prepare(const CMessageSettings& settings)
 {
+  m_To = CutText(m_Document.m_To);
+  m_Subject = CutText(m_Document.m_Subject);
+  m_From = CutText(m_Document.m_From);
+  m_Attach = CutText(m_Document.m_Attach);
+  m_Body = m_Document.GetBody();
+  const COptionsDlg& options = *m_Document.m_pOptions;
+  m_MessageFormat = options.m_MessageFormat;
+  m_Importance = options.m_Importance;
+  m_bReadReceipt = options.m_bReadReceipt;
+  m_ReplyToAddress = CutText(options.m_ReplyToAddress);
+  m_UserHeader = CutText(options.m_UserHeader);
+  m_Charset = settings.m_DefaultEncoding;
+  m_TextEncode = settings.m_TextEncode;
+  m_HtmlEncode = settings.m_HtmlEncode;
+  m_Merge.SetWrapping(settings);
+
   // The message file's folder; a project without one takes the current folder.
   const std::size_t slash = m_Document.m_MessageFile.rfind('/');
-  return slash == std::string::npos ? std::string() : m_Document.m_MessageFile.substr(0, slash + 1);
+  m_BaseFolder = slash == std::string::npos ? std::string() : m_Document.m_MessageFile.substr(0, slash + 1);
+  m_Mht.put_BaseFolder(m_BaseFolder);
+
+  m_Files.Clear();
+  m_MissingAttachments.clear();
+  m_LeftOut.clear();
+  // Files named without a merge field go with every message: they are encoded once.
+  std::vector<std::string> entries;
+  SplitAttachments(m_Attach, entries);
+  for (const std::string& entry : entries) {
+    if (!entry.empty() && entry.find("[[") == std::string::npos)
+      m_Files.Keep(ResolveMailPath(m_BaseFolder, entry));
+  }
+  m_HtmlPieces.clear();
+  if (m_MessageFormat == MF_HTML)
+    SplitHtmlBody();
 }
 
-bool CEmailComposer::ComposeEmail(int record, std::string& failureText)
+void CEmailComposer::SplitHtmlBody()
+{
+  const std::string_view body = m_Body;
+  // The merge fields of the body, as the merge finds them.
+  std::vector<std::pair<std::size_t, std::size_t>> fields;
+  for (std::size_t at = body.find("[["); at != std::string_view::npos;) {
+    const std::size_t end = CMailMerge::FieldEnd(body, at);
+    if (end != std::string_view::npos)
+      fields.emplace_back(at, end);
+    at = body.find("[[", end != std::string_view::npos ? end : at + 1);
+  }
+  // Pictures are looked for in the message as written, never in what the list
+  // brings: markup in a merged value is text. A picture address may hold merge
+  // fields; one that a field only partly covers (a field name holding markup) is
+  // no picture, it merges as text.
+  std::size_t at = 0;
+  ForEachHtmlAttribute(body, [&](const CHtmlAttribute& attribute) {
+    const std::size_t begin = attribute.m_ValueBegin;
+    const std::size_t end = attribute.m_ValueEnd;
+    if (!attribute.m_bHasValue || !IsPictureAttribute(attribute) || begin == end)
+      return;
+    bool bFixed = true;
+    for (const auto& [fieldBegin, fieldEnd] : fields) {
+      if (fieldBegin >= end || fieldEnd <= begin)
+        continue;
+      if (fieldBegin < begin || fieldEnd > end)
+        return;
+      bFixed = false;
+    }
+    m_HtmlPieces.push_back({std::string(body.substr(at, begin - at)), false});
+    m_HtmlPieces.push_back({std::string(body.substr(begin, end - begin)), true});
+    at = end;
+    if (bFixed) {
+      const std::string path = m_Mht.PicturePath(m_HtmlPieces.back().m_Text);
+      if (!path.empty())
+        m_Files.Keep(path);
+    }
+  });
+  m_HtmlPieces.push_back({std::string(body.substr(at)), false});
+}
+
+RecordStart CEmailComposer::MergeRecipients(int record, std::string& failureText)
 {
   failureText.clear();
   // A new message for every record, in the same place: nothing of the last record's
   // message (an attachment, a header whose option has since been turned off) stays.
   CkEmail& email = m_Email.emplace();
-  const auto failed = [&] {
-    failureText = email.get_LastErrorText();
-    return false;
-  };
-  const CMessageSettings settings;
-  const std::string baseFolder = BaseFolder();
-  email.put_Charset(settings.m_DefaultEncoding);
-  email.put_TextEncoding(settings.m_TextEncode);
-  email.put_HtmlEncoding(settings.m_HtmlEncode);
-  email.put_BaseFolder(baseFolder);
+  email.put_Charset(m_Charset);
+  email.put_TextEncoding(m_TextEncode);
+  email.put_HtmlEncoding(m_HtmlEncode);
+  email.put_BaseFolder(m_BaseFolder);
+  email.put_FileCache(&m_Files);
   email.put_EmailDate(email.get_LocalDate());
 
-  m_Merge.MergeBody(m_MergeBuffer, record);
-  if (m_Document.m_pOptions->m_MessageFormat == MF_HTML) {
-    CkMht mht;
-    mht.put_UseCids(true);
-    mht.put_EmbedLocalOnly(true);
-    mht.put_BaseFolder(baseFolder);
-    mht.put_Charset(settings.m_DefaultEncoding);
-    mht.put_HtmlEncoding(settings.m_HtmlEncode);
-    email.SetFromMimeText(mht.HtmlToEML(m_MergeBuffer));
-  } else {
-    email.SetMbPlainTextBody(settings.m_DefaultEncoding, m_MergeBuffer);
+  // Read once: every text of the message takes the values of this one reading. A
+  // record that cannot be read must not go out with its fields empty.
+  if (!m_Merge.ReadRecord(record)) {
+    failureText = "The record could not be read from the mailing list.";
+    return RECORD_UNREADABLE;
   }
-
   // A recipient the message cannot carry fails the record rather than leaving the
   // message without that recipient.
-  m_Merge.MergeText(m_Document.m_To, m_MergeBuffer, record);
+  if (!MergeHeaderText(m_To, "To", failureText))
+    return RECORD_FAILED;
   std::string to;
   std::string cc;
   std::string bcc;
   SplitRecipients(m_MergeBuffer, to, cc, bcc);
   if (!email.AddTo("", BlankLineBreaks(to)) || !email.AddCC("", BlankLineBreaks(cc)) ||
-      !email.AddBcc("", BlankLineBreaks(bcc)))
-    return failed();
+      !email.AddBcc("", BlankLineBreaks(bcc))) {
+    failureText = email.get_LastErrorText();
+    return RECORD_FAILED;
+  }
+  return RECORD_READY;
+}
 
-  m_Merge.MergeText(m_Document.m_Subject, m_MergeBuffer, record);
+bool CEmailComposer::ComposeMessage(std::string& failureText)
+{
+  failureText.clear();
+  CkEmail& email = *m_Email;
+  if (m_MessageFormat == MF_HTML) {
+    if (!ComposeHtmlBody(email, failureText))
+      return false;
+  } else {
+    m_Merge.MergeBody(m_Body, m_MergeBuffer);
+    email.SetMbPlainTextBody(m_Charset, m_MergeBuffer);
+  }
+
+  if (!MergeHeaderText(m_Subject, "Subject", failureText))
+    return false;
   email.put_Subject(BlankLineBreaks(m_MergeBuffer));
-  m_Merge.MergeText(m_Document.m_From, m_MergeBuffer, record);
+  if (!MergeHeaderText(m_From, "From", failureText))
+    return false;
   const std::string from = BlankLineBreaks(m_MergeBuffer);
   email.put_From(from);
   // Without a sender address the message would go out with an empty envelope sender.
@@ -92,38 +184,83 @@ bool CEmailComposer::ComposeEmail(int record, std::string& failureText)
   }
 
   // An attachment that cannot be read fails the record: the message never goes
-  // out without it.
-  m_Merge.MergeText(m_Document.m_Attach, m_MergeBuffer, record);
-  std::vector<std::string> attachments;
-  SplitAttachments(m_MergeBuffer, attachments);
-  for (const std::string& path : attachments) {
+  // out without it, unless the user chose to send without that file.
+  if (!MergeHeaderText(m_Attach, "attachment", failureText))
+    return false;
+  SplitAttachments(m_MergeBuffer, m_Attachments);
+  for (const std::string& path : m_Attachments) {
     CkString contentType;
-    if (!path.empty() && !email.AddFileAttachment(path, contentType))
-      return failed();
+    if (path.empty() || IsLeftOut(ResolveMailPath(m_BaseFolder, path)))
+      continue;
+    if (!email.AddFileAttachment(path, contentType)) {
+      failureText = email.get_LastErrorText();
+      return false;
+    }
   }
 
-  return AddMessageHeaders(failureText);
+  return AddMessageHeaders(email, failureText);
 }
 
-bool CEmailComposer::AddMessageHeaders(std::string& failureText)
+bool CEmailComposer::ComposeEmail(int record, std::string& failureText)
 {
-  CkEmail& email = *m_Email;
-  const COptionsDlg& options = *m_Document.m_pOptions;
-  if (options.m_Importance == IMP_LOW)
+  return MergeRecipients(record, failureText) == RECORD_READY && ComposeMessage(failureText);
+}
+
+bool CEmailComposer::ComposeHtmlBody(CkEmail& email, std::string& failureText)
+{
+  m_Mht.StartMessage();
+  m_MergeBuffer.clear();
+  for (const CHtmlPiece& piece : m_HtmlPieces) {
+    if (!piece.m_bPicture) {
+      m_Merge.AppendMerged(piece.m_Text, m_MergeBuffer);
+      continue;
+    }
+    m_Merge.MergeText(piece.m_Text, m_Reference);
+    switch (m_Mht.EmbedPicture(m_Reference, m_Url)) {
+      case PE_FAILED:
+        // A picture the message shows is as much a part of it as an attachment.
+        failureText = m_Mht.get_LastErrorText();
+        return false;
+      case PE_EMBEDDED:
+        m_MergeBuffer += m_Url;
+        break;
+      case PE_NOT_LOCAL:
+        m_MergeBuffer += m_Reference;
+        break;
+    }
+  }
+  m_Merge.WrapBody(m_MergeBuffer);
+  m_Mht.FinishMessage(m_MergeBuffer, email);
+  return true;
+}
+
+bool CEmailComposer::MergeHeaderText(const std::string& source, const char* name, std::string& failureText)
+{
+  m_Merge.MergeText(source, m_MergeBuffer);
+  if (m_MergeBuffer.size() <= MAX_TEXT_BYTES)
+    return true;
+  failureText = std::string("The ") + name + " line is longer than " + std::to_string(MAX_TEXT_BYTES) +
+                " bytes once merged; a message cannot carry it.";
+  return false;
+}
+
+bool CEmailComposer::AddMessageHeaders(CkEmail& email, std::string& failureText)
+{
+  if (m_Importance == IMP_LOW)
     email.AddHeaderField("Importance", "Low");
-  else if (options.m_Importance == IMP_HIGH)
+  else if (m_Importance == IMP_HIGH)
     email.AddHeaderField("Importance", "High");
   // The receipt is asked for the From line as the message holds it. One made of
   // merge fields names no address to send a receipt to; the message then goes
   // without the request.
-  if (options.m_bReadReceipt != 0)
-    email.AddHeaderField("Disposition-Notification-To", m_Document.m_From);
-  if (!options.m_ReplyToAddress.empty() && !email.AddHeaderField("Reply-To", options.m_ReplyToAddress)) {
+  if (m_bReadReceipt != 0)
+    email.AddHeaderField("Disposition-Notification-To", m_From);
+  if (!m_ReplyToAddress.empty() && !email.AddHeaderField("Reply-To", m_ReplyToAddress)) {
     failureText = email.get_LastErrorText();
     return false;
   }
   // The user's header, typed over several lines perhaps, goes out as one line.
-  const std::string userHeader(TrimWhiteSpace(BlankLineBreaks(options.m_UserHeader)));
+  const std::string userHeader(TrimWhiteSpace(BlankLineBreaks(m_UserHeader)));
   if (!userHeader.empty() && !email.AddHeaderField(userHeader, "")) {
     failureText = email.get_LastErrorText();
     return false;
@@ -133,15 +270,26 @@ bool CEmailComposer::AddMessageHeaders(std::string& failureText)
 
 bool CEmailComposer::CheckAttachments()
 {
+  m_MissingAttachments.clear();
   std::vector<std::string> entries;
-  SplitAttachments(m_Document.m_Attach, entries);
-  const std::string baseFolder = BaseFolder();
+  SplitAttachments(m_Attach, entries);
   for (const std::string& entry : entries) {
     // An entry with a merge field names a file only once it is merged for a record.
     if (entry.empty() || entry.find("[[") != std::string::npos)
       continue;
-    if (!IsReadableFile(ResolveMailPath(baseFolder, entry)))
-      return false;
+    // Looked at before it is opened: a pipe is never opened.
+    const std::string path = ResolveMailPath(m_BaseFolder, entry);
+    CFileStamp stamp;
+    std::string reason;
+    if (!StampRegularFile(path, stamp, reason) || !IsReadableFile(path))
+      m_MissingAttachments.push_back(path);
   }
-  return true;
+  return m_MissingAttachments.empty();
+}
+
+void CEmailComposer::LeaveOutMissingAttachments() { m_LeftOut = m_MissingAttachments; }
+
+bool CEmailComposer::IsLeftOut(const std::string& path) const
+{
+  return std::find(m_LeftOut.begin(), m_LeftOut.end(), path) != m_LeftOut.end();
 }

@@ -5,34 +5,69 @@
 #include <vector>
 
 #include "delivery/CMailMerge.h"
+#include "mail/CFileCache.h"
 #include "mail/CkEmail.h"
+#include "mail/CkMht.h"
 
+class CMessageSettings;
 class CRavenqulDoc;
+
+// What MergeRecipients found.
+enum RecordStart
+{
+  RECORD_READY = 0,       // the recipients are in the e-mail; ComposeMessage goes on
+  RECORD_FAILED = 1,      // the To line holds something the message cannot carry
+  RECORD_UNREADABLE = 2,  // the record could not be read from the mailing list
+};
 
 // Builds the e-mail of one record of the mailing list: the message's texts merged
 // for the record, in the charset and transfer encodings of the message settings,
 // with the recipients, attachments and option headers the user chose.
+//
+// A run prepares the composer once (Prepare), then composes each record in two
+// steps: MergeRecipients reads the record and fills in the recipients, so that the
+// first To address can be tested against the exclusion list before anything else
+// is done; ComposeMessage adds the rest. ComposeEmail does both.
 class CEmailComposer
 {
 public:
   explicit CEmailComposer(CRavenqulDoc& document);
 
-  // Fills the e-mail for the record. False when the e-mail cannot go out as the user
-  // made it (an attachment that cannot be read, a recipient or an option header the
-  // message cannot carry); failureText then says why, naming the file or the text,
-  // and the e-mail must not be sent.
+  // Takes what every message of a run shares: the message's texts as the document
+  // holds them now (each cut to the message-text limit at a character boundary),
+  // the message settings and the document's options. Files read for an earlier run
+  // are read again.
+  void Prepare(const CMessageSettings& settings);
+
+  // True when every attachment of the attachment line that names a file (no merge
+  // field) is a readable regular file. The ones that are not are remembered for
+  // LeaveOutMissingAttachments.
+  bool CheckAttachments();
+  // The user chose to send without the attachments CheckAttachments found missing:
+  // no message of the run carries them. An attachment named through a merge field
+  // that cannot be read still fails its record.
+  void LeaveOutMissingAttachments();
+
+  // Starts the e-mail of the record: reads the record once and fills in the
+  // recipients. failureText says why when the result is not RECORD_READY.
+  RecordStart MergeRecipients(int record, std::string& failureText);
+  // Completes the e-mail begun by MergeRecipients. False when it cannot go out as
+  // the user made it (an attachment or picture that cannot be read, a header text
+  // the message cannot carry); failureText then says why, naming the file or the
+  // text, and the e-mail must not be sent.
+  bool ComposeMessage(std::string& failureText);
+  // Both steps for the record.
   bool ComposeEmail(int record, std::string& failureText);
   // The e-mail of the last composition. It stays the same object from one
   // composition to the next.
   CkEmail& GetEmail();
-  // True when every attachment of the message's attachment line that names a file
-  // (no merge field) is a readable regular file.
-  bool CheckAttachments();
 
   // Cuts a merged To line into the To, Cc and Bcc lists: entries are separated by
   // "," or ";"; one that starts with a control character becomes a blank, one that
   // ends in one loses that byte; "cc:" and "bcc:" at an entry's start send it, without
-  // the prefix, to the Cc or Bcc list. Each list joins its entries with ",".
+  // the prefix, to the Cc or Bcc list. An entry that holds nothing (blanks only, or
+  // a "cc:" or "bcc:" with nothing after it) is left out. Each list joins its entries
+  // with ",".
   static void SplitRecipients(const std::string& line, std::string& to, std::string& cc, std::string& bcc);
   // Cuts a ";"-separated attachment line into entries, with the control-character
   // rule above and white space trimmed from both ends; returns their number. Every
@@ -40,12 +75,49 @@ public:
   static int SplitAttachments(const std::string& line, std::vector<std::string>& entries);
 
 private:
-  bool AddMessageHeaders(std::string& failureText);
-  // The folder that relative attachment and picture paths start from.
-  std::string BaseFolder() const;
+  // A piece of an HTML body: text, or the address of a picture the message names.
+  struct CHtmlPiece
+  {
+    std::string m_Text;
+    bool m_bPicture = false;
+  };
+
+  void SplitHtmlBody();
+  bool ComposeHtmlBody(CkEmail& email, std::string& failureText);
+  // Merges a header text into m_MergeBuffer; false when the merged text is longer
+  // than a header line can sensibly carry.
+  bool MergeHeaderText(const std::string& source, const char* name, std::string& failureText);
+  bool AddMessageHeaders(CkEmail& email, std::string& failureText);
+  bool IsLeftOut(const std::string& path) const;
 
   CRavenqulDoc& m_Document;
   CMailMerge m_Merge;
   std::optional<CkEmail> m_Email;
+
+  // What Prepare took for the run.
+  std::string m_To;
+  std::string m_Subject;
+  std::string m_From;
+  std::string m_Attach;
+  std::string m_Body;
+  std::vector<CHtmlPiece> m_HtmlPieces;
+  std::string m_BaseFolder;
+  std::string m_Charset;
+  int m_TextEncode = 0;
+  int m_HtmlEncode = 0;
+  int m_MessageFormat = 0;
+  int m_Importance = 0;
+  int m_bReadReceipt = 0;
+  std::string m_ReplyToAddress;
+  std::string m_UserHeader;
+  CFileCache m_Files;
+  CkMht m_Mht;
+  std::vector<std::string> m_MissingAttachments;
+  std::vector<std::string> m_LeftOut;
+
+  // Reused from message to message.
   std::string m_MergeBuffer;
+  std::string m_Reference;
+  std::string m_Url;
+  std::vector<std::string> m_Attachments;
 };

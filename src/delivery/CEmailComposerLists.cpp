@@ -48,6 +48,11 @@ void CEmailComposer::SplitRecipients(const std::string& line, std::string& to, s
   ForEachEntry(line, ",;", [&](std::string entry) {
     MendEntry(entry);
     const std::string_view text = entry;
+    // A field that merged to nothing leaves an entry that names nobody: "cc:" of an
+    // empty Cc value, or blanks.
+    const std::string_view trimmed = TrimWhiteSpace(text);
+    if (trimmed.empty() || trimmed == "cc:" || trimmed == "bcc:")
+      return;
     if (text.starts_with("cc:"))
       AppendEntry(cc, text.substr(3));
     else if (text.starts_with("bcc:"))

@@ -20,64 +20,82 @@ void WrapText(const std::string& text, long wrapColumn, std::string& dest)
   dest.clear();
   dest.reserve(text.size() + text.size() / 16);
   long column = 0;
-  for (const char c : text) {
-    dest += c;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '\n')
       column = 0;
     else if (!IsContinuationByte(c))
       ++column;
     if (column > wrapColumn && c == ' ') {
+      dest.append(text, lineStart, i + 1 - lineStart);
       dest += "\r\n";
+      lineStart = i + 1;
       column = 0;
     }
   }
+  dest.append(text, lineStart, std::string::npos);
 }
 
 }  // namespace
 
 CMailMerge::CMailMerge(CRavenqulDoc& document) : m_Document(document) {}
 
-const std::string* CMailMerge::FindFieldValue(std::string_view name, int record)
+void CMailMerge::SetWrapping(const CMessageSettings& settings)
+{
+  m_bWrapText = settings.m_bWrapText != 0;
+  // The column is the number the text starts with; anything else reads as 0, which
+  // breaks after every blank.
+  m_WrapColumn = std::strtol(settings.m_WrapColumn.c_str(), nullptr, 10);
+}
+
+bool CMailMerge::ReadRecord(int record)
+{
+  int selected = 0;
+  int result = 0;
+  int count = 0;
+  return m_Document.ReadRecord(record, selected, result, m_Values, count);
+}
+
+const std::string* CMailMerge::FindFieldValue(std::string_view name) const
 {
   const int fieldCount = m_Document.m_FieldCount;
   for (int field = 0; field < fieldCount; ++field) {
     if (m_Document.m_FieldNames[static_cast<std::size_t>(field)] != name)
       continue;
-    // The record is read afresh for every field; one that cannot be read gives
-    // empty values.
-    int selected = 0;
-    int result = 0;
-    int count = 0;
-    m_Document.ReadRecord(record, selected, result, m_Values, count);
     static const std::string EMPTY;
     return static_cast<std::size_t>(field) < m_Values.size() ? &m_Values[static_cast<std::size_t>(field)] : &EMPTY;
   }
   return nullptr;
 }
 
-bool CMailMerge::ExpandMergeField(std::string& dest, std::string_view source, std::size_t& sourcePos, int record)
+std::size_t CMailMerge::FieldEnd(std::string_view source, std::size_t pos)
 {
-  const std::size_t nameBegin = sourcePos + 2;
   // The name ends at the first "]]"; a "[" before it, or the end of the text, means
   // that no field starts here.
-  std::size_t nameEnd = nameBegin;
-  for (;; ++nameEnd) {
+  for (std::size_t nameEnd = pos + 2;; ++nameEnd) {
     if (nameEnd + 1 >= source.size() || source[nameEnd] == '[')
-      return false;
+      return std::string_view::npos;
     if (source[nameEnd] == ']' && source[nameEnd + 1] == ']')
-      break;
+      return nameEnd + 2;
   }
-  const std::string* value = FindFieldValue(source.substr(nameBegin, nameEnd - nameBegin), record);
+}
+
+bool CMailMerge::ExpandMergeField(std::string& dest, std::string_view source, std::size_t& sourcePos) const
+{
+  const std::size_t end = FieldEnd(source, sourcePos);
+  if (end == std::string_view::npos)
+    return false;
+  const std::string* value = FindFieldValue(source.substr(sourcePos + 2, end - sourcePos - 4));
   if (value != nullptr)
     dest += *value;
-  sourcePos = nameEnd + 2;
+  sourcePos = end;
   return true;
 }
 
-void CMailMerge::MergeInto(const std::string& source, std::string& dest, int record)
+void CMailMerge::AppendMerged(std::string_view source, std::string& dest) const
 {
-  dest.clear();
-  dest.reserve(source.size() + source.size() / 4);
+  dest.reserve(dest.size() + source.size() + source.size() / 4);
   std::size_t at = 0;
   while (at < source.size()) {
     // Plain text up to the next "[" goes over as it is.
@@ -88,32 +106,30 @@ void CMailMerge::MergeInto(const std::string& source, std::string& dest, int rec
     at = next;
     if (at == source.size())
       break;
-    if (at + 1 < source.size() && source[at + 1] == '[' && ExpandMergeField(dest, source, at, record))
+    if (at + 1 < source.size() && source[at + 1] == '[' && ExpandMergeField(dest, source, at))
       continue;
     dest += '[';
     ++at;
   }
 }
 
-void CMailMerge::MergeText(const std::string& source, std::string& dest, int record)
+void CMailMerge::MergeText(std::string_view source, std::string& dest) const
 {
-  // The message page holds the texts as the user sees them; source may be one of
-  // the document's own texts, which this brings up to date.
-  m_Document.SavePagesInViews(false);
-  MergeInto(source, dest, record);
+  dest.clear();
+  AppendMerged(source, dest);
 }
 
-std::size_t CMailMerge::MergeBody(std::string& dest, int record)
+std::size_t CMailMerge::MergeBody(std::string_view body, std::string& dest)
 {
-  m_Document.SavePagesInViews(false);
-  MergeInto(m_Document.GetBody(), dest, record);
-  const CMessageSettings settings;
-  if (settings.m_bWrapText != 0) {
-    // The column is the number the text starts with; anything else reads as 0,
-    // which breaks after every blank.
-    const long wrapColumn = std::strtol(settings.m_WrapColumn.c_str(), nullptr, 10);
-    m_WrapBuffer.swap(dest);
-    WrapText(m_WrapBuffer, wrapColumn, dest);
-  }
+  MergeText(body, dest);
+  WrapBody(dest);
   return dest.size();
+}
+
+void CMailMerge::WrapBody(std::string& text)
+{
+  if (!m_bWrapText)
+    return;
+  m_WrapBuffer.swap(text);
+  WrapText(m_WrapBuffer, m_WrapColumn, text);
 }

@@ -16,6 +16,7 @@
 #include "project/SendResult.h"
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
+#include "settings/CMessageSettings.h"
 #include "settings/ProfileStore.h"
 
 namespace {
@@ -31,11 +32,13 @@ const char* const MSG_RESUME =
     "then press Clear Status under the Mailing List tab.";
 const char* const MSG_CONFIRM_FORMAT = "You are about to send your message to %d recipients.  Do you want to continue?";
 const char* const MSG_HALTING = "Halting the current send operation.";
+const char* const MSG_SCHEDULE_NOT_STARTED =
+    "The scheduled send was not started because a send was already running.";
 
 const int STATUS_PANE = 1;
 // A resume index older than this is written again; a stale one only costs a rescan,
 // since records already sent are unselected when a run resumes.
-const std::chrono::seconds RESUME_INDEX_INTERVAL(1);
+const std::time_t RESUME_INDEX_INTERVAL_SECONDS = 1;
 
 }  // namespace
 
@@ -63,7 +66,7 @@ int CSendController::QuietMessageBox(const std::string& text, unsigned type, int
 
 void CSendController::OnSendMessage()
 {
-  if (m_SendState == SS_SENDING)
+  if (m_SendState == SS_SENDING || m_bInTick)
     return;
   m_SendState = SS_SENDING;
   m_LastRun = CSendRunSummary{};
@@ -99,6 +102,8 @@ bool CSendController::PrepareSend()
     if (m_Host.ShowIdentificationDialog(identification) != IDOK)
       return false;
   }
+  // The run sends the message as it is on the page now; it is taken once.
+  doc->SavePagesInViews(false);
   if (doc->m_From.size() < 8)
     doc->SetFrom(identification.FormatFromLine());
 
@@ -106,9 +111,12 @@ bool CSendController::PrepareSend()
     m_MailSenders.PopBeforeSmtpLogin(server.m_PopServer, server.m_Username, server.m_Password, server.m_PopPort);
 
   m_pComposer = std::make_unique<CEmailComposer>(*doc);
-  if (!m_pComposer->CheckAttachments() &&
-      QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
-    return false;
+  m_pComposer->Prepare(CMessageSettings());
+  if (!m_pComposer->CheckAttachments()) {
+    if (QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
+      return false;
+    m_pComposer->LeaveOutMissingAttachments();
+  }
 
   if (doc->GetLastIndexSent() > 0) {
     if (QuietMessageBox(MSG_RESUME, MB_OKCANCEL | MB_ICONINFORMATION, IDOK) != IDOK)
@@ -151,7 +159,11 @@ void CSendController::OnTimer(int timerId)
   if (timerId != TIMER_SEND)
     return;
   m_Timers.KillTimer(TIMER_SEND);
+  if (m_bInTick)
+    return;
+  m_bInTick = true;
   SendNextMessage();
+  m_bInTick = false;
   if (m_SendState == SS_SENDING)
     StartSendTimer();
   else
@@ -175,9 +187,18 @@ void CSendController::SendNextMessage()
       continue;
     }
     std::string failure;
-    const bool composed = m_pComposer->ComposeEmail(i, failure);
+    const RecordStart start = m_pComposer->MergeRecipients(i, failure);
+    if (start == RECORD_UNREADABLE) {
+      // The list is gone or no longer what was loaded: the records after this one
+      // would fare no better. The run stops here and resumes with this record.
+      doc->SetRecordResult(i, "", SR_FAILED, failure);
+      ++m_LastRun.m_Failed;
+      HaltAt(*doc, i);
+      return;
+    }
     CkEmail& email = m_pComposer->GetEmail();
     const std::string address = email.GetTo(0);
+    // Only the recipients are merged so far: an excluded record reads no file.
     if (exclusionList.IsExcluded(address)) {
       doc->SetRecordResult(i, address, SR_NONE, "Address excluded");
       ++m_LastRun.m_Excluded;
@@ -186,26 +207,29 @@ void CSendController::SendNextMessage()
       continue;
     }
 
-    if (!composed) {
+    if (start != RECORD_READY || !m_pComposer->ComposeMessage(failure)) {
       // It is never sent without what the user put into it.
       doc->SetRecordResult(i, address, SR_FAILED, failure);
       ++m_LastRun.m_Failed;
     } else {
-      m_pMailSender->Connect();
-      if (m_EventPump.PumpSendMessages() != 0) {
+      bool bHaltAfter = false;
+      const int result = Deliver(email, bHaltAfter);
+      if (result < 0) {
         // The user asked to halt while this message was about to go: it keeps no
         // result, and the next run starts with it.
-        m_pMailSender->Disconnect();
-        doc->m_LastIndexSent = i;
         QuietMessageBox(MSG_HALTING, MB_OK, 0);
-        m_SendState = SS_HALTED;
+        HaltAt(*doc, i);
         return;
       }
-      const int result = m_pMailSender->DeliverEmail(&email);
-      m_pMailSender->Disconnect();
-      const std::string text = m_pMailSender->GetErrorText();
-      doc->SetRecordResult(i, address, result, text);
+      doc->SetRecordResult(i, address, result, m_DeliveryText);
       ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+      if (bHaltAfter) {
+        // A halt asked for while the message was on its way takes effect once
+        // its result is kept: the next run starts after it.
+        QuietMessageBox(MSG_HALTING, MB_OK, 0);
+        HaltAt(*doc, i + 1);
+        return;
+      }
     }
 
     ++m_RunDone;
@@ -226,14 +250,47 @@ void CSendController::SendNextMessage()
   m_SendState = SS_COMPLETE;
 }
 
+int CSendController::Deliver(const CkEmail& email, bool& bHaltAfter)
+{
+  // The connection and the delivery run on a worker thread so that a slow server
+  // does not freeze the window. The worker uses only the mail sender and the
+  // composed e-mail, which nothing else touches until it has ended: while the
+  // pump waits, every command but a halt is refused and the window cannot close.
+  IMailSender& sender = *m_pMailSender;
+  const bool bHaltBefore = m_EventPump.RunWhilePumping([&sender] { sender.Connect(); }) != 0 ||
+                           m_EventPump.PumpSendMessages() != 0 || m_bHaltRequested;
+  if (bHaltBefore) {
+    m_EventPump.RunWhilePumping([&sender] { sender.Disconnect(); });
+    m_bHaltRequested = false;
+    return -1;
+  }
+  int result = SR_FAILED;
+  std::string text;
+  bHaltAfter = m_EventPump.RunWhilePumping([&sender, &email, &result, &text] {
+                 result = sender.DeliverEmail(&email);
+                 sender.Disconnect();
+                 text = sender.GetErrorText();
+               }) != 0 ||
+               m_bHaltRequested;
+  m_bHaltRequested = false;
+  m_DeliveryText = std::move(text);
+  return result;
+}
+
+void CSendController::HaltAt(CRavenqulDoc& doc, int record)
+{
+  doc.m_LastIndexSent = record;
+  m_SendState = SS_HALTED;
+}
+
 void CSendController::SaveResumeIndex(bool bNow)
 {
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
   if (doc == nullptr || doc->GetPathName().empty() || doc->m_LastIndexSent == m_SavedResumeIndex)
     return;
-  const auto now = std::chrono::steady_clock::now();
+  const std::time_t now = m_Clock.Now();
   // The first index of a run is written at once: from then on the project resumes.
-  if (!bNow && m_SavedResumeIndex > 0 && now - m_ResumeIndexSavedAt < RESUME_INDEX_INTERVAL)
+  if (!bNow && m_SavedResumeIndex > 0 && now - m_ResumeIndexSavedAt < RESUME_INDEX_INTERVAL_SECONDS)
     return;
   if (PutIniInt("Settings", "LastIndexSent", doc->m_LastIndexSent, doc->GetPathName())) {
     m_SavedResumeIndex = doc->m_LastIndexSent;
@@ -266,10 +323,25 @@ void CSendController::OnHaltSend()
 {
   if (m_SendState != SS_SENDING)
     return;
+  if (m_bInTick) {
+    // The tick under way owns the sender and the message: it halts once its
+    // delivery has ended.
+    m_bHaltRequested = true;
+    return;
+  }
   QuietMessageBox(MSG_HALTING, MB_OK, 0);
   m_Timers.KillTimer(TIMER_SEND);
   m_SendState = SS_HALTED;
   FinishSend();
+}
+
+bool CSendController::MayCloseProject()
+{
+  if (m_bInTick)
+    return false;
+  if (m_SendState == SS_SENDING)
+    OnHaltSend();
+  return true;
 }
 
 void CSendController::SetSchedule(int month, int day, int hour, int minute, const std::string& statusText)
@@ -300,6 +372,11 @@ void CSendController::CheckSchedule()
     return;
   m_Timers.KillTimer(TIMER_SCHEDULE);
   m_ScheduleState = SCH_NONE;
+  if (m_SendState != SS_IDLE) {
+    // The run under way stays as it was started, its questions included.
+    m_MessageBox.Show(MSG_SCHEDULE_NOT_STARTED, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   // A schedule that falls due starts the send it was made for, without questions.
   m_bQuietRun = true;
   OnSendMessage();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -8,6 +8,8 @@
 #include "platform/ITimerHost.h"
 
 class CEmailComposer;
+class CkEmail;
+class CRavenqulDoc;
 class IClock;
 class IEventPump;
 class IMailSender;
@@ -38,6 +40,11 @@ public:
 
   void OnSendMessage();
   void OnHaltSend();
+  // Asked before the project is closed or another one opened. False while a tick
+  // is under way: nothing may pull the document from under a delivery. A run
+  // between two ticks is halted first, so that it never goes on with another
+  // project's list.
+  bool MayCloseProject();
   void OnTimer(int timerId) override;
 
   bool PrepareSend();
@@ -66,6 +73,12 @@ public:
 private:
   void StartSendTimer();
   void CheckSchedule();
+  // Ends the run within a tick; the next run resumes with the record.
+  void HaltAt(CRavenqulDoc& doc, int record);
+  // Connects, delivers and disconnects off the calling thread: SR_SENT or
+  // SR_FAILED (the status text in m_DeliveryText), or -1 when a halt came before
+  // the delivery. bHaltAfter: a halt came while the message was on its way.
+  int Deliver(const CkEmail& email, bool& bHaltAfter);
   // Keeps the resume index in the project file while the run goes on, so that a run
   // cut short by a crash resumes instead of sending everyone again.
   void SaveResumeIndex(bool bNow);
@@ -83,6 +96,10 @@ private:
   int m_RunTotal = 0;
   int m_RunDone = 0;
   int m_SavedResumeIndex = -1;
-  std::chrono::steady_clock::time_point m_ResumeIndexSavedAt;
+  std::time_t m_ResumeIndexSavedAt = 0;
+  // A tick is under way: the pump may dispatch a halt, which waits for the tick.
+  bool m_bInTick = false;
+  bool m_bHaltRequested = false;
+  std::string m_DeliveryText;
   CSendRunSummary m_LastRun;
 };

@@ -159,7 +159,7 @@ void CMimePart::WriteHeaders(std::string& out) const
 void CMimePart::WriteBody(std::string& out) const
 {
   if (!IsMultipart()) {
-    out += m_Body;
+    out += m_pSharedBody ? *m_pSharedBody : m_Body;
     return;
   }
   for (const auto& child : m_Parts) {
@@ -212,4 +212,12 @@ std::string CMimePart::MediaType() const
   if (value == nullptr)
     return "text/plain";
   return AsciiLower(TrimWhiteSpace(std::string_view(*value).substr(0, value->find(';'))));
+}
+
+std::size_t CMimePart::WrittenSizeHint() const
+{
+  std::size_t size = 512 + (m_pSharedBody ? m_pSharedBody->size() : m_Body.size());
+  for (const auto& child : m_Parts)
+    size += child.WrittenSizeHint();
+  return size;
 }

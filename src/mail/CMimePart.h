@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,14 @@ public:
 
   bool IsMultipart() const { return !m_Boundary.empty(); }
   std::string MediaType() const;
+  // The size of the whole part as written, near enough to reserve room for it.
+  std::size_t WrittenSizeHint() const;
 
+  // The body in transfer form; a part made from a file shares the encoded file's
+  // body instead (m_pSharedBody), which then stands for m_Body.
   std::vector<CMimeHeader> m_Headers;
   std::string m_Body;
+  std::shared_ptr<const std::string> m_pSharedBody;
   std::vector<CMimePart> m_Parts;
   std::string m_Boundary;
 

@@ -1,18 +1,19 @@
 #include "mail/CkEmail.h"
 
 #include "mail/AddressList.h"
+#include "mail/CFileCache.h"
 #include "mail/CMimePart.h"
 #include "mail/CkString.h"
-#include "mail/ContentTypes.h"
 #include "mail/HeaderText.h"
+#include "mail/HtmlScan.h"
 #include "mail/MailCharset.h"
 #include "mail/MailDate.h"
 #include "mail/MailFiles.h"
 #include "mail/MimeEncoding.h"
 #include "mail/MimeIds.h"
 #include "mail/MimeParts.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextTools.h"
-#include "platform/FileIo.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ struct CkEmail::Impl
   int m_TextEncoding = MTE_AUTO;
   int m_HtmlEncoding = MTE_AUTO;
   std::string m_BaseFolder;
+  CFileCache* m_pFileCache = nullptr;
 
   std::time_t m_Date = std::time(nullptr);
   std::string m_ParsedDate;
@@ -224,6 +226,11 @@ void CkEmail::put_BaseFolder(const std::string& folder)
   m_pImpl->m_BaseFolder = folder;
 }
 
+void CkEmail::put_FileCache(CFileCache* cache)
+{
+  m_pImpl->m_pFileCache = cache;
+}
+
 std::time_t CkEmail::get_LocalDate() const
 {
   return std::time(nullptr);
@@ -242,6 +249,40 @@ bool CkEmail::SetMbPlainTextBody(const std::string& charset, const std::string& 
   return true;
 }
 
+bool CkEmail::SetHtmlBody(const std::string& html, std::vector<CMimePart> pictures)
+{
+  Impl& m = *m_pImpl;
+  const std::string repaired = IsValidUtf8(html) ? std::string() : RepairUtf8(html);
+  std::string_view text = repaired.empty() ? std::string_view(html) : std::string_view(repaired);
+  std::string converted;
+  const bool bConverted = ConvertFromUtf8(m.m_Charset, text, converted);
+  const std::string label = bConverted ? m.m_Charset : std::string(DEFAULT_CHARSET);
+  std::string declared;
+  if (RewriteMetaCharset(text, label, declared)) {
+    text = declared;
+    // The declaration names the label in ASCII: the text converts as before.
+    if (bConverted)
+      ConvertFromUtf8(m.m_Charset, text, converted);
+  }
+  CMimePart htmlPart = MakeConvertedTextPart("html", bConverted ? std::string_view(converted) : text, label,
+                                             m.m_HtmlEncoding);
+  if (pictures.empty()) {
+    m.m_Content = std::move(htmlPart);
+  } else {
+    CMimePart related;
+    related.m_Boundary = MakeBoundary();
+    related.m_Headers.push_back(
+        {"Content-Type", "multipart/related; type=\"text/html\";\r\n boundary=\"" + related.m_Boundary + "\""});
+    related.m_Parts.reserve(pictures.size() + 1);
+    related.m_Parts.push_back(std::move(htmlPart));
+    for (auto& picture : pictures)
+      related.m_Parts.push_back(std::move(picture));
+    m.m_Content = std::move(related);
+  }
+  m.NewMessage();
+  return true;
+}
+
 bool CkEmail::SetFromMimeText(const std::string& mimeText)
 {
   if (mimeText.empty()) {
@@ -249,7 +290,7 @@ bool CkEmail::SetFromMimeText(const std::string& mimeText)
     return false;
   }
   Impl& m = *m_pImpl;
-  // Text from CkMht has CR LF already; only other text is copied to mend it.
+  // Text with CR LF line ends already is parsed as it is; only other text is copied.
   std::string normalised;
   if (!HasCrLfLineEnds(mimeText))
     normalised = NormaliseLineEnds(mimeText);
@@ -341,15 +382,17 @@ void CkEmail::put_From(const std::string& from)
 bool CkEmail::AddFileAttachment(const std::string& path, CkString& contentType)
 {
   Impl& m = *m_pImpl;
-  const std::string resolved = ResolveMailPath(m.m_BaseFolder, path);
-  std::string data;
-  if (path.empty() || !ReadRegularFile(resolved, data)) {
-    m.m_LastError = "Cannot read attachment file " + resolved;
+  if (path.empty()) {
+    m.m_LastError = "Cannot read attachment file: no file named";
     return false;
   }
-  const std::string type = ContentTypeForPath(resolved);
-  contentType.setString(type);
-  m.m_Attachments.push_back(MakeFilePart(data, type, BaseName(resolved), "attachment", std::string()));
+  CFileCache uncached;
+  CEncodedFile file;
+  CFileCache& files = m.m_pFileCache != nullptr ? *m.m_pFileCache : uncached;
+  if (!files.Encode(ResolveMailPath(m.m_BaseFolder, path), FU_ATTACHMENT, file, m.m_LastError))
+    return false;
+  contentType.setString(file.m_ContentType);
+  m.m_Attachments.push_back(MakeFilePart(file, "attachment", std::string()));
   return true;
 }
 
@@ -416,7 +459,10 @@ std::string CkEmail::GetMime() const
 {
   const Impl& m = *m_pImpl;
   std::string out;
-  out.reserve(m.m_Content.m_Body.size() + 2048);
+  std::size_t size = m.m_Content.WrittenSizeHint() + 2048;
+  for (const auto& attachment : m.m_Attachments)
+    size += attachment.WrittenSizeHint();
+  out.reserve(size);
   AppendField(out, "Date", m.m_ParsedDate.empty() ? FormatMailDate(m.m_Date) : m.m_ParsedDate);
   if (m.m_bHasFrom)
     AppendField(out, "From", FormatMailbox(m.m_From, m.m_Charset));

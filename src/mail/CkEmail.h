@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "mail/CMimePart.h"
+
+class CFileCache;
 class CkString;
 
 // One e-mail message, emptied and filled again for every recipient of a run.
@@ -36,12 +39,20 @@ public:
   // The folder that relative attachment paths start from (the message file's folder);
   // empty: the current folder.
   void put_BaseFolder(const std::string& folder);
+  // Attachment files are read through the cache (kept by the caller for a whole run);
+  // null: each is read anew.
+  void put_FileCache(CFileCache* cache);
 
   std::time_t get_LocalDate() const;
   void put_EmailDate(std::time_t date);
 
   // A text/plain body in charset (UTF-8, labelled so, when charset cannot hold it).
   bool SetMbPlainTextBody(const std::string& charset, const std::string& text);
+  // A text/html body in the message charset (UTF-8, labelled so, when the charset
+  // cannot hold it; a <meta> charset declaration is made to name the label), in the
+  // HTML transfer encoding. With pictures (parts the HTML refers to by "cid:"), a
+  // multipart/related body of the HTML and the pictures.
+  bool SetHtmlBody(const std::string& html, std::vector<CMimePart> pictures);
   // The whole message is replaced by the parsed MIME text (line ends of any kind).
   // The date put before stays when the text has no Date. False for an empty text.
   bool SetFromMimeText(const std::string& mimeText);

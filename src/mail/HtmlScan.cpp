@@ -1,6 +1,7 @@
 #include "mail/HtmlScan.h"
 
 #include <cstring>
+#include <vector>
 
 #include "mail/MailCharset.h"
 
@@ -124,6 +125,59 @@ void ForEachHtmlAttribute(std::string_view html, const std::function<void(const 
     if (attribute.m_Tag == "script" || attribute.m_Tag == "style")
       pos = SkipPastNoCase(html, pos, "</" + attribute.m_Tag);
   }
+}
+
+bool IsPictureAttribute(const CHtmlAttribute& attribute)
+{
+  return (attribute.m_Tag == "img" && attribute.m_Name == "src") || attribute.m_Name == "background";
+}
+
+bool RewriteMetaCharset(std::string_view html, const std::string& label, std::string& out)
+{
+  // Most messages have no <meta> at all: then there is nothing to read.
+  bool bMeta = false;
+  for (std::size_t at = html.find('<'); at != std::string_view::npos && !bMeta; at = html.find('<', at + 1))
+    bMeta = EqualsAsciiNoCase(html.substr(at + 1, 4), "meta");
+  if (!bMeta)
+    return false;
+
+  struct CRewrite
+  {
+    std::size_t m_Begin;
+    std::size_t m_End;
+  };
+  std::vector<CRewrite> rewrites;
+  ForEachHtmlAttribute(html, [&](const CHtmlAttribute& attribute) {
+    if (attribute.m_Tag != "meta" || !attribute.m_bHasValue)
+      return;
+    if (attribute.m_Name == "charset") {
+      rewrites.push_back({attribute.m_ValueBegin, attribute.m_ValueEnd});
+      return;
+    }
+    if (attribute.m_Name != "content")
+      return;
+    const std::string_view value = html.substr(attribute.m_ValueBegin, attribute.m_ValueEnd - attribute.m_ValueBegin);
+    const std::size_t at = AsciiLower(value).find("charset=");
+    if (at == std::string::npos)
+      return;
+    const std::size_t begin = at + 8;
+    std::size_t end = begin;
+    while (end < value.size() && value[end] != ';' && value[end] != ' ' && value[end] != '"' && value[end] != '\'')
+      ++end;
+    rewrites.push_back({attribute.m_ValueBegin + begin, attribute.m_ValueBegin + end});
+  });
+  if (rewrites.empty())
+    return false;
+  out.clear();
+  out.reserve(html.size() + rewrites.size() * label.size());
+  std::size_t at = 0;
+  for (const auto& rewrite : rewrites) {
+    out.append(html, at, rewrite.m_Begin - at);
+    out += label;
+    at = rewrite.m_End;
+  }
+  out.append(html, at, std::string_view::npos);
+  return true;
 }
 
 std::string DecodeHtmlEntities(std::string_view text)

@@ -56,6 +56,16 @@ bool ReadRegularFile(const std::string& path, std::string& contents)
 
 namespace {
 
+// Makes a rename in the folder durable.
+void SyncDirectory(const std::string& dir)
+{
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+}
+
 bool WriteAll(int fd, std::string_view data)
 {
   while (!data.empty()) {
@@ -74,9 +84,12 @@ bool WriteAll(int fd, std::string_view data)
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t newFileMode)
 {
+  // Only a regular file passes its mode on. A symbolic link is replaced, not followed:
+  // a link to a device would otherwise hand its mode (0666 for /dev/zero) to a
+  // private file.
   mode_t mode = newFileMode;
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0)
+  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
     mode = st.st_mode & 07777;
 
   std::string dir = DirectoryOf(path);
@@ -96,13 +109,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t 
     unlink(temp.c_str());
     return false;
   }
-  // Make the rename itself durable.
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  SyncDirectory(dir);
   return true;
+}
+
+bool CanReplaceFile(const std::string& path)
+{
+  std::string dir = DirectoryOf(path);
+  if (dir.empty())
+    dir = ".";
+  struct stat st {};
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 bool IsReadableFile(const std::string& path)

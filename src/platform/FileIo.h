@@ -16,8 +16,13 @@ bool ReadRegularFile(const std::string& path, std::string& contents);
 
 // Writes the data to a new file beside path and renames it over path, so that a
 // crash or a full disk leaves either the old file or the new one, never half of one.
-// A file that already exists keeps its permission bits; a new one gets newFileMode.
-bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t newFileMode = 0644);
+// An existing regular file keeps its permission bits; a new file, or one that
+// replaces a symbolic link or anything else, gets newFileMode.
+bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t newFileMode = 0600);
+
+// True when a file at path can be written by WriteFileAtomically: its folder exists
+// and may be written to.
+bool CanReplaceFile(const std::string& path);
 
 // True when path names a regular file that can be opened for reading.
 bool IsReadableFile(const std::string& path);

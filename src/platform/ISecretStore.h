@@ -22,7 +22,11 @@ public:
   virtual bool Remove(const CSecretKey& key) = 0;
 };
 
-// The store every part of the program uses. Until one is set it is a store that
-// keeps secrets in memory for the session only.
+// The store every part of the program uses, unless a store is passed in. Until one
+// is set it is a store that keeps secrets in memory for the session only.
+//
+// Threads: stores are not locked. The user-interface (main) thread alone uses them,
+// as it alone uses the profile; a delivery worker thread never touches either (it
+// uses only a mail sender configured, password included, before it starts).
 ISecretStore& GetSecretStore();
 void SetSecretStore(ISecretStore* store);

@@ -1,8 +1,6 @@
 // The project file of the project document: save and open with every companion file.
-#include <fcntl.h>
+#include <charconv>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
@@ -16,6 +14,7 @@
 #include "project/ProjectPaths.h"
 #include "project/database/OdbcConnectString.h"
 #include "settings/COptionsDlg.h"
+#include "settings/CProfileWriteBatch.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 
@@ -28,16 +27,64 @@ const char* const MSG_LOAD_FAILED = "Error loading project";
 const char* const MSG_DEFAULT_PROJECT =
     "To create a new mailing project or open an existing project, select the File menu.";
 
-// Connection strings are kept as they are: an ODBC driver name stands in braces,
-// which the profile store would turn into line breaks.
-std::string GetConnectString(const std::string& key, const std::string& path)
+std::string CompanionClashText(const std::string& path)
+{
+  return "The mailing project cannot be saved as \"" + StoredFileName(path) +
+         "\": its message, field-name or status file would have the same name. "
+         "Save it under a name that ends in \".prj\".";
+}
+
+// Paths, table names and connection strings are kept as they are: the profile
+// store's line-break escaping would turn their braces (a folder "{lists}", an ODBC
+// driver name) into line breaks, and none of them can hold a line break.
+std::string GetText(const std::string& key, const std::string& path)
 {
   return std::string(CutUtf8(GetPrivateProfileString(SECTION, key, "", path), PROFILE_BUFFER_SIZE - 1));
 }
 
-bool PutConnectString(const std::string& key, const std::string& value, const std::string& path)
+// A query that holds no brace is stored as the Windows program stores it, its line
+// breaks as braces (Access queries span lines), and reads back on either side. One
+// that holds a brace cannot be stored that way; it is stored as '%' followed by the
+// query with '%', '{', '}', CR and LF written as "%" and two hex digits. No query
+// the Windows program stored starts with '%', which starts no SQL statement.
+constexpr char ENCODED_QUERY_MARK = '%';
+
+std::string StoredQuery(const std::string& query)
 {
-  return WritePrivateProfileString(SECTION, key, std::string(CutUtf8(value, PROFILE_BUFFER_SIZE - 1)), path);
+  if (query.find_first_of("{}") == std::string::npos && (query.empty() || query.front() != ENCODED_QUERY_MARK))
+    return EscapeLineBreaks(query);
+  static const char HEX[] = "0123456789ABCDEF";
+  std::string stored(1, ENCODED_QUERY_MARK);
+  for (const char c : query) {
+    if (c == '%' || c == '{' || c == '}' || c == '\r' || c == '\n') {
+      const auto byte = static_cast<unsigned char>(c);
+      stored += '%';
+      stored += HEX[byte >> 4];
+      stored += HEX[byte & 0x0F];
+    } else {
+      stored += c;
+    }
+  }
+  return stored;
+}
+
+std::string QueryFromStored(const std::string& stored)
+{
+  if (stored.empty() || stored.front() != ENCODED_QUERY_MARK)
+    return UnescapeLineBreaks(stored);
+  std::string query;
+  for (std::size_t i = 1; i < stored.size(); ++i) {
+    unsigned int byte = 0;
+    const char* digits = stored.data() + i + 1;
+    if (stored[i] == '%' && i + 2 < stored.size() &&
+        std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
+      query += static_cast<char>(byte);
+      i += 2;
+    } else {
+      query += stored[i];
+    }
+  }
+  return query;
 }
 
 CSecretKey OdbcPasswordKey(const std::string& projectPath) { return {"ODBCPassword", projectPath}; }
@@ -58,52 +105,26 @@ std::string FolderWithSlash(const std::string& path)
   return folder == "/" ? folder : folder + "/";
 }
 
-// The save writes a copy of the project file (lines it does not know are kept) and
-// renames it over the project file once everything else is written, so that a save
-// cut short leaves the project file as it was.
-bool StartDraft(const std::string& path, std::string& draft)
-{
-  const std::string folder = DirectoryOf(path);
-  draft = (folder.empty() ? "." : folder) + "/." + StoredFileName(path) + ".XXXXXX";
-  const int fd = mkstemp(draft.data());
-  if (fd < 0) {
-    draft.clear();
-    return false;
-  }
-  close(fd);
-  std::string contents;
-  mode_t mode = 0600;
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && ReadWholeFile(path, contents))
-    mode = st.st_mode & 0777;
-  return WriteFileAtomically(draft, contents) && chmod(draft.c_str(), mode) == 0;
-}
-
-bool CommitDraft(const std::string& draft, const std::string& path)
-{
-  if (rename(draft.c_str(), path.c_str()) != 0)
-    return false;
-  const std::string folder = DirectoryOf(path);
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
 {
   const std::string path = AbsolutePath(projectPath);
-  std::string draft;
-  if (!StartDraft(path, draft) || !PutIniString(SECTION, "Version", VERSION, draft)) {
-    if (!draft.empty())
-      unlink(draft.c_str());
+  // A project named like one of its companions ("Letter.msg") would write its
+  // message file over its own project file.
+  if (CompanionsCollide(path)) {
+    m_MessageBox.Show(CompanionClashText(path), MB_OK);
+    return false;
+  }
+  if (!CanReplaceFile(path)) {
     m_MessageBox.Show(MSG_SAVE_FAILED, MB_OK);
     return false;
   }
+  // The project file's keys are written at once, after every companion file, so
+  // that a save cut short leaves the project file as it was; lines it does not
+  // know are kept.
+  CProfileWriteBatch projectFile(path);
+  projectFile.PutString(SECTION, "Version", VERSION);
   SetPathName(path);
   if (m_pFrame != nullptr)
     m_pFrame->AddToRecentFileList(path);
@@ -116,24 +137,22 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   // The password goes to the secret store; the file keeps an empty value.
   if (!m_ODBCPassword.empty())
     GetSecretStore().Store(OdbcPasswordKey(path), m_ODBCPassword);
-  bool saved = PutIniString(SECTION, "MessageFile", m_MessageFile, draft) &&
-               PutIniString(SECTION, "DBFile", m_DBFile, draft) &&
-               PutIniString(SECTION, "DBTable", m_DBTable, draft) &&
-               PutIniString(SECTION, "DBQuery", m_DBQuery, draft) &&
-               PutIniInt(SECTION, "DBFileType", m_DBFileType, draft) &&
-               PutIniString(SECTION, "HelperFile", m_HelperFile, draft) &&
-               PutIniInt(SECTION, "LastIndexSent", m_LastIndexSent, draft) &&
-               PutConnectString("DAOConnectString", m_DAOConnectString, draft) &&
-               PutConnectString("ODBCDSN", m_ODBCDSN, draft) &&
-               PutIniString(SECTION, "ODBCLogin", m_ODBCLogin, draft) &&
-               PutIniString(SECTION, "ODBCPassword", "", draft);
+  projectFile.PutText(SECTION, "MessageFile", m_MessageFile);
+  projectFile.PutText(SECTION, "DBFile", m_DBFile);
+  projectFile.PutText(SECTION, "DBTable", m_DBTable);
+  projectFile.PutText(SECTION, "DBQuery", StoredQuery(m_DBQuery));
+  projectFile.PutInt(SECTION, "DBFileType", m_DBFileType);
+  projectFile.PutText(SECTION, "HelperFile", m_HelperFile);
+  projectFile.PutInt(SECTION, "LastIndexSent", m_LastIndexSent);
+  projectFile.PutText(SECTION, "DAOConnectString", m_DAOConnectString);
+  projectFile.PutText(SECTION, "ODBCDSN", m_ODBCDSN);
+  projectFile.PutString(SECTION, "ODBCLogin", m_ODBCLogin);
+  projectFile.PutString(SECTION, "ODBCPassword", "");
 
   ForEachView([](IProjectView& v) { v.SavePages(true); });
   if (m_pFrame != nullptr)
     m_pFrame->SetCurrentProjectFile(path);
-  saved = saved && WriteMessageFile() && WriteFieldsFile() && WriteHelperFile() && CommitDraft(draft, path);
-  if (!saved) {
-    unlink(draft.c_str());
+  if (!(WriteMessageFile() && WriteFieldsFile() && WriteHelperFile() && projectFile.Commit())) {
     m_MessageBox.Show(MSG_SAVE_FAILED, MB_OK);
     return false;
   }
@@ -180,16 +199,16 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
     return true;
   }
 
-  const std::string storedMessageFile = GetIniString(SECTION, "MessageFile", "", path);
+  const std::string storedMessageFile = GetText("MessageFile", path);
   if (storedMessageFile.size() < 3) {
     m_MessageBox.Show(MSG_LOAD_FAILED, MB_OK);
     return OpenFailed();
   }
   // Companion files are looked for beside the project, whatever folder it names.
   m_MessageFile = CompanionPath(path, storedMessageFile, "msg");
-  m_DBFile = GetIniString(SECTION, "DBFile", "", path);
-  m_DBTable = GetIniString(SECTION, "DBTable", "", path);
-  m_DBQuery = GetIniString(SECTION, "DBQuery", "", path);
+  m_DBFile = GetText("DBFile", path);
+  m_DBTable = GetText("DBTable", path);
+  m_DBQuery = QueryFromStored(GetText("DBQuery", path));
   if (m_DBQuery.empty())
     m_DBQuery = "Select * From [" + m_DBTable + "]";
   m_DBFileType = GetIniInt(SECTION, "DBFileType", 0, path);
@@ -197,13 +216,13 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   // The status helper file is written during a send, so its path is the project's
   // own; a project renamed on disk still reads the one its file names beside it.
   m_HelperFile = ReplaceExtension(path, "prh");
-  const std::string storedHelperFile = GetIniString(SECTION, "HelperFile", "", path);
+  const std::string storedHelperFile = GetText("HelperFile", path);
   const std::string helperSource = IsReadableFile(m_HelperFile) || storedHelperFile.size() < 3
                                        ? m_HelperFile
                                        : CompanionPath(path, storedHelperFile, "prh");
 
-  m_DAOConnectString = GetConnectString("DAOConnectString", path);
-  m_ODBCDSN = GetConnectString("ODBCDSN", path);
+  m_DAOConnectString = GetText("DAOConnectString", path);
+  m_ODBCDSN = GetText("ODBCDSN", path);
   m_ODBCLogin = GetIniString(SECTION, "ODBCLogin", "", path);
   // A password an older version left in the file is used now and moved to the
   // secret store at the next save.

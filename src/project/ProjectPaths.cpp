@@ -1,5 +1,7 @@
 #include "project/ProjectPaths.h"
 
+#include <iterator>
+
 #include "platform/TextTools.h"
 #include "platform/XdgPaths.h"
 
@@ -35,4 +37,16 @@ std::string CompanionPath(const std::string& projectPath, const std::string& sto
   if (beside.empty() || dot == std::string::npos || !EqualsIgnoringCase(beside.substr(dot + 1), extension))
     return ReplaceExtension(projectPath, extension);
   return beside;
+}
+
+bool CompanionsCollide(const std::string& projectPath)
+{
+  const std::string message = ReplaceExtension(projectPath, "msg");
+  const std::string paths[] = {projectPath, message, ReplaceExtension(message, "fields"),
+                               ReplaceExtension(projectPath, "prh")};
+  for (std::size_t i = 0; i < std::size(paths); ++i)
+    for (std::size_t j = i + 1; j < std::size(paths); ++j)
+      if (paths[i] == paths[j])
+        return true;
+  return false;
 }

@@ -22,3 +22,8 @@ std::string BesideProject(const std::string& projectPath, const std::string& sto
 // files), else the project path with that extension.
 std::string CompanionPath(const std::string& projectPath, const std::string& storedPath,
                           const std::string& extension);
+
+// True when a companion file of the project at projectPath (message, field-name or
+// status helper file) would be the project file itself or another companion, as
+// for a project named "Letter.msg".
+bool CompanionsCollide(const std::string& projectPath);

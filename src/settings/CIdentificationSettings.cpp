@@ -1,30 +1,29 @@
 #include "settings/CIdentificationSettings.h"
 
-#include "settings/ProfileStore.h"
+#include "settings/SettingsFieldIo.h"
 
 namespace {
-const std::string SECTION = "IdentificationSettings";
-}
+
+using Field = CSettingsField<CIdentificationSettings>;
+using Record = CIdentificationSettings;
+
+const Field FIELDS[] = {
+    {.m_Key = "EmailAddress", .m_Member = &Record::m_EmailAddress, .m_Default = ""},
+    {.m_Key = "Name", .m_Member = &Record::m_Name, .m_Default = ""},
+    {.m_Key = "ReplyAddress", .m_Member = &Record::m_ReplyAddress, .m_Default = ""},
+    {.m_Key = "Signature", .m_Member = &Record::m_Signature, .m_Default = ""},
+    {.m_Key = "AddSignature", .m_Member = &Record::m_AddSignature, .m_Default = "0"},
+};
+
+}  // namespace
+
+std::span<const Field> CIdentificationSettings::Fields() { return FIELDS; }
 
 CIdentificationSettings::CIdentificationSettings() { LoadSettings(); }
 
-void CIdentificationSettings::LoadSettings()
-{
-  m_EmailAddress = GetRegistryString(SECTION, "EmailAddress", "");
-  m_Name = GetRegistryString(SECTION, "Name", "");
-  m_ReplyAddress = GetRegistryString(SECTION, "ReplyAddress", "");
-  m_Signature = GetRegistryString(SECTION, "Signature", "");
-  m_AddSignature = GetRegistryInt(SECTION, "AddSignature", 0);
-}
+void CIdentificationSettings::LoadSettings() { LoadSettingsFields(*this); }
 
-void CIdentificationSettings::SaveSettings()
-{
-  PutRegistryString(SECTION, "EmailAddress", m_EmailAddress);
-  PutRegistryString(SECTION, "Name", m_Name);
-  PutRegistryString(SECTION, "ReplyAddress", m_ReplyAddress);
-  PutRegistryString(SECTION, "Signature", m_Signature);
-  PutRegistryInt(SECTION, "AddSignature", m_AddSignature);
-}
+bool CIdentificationSettings::SaveSettings() { return SaveSettingsFields(*this); }
 
 const std::string& CIdentificationSettings::FormatFromLine()
 {

@@ -1,16 +1,24 @@
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "settings/CSettingsField.h"
 
 // The sender's identity, section "IdentificationSettings" of the user's profile.
 // Constructing one loads it; SaveSettings writes it back.
 class CIdentificationSettings
 {
 public:
+  static constexpr const char* SECTION = "IdentificationSettings";
+  // The record's keys and defaults, in save order.
+  static std::span<const CSettingsField<CIdentificationSettings>> Fields();
+
   CIdentificationSettings();
 
   void LoadSettings();
-  void SaveSettings();
+  // false when the profile could not be written.
+  bool SaveSettings();
   // "\"Name\" <address>\r\n"; the text stays in m_FromLine.
   const std::string& FormatFromLine();
 

@@ -37,7 +37,9 @@ std::optional<std::string_view> KeyName(std::string_view line)
 
 std::string ValueOf(std::string_view line)
 {
-  std::string_view value = TrimWhiteSpace(line.substr(line.find('=') + 1));
+  // The Windows functions hand values over as C strings: a NUL ends the value.
+  std::string_view value = line.substr(line.find('=') + 1);
+  value = TrimWhiteSpace(value.substr(0, value.find('\0')));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
   return std::string(value);

@@ -7,9 +7,9 @@
 
 // The text of a Windows initialisation file, read and changed the way the Windows
 // private-profile functions do it: section and key names compared without regard
-// to case, names and values trimmed, one pair of matching quotes around a value
-// removed, the first of duplicate sections or keys wins, a key written again is
-// replaced where it stands and every other line is kept as it was.
+// to case, a NUL byte ends a value, names and values trimmed, one pair of matching
+// quotes around a value removed, the first of duplicate sections or keys wins, a
+// key written again is replaced where it stands and every other line is kept as it was.
 class CIniFile
 {
 public:

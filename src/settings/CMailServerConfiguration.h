@@ -1,6 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "settings/CSettingsField.h"
+
+class ISecretStore;
 
 enum AuthenticationType
 {
@@ -17,13 +22,25 @@ enum MailServerType
 
 // The outgoing (and POP3) server, section "MailServerConfiguration" of the user's
 // profile. The password is kept in the secret store, never in the profile.
+//
+// Threads: records are made, loaded and saved on the user-interface (main) thread
+// only, as are the profile and the secret store they use. A delivery worker thread
+// never touches them: it uses only a mail sender configured from a record beforehand.
 class CMailServerConfiguration
 {
 public:
+  static constexpr const char* SECTION = "MailServerConfiguration";
+  // The record's keys and defaults, in save order.
+  static std::span<const CSettingsField<CMailServerConfiguration>> Fields();
+
+  // Uses the program's secret store.
   CMailServerConfiguration();
+  // Uses secrets for the password; it must outlive the record.
+  explicit CMailServerConfiguration(ISecretStore& secrets);
 
   void LoadSettings();
-  void SaveSettings();
+  // false when the profile could not be written.
+  bool SaveSettings();
   int GetDelay() const { return m_Delay; }
 
   int m_AuthenticationType = AUTH_NONE;
@@ -34,11 +51,14 @@ public:
   std::string m_SmtpServer;
   std::string m_Username;
   int m_MailServerType = MST_DIRECT_SEND;
-  int m_Timeout = 30;
+  int m_Timeout = 0;
   int m_Delay = 0;
-  int m_Retries = 3;
+  int m_Retries = 0;
   int m_SSL = 0;
-  unsigned int m_Connections = 5;
+  unsigned int m_Connections = 0;
   std::string m_HeloHostname;
   int m_StartTLS = 0;
+
+private:
+  ISecretStore* m_pSecrets;
 };

@@ -2,11 +2,25 @@
 
 #include <cstdlib>
 
-#include "settings/ProfileStore.h"
+#include "settings/SettingsFieldIo.h"
 
 namespace {
-const std::string SECTION = "MessageSettings";
-}
+
+using Field = CSettingsField<CMessageSettings>;
+using Record = CMessageSettings;
+
+const Field FIELDS[] = {
+    {.m_Key = "WrapColumn", .m_Member = &Record::m_WrapColumn, .m_Default = "76", .m_ImportDefault = ""},
+    {.m_Key = "bWrapText", .m_Member = &Record::m_bWrapText, .m_Default = "1", .m_ImportDefault = "0"},
+    {.m_Key = "HtmlEncode", .m_Member = &Record::m_HtmlEncode, .m_Default = "0"},
+    {.m_Key = "TextEncode", .m_Member = &Record::m_TextEncode, .m_Default = "0"},
+    {.m_Key = "DefaultEncoding", .m_Member = &Record::m_DefaultEncoding, .m_Default = "ISO-8859-1",
+     .m_ImportDefault = ""},
+};
+
+}  // namespace
+
+std::span<const Field> CMessageSettings::Fields() { return FIELDS; }
 
 CMessageSettings::CMessageSettings()
 {
@@ -35,11 +49,7 @@ void CMessageSettings::InitCharsetTable()
 
 void CMessageSettings::LoadSettings()
 {
-  m_WrapColumn = GetRegistryString(SECTION, "WrapColumn", "76");
-  m_bWrapText = GetRegistryInt(SECTION, "bWrapText", 1);
-  m_HtmlEncode = GetRegistryInt(SECTION, "HtmlEncode", ENC_NONE);
-  m_TextEncode = GetRegistryInt(SECTION, "TextEncode", ENC_NONE);
-  m_DefaultEncoding = GetRegistryString(SECTION, "DefaultEncoding", "ISO-8859-1");
+  LoadSettingsFields(*this);
   // Older versions stored the charset as its index in the table.
   if (!m_DefaultEncoding.empty() && m_DefaultEncoding[0] >= '0' && m_DefaultEncoding[0] <= '9') {
     const long index = std::strtol(m_DefaultEncoding.c_str(), nullptr, 10);
@@ -48,11 +58,4 @@ void CMessageSettings::LoadSettings()
   }
 }
 
-void CMessageSettings::SaveSettings()
-{
-  PutRegistryString(SECTION, "WrapColumn", m_WrapColumn);
-  PutRegistryInt(SECTION, "bWrapText", m_bWrapText);
-  PutRegistryInt(SECTION, "HtmlEncode", m_HtmlEncode);
-  PutRegistryInt(SECTION, "TextEncode", m_TextEncode);
-  PutRegistryString(SECTION, "DefaultEncoding", m_DefaultEncoding);
-}
+bool CMessageSettings::SaveSettings() { return SaveSettingsFields(*this); }

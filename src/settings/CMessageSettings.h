@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
+
+#include "settings/CSettingsField.h"
 
 enum TransferEncoding
 {
@@ -21,15 +24,19 @@ class CMessageSettings
 {
 public:
   static constexpr int CHARSET_TABLE_SIZE = 50;
+  static constexpr const char* SECTION = "MessageSettings";
+  // The record's keys and defaults, in save order.
+  static std::span<const CSettingsField<CMessageSettings>> Fields();
 
   CMessageSettings();
 
   void InitCharsetTable();
   void LoadSettings();
-  void SaveSettings();
+  // false when the profile could not be written.
+  bool SaveSettings();
 
   std::string m_WrapColumn;
-  int m_bWrapText = 1;
+  int m_bWrapText = 0;
   int m_HtmlEncode = ENC_NONE;
   int m_TextEncode = ENC_NONE;
   std::array<CCharsetEntry, CHARSET_TABLE_SIZE> m_Charsets;

@@ -1,27 +1,26 @@
 #include "settings/COptionsDlg.h"
 
-#include "settings/ProfileStore.h"
+#include "settings/SettingsFieldIo.h"
 
 namespace {
-const std::string SECTION = "Settings";
-}
+
+using Field = CSettingsField<COptionsDlg>;
+using Record = COptionsDlg;
+
+const Field FIELDS[] = {
+    {.m_Key = "UserHeader", .m_Member = &Record::m_UserHeader, .m_Default = ""},
+    {.m_Key = "Importance", .m_Member = &Record::m_Importance, .m_Default = "0"},
+    {.m_Key = "ReplyToAddress", .m_Member = &Record::m_ReplyToAddress, .m_Default = ""},
+    {.m_Key = "bReadReceipt", .m_Member = &Record::m_bReadReceipt, .m_Default = "0"},
+    {.m_Key = "MessageFormat", .m_Member = &Record::m_MessageFormat, .m_Default = "0"},
+};
+
+}  // namespace
+
+std::span<const Field> COptionsDlg::Fields() { return FIELDS; }
 
 COptionsDlg::COptionsDlg() { LoadSettings(); }
 
-void COptionsDlg::LoadSettings()
-{
-  m_UserHeader = GetRegistryString(SECTION, "UserHeader", "");
-  m_Importance = GetRegistryInt(SECTION, "Importance", IMP_NORMAL);
-  m_bReadReceipt = GetRegistryInt(SECTION, "bReadReceipt", 0);
-  m_MessageFormat = GetRegistryInt(SECTION, "MessageFormat", MF_PLAIN_TEXT);
-  m_ReplyToAddress = GetRegistryString(SECTION, "ReplyToAddress", "");
-}
+void COptionsDlg::LoadSettings() { LoadSettingsFields(*this); }
 
-void COptionsDlg::SaveSettings()
-{
-  PutRegistryString(SECTION, "UserHeader", m_UserHeader);
-  PutRegistryInt(SECTION, "Importance", m_Importance);
-  PutRegistryString(SECTION, "ReplyToAddress", m_ReplyToAddress);
-  PutRegistryInt(SECTION, "bReadReceipt", m_bReadReceipt);
-  PutRegistryInt(SECTION, "MessageFormat", m_MessageFormat);
-}
+bool COptionsDlg::SaveSettings() { return SaveSettingsFields(*this); }

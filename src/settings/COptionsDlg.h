@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "settings/CSettingsField.h"
 
 enum Importance
 {
@@ -20,10 +23,15 @@ enum MessageFormat
 class COptionsDlg
 {
 public:
+  static constexpr const char* SECTION = "Settings";
+  // The record's keys and defaults, in save order.
+  static std::span<const CSettingsField<COptionsDlg>> Fields();
+
   COptionsDlg();
 
   void LoadSettings();
-  void SaveSettings();
+  // false when the profile could not be written.
+  bool SaveSettings();
 
   std::string m_UserHeader;
   int m_Importance = IMP_NORMAL;

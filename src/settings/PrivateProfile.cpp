@@ -54,16 +54,23 @@ std::unordered_map<std::string, CachedFile>& Cache()
 }
 
 // The file as it is on disk now; an unreadable or missing file is an empty one.
-CachedFile& Load(const std::string& path)
+// Only files that exist are kept, so that names of files that come and go (the
+// temporary files of other programs, a project deleted on disk) do not pile up.
+const CIniFile& Load(const std::string& path)
 {
-  CachedFile& entry = Cache()[path];
+  static const CIniFile EMPTY;
   const FileStamp stamp = StampOf(path);
-  if (stamp == entry.m_Stamp && stamp.m_bExists)
-    return entry;
+  if (!stamp.m_bExists) {
+    Cache().erase(path);
+    return EMPTY;
+  }
+  CachedFile& entry = Cache()[path];
+  if (stamp == entry.m_Stamp)
+    return entry.m_Ini;
   std::string bytes;
-  entry.m_Ini.Parse(stamp.m_bExists && ReadWholeFile(path, bytes) ? DecodeFileText(bytes) : std::string());
+  entry.m_Ini.Parse(ReadWholeFile(path, bytes) ? DecodeFileText(bytes) : std::string());
   entry.m_Stamp = stamp;
-  return entry;
+  return entry.m_Ini;
 }
 
 int ParseProfileInt(const std::string& text)
@@ -95,25 +102,35 @@ int ParseProfileInt(const std::string& text)
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, const std::string& path)
 {
-  return Load(path).m_Ini.Get(section, key).value_or(defaultValue);
+  return Load(path).Get(section, key).value_or(defaultValue);
 }
 
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
                          const std::string& path)
 {
-  const auto value = Load(path).m_Ini.Get(section, key);
+  const auto value = Load(path).Get(section, key);
   return value ? ParseProfileInt(*value) : defaultValue;
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& path)
 {
-  CachedFile& entry = Load(path);
-  CIniFile changed = entry.m_Ini;
-  changed.Set(section, key, value);
+  return WritePrivateProfileStrings({{section, key, value}}, path);
+}
+
+bool WritePrivateProfileStrings(const std::vector<CProfileWrite>& writes, const std::string& path)
+{
+  if (writes.empty())
+    return true;
+  CIniFile changed = Load(path);
+  for (const CProfileWrite& write : writes)
+    changed.Set(write.m_Section, write.m_Key, write.m_Value);
   if (!WriteFileAtomically(path, changed.Serialize(), 0600))
     return false;
-  entry.m_Ini = std::move(changed);
-  entry.m_Stamp = StampOf(path);
+  const FileStamp stamp = StampOf(path);
+  if (stamp.m_bExists)
+    Cache()[path] = CachedFile{stamp, std::move(changed)};
   return true;
 }
+
+std::size_t CountCachedPrivateProfiles() { return Cache().size(); }

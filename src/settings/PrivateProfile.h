@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // The private-profile functions of Windows over INI files on disk: a missing file,
 // section or key reads as the caller's default; a write rewrites the whole file
 // through a new file renamed over the old one. A file that is not valid UTF-8 is
-// read as Windows-1252. Files are cached and re-read when they change on disk.
+// read as Windows-1252. Existing files are cached and re-read when they change on disk.
+//
+// Threads: the cache is not locked. It belongs to the user-interface (main) thread,
+// which makes every read and write of the profile and of project files; a delivery
+// worker thread never calls these functions (it uses only a mail sender configured
+// before it starts).
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, const std::string& path);
@@ -16,3 +23,17 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
 // Creates the file (mode 0600) when it does not exist; its folder must exist.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& path);
+
+struct CProfileWrite
+{
+  std::string m_Section;
+  std::string m_Key;
+  std::string m_Value;
+};
+
+// Makes the writes, in their order, with one replace of the file: the file is
+// rewritten and synced once, however many keys change.
+bool WritePrivateProfileStrings(const std::vector<CProfileWrite>& writes, const std::string& path);
+
+// How many files the cache holds.
+std::size_t CountCachedPrivateProfiles();

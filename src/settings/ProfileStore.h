@@ -2,6 +2,8 @@
 
 #include <string>
 
+class ISecretStore;
+
 // The one way the program reads and writes named settings: the user's profile (the
 // registry of the Windows program, here one INI file per user) and private-profile
 // files named by the caller (project files, the older settings file).
@@ -10,6 +12,12 @@
 // a character boundary. Line breaks are escaped so that a multi-line text fits one
 // value: a line feed is stored as '{' and a carriage return as '}', and on reading
 // every '{' and '}' becomes a line break again (also braces a user typed).
+//
+// Each Put writes its file at once. To change several keys of one file, collect
+// them in a CProfileWriteBatch, which writes the file once.
+//
+// Threads: the user-interface (main) thread alone reads and writes settings (see
+// PrivateProfile.h); a delivery worker thread never calls these functions.
 
 constexpr std::size_t PROFILE_BUFFER_SIZE = 2000;
 
@@ -27,9 +35,12 @@ bool PutIniString(const std::string& section, const std::string& key, const std:
                   const std::string& path);
 
 // Copies the settings of an older settings file into the user's profile, once per
-// user (the caller keeps "Settings"/"UseRegistry"). A missing file copies nothing.
-// A password found there goes to the secret store, never into the profile.
-void ImportIniSettings(std::string path);
+// user (the caller keeps "Settings"/"UseRegistry"), in one write of the profile. A
+// missing file copies nothing. A password found there goes to the secret store
+// (the program's, or secrets), never into the profile. false when the profile
+// could not be written.
+bool ImportIniSettings(std::string path);
+bool ImportIniSettings(const std::string& path, ISecretStore& secrets);
 
 // The user's profile file; by default the per-user file under the configuration home.
 std::string GetRegistryProfilePath();

@@ -79,6 +79,7 @@ protected:
 
   CParsedMessage Compose(int record)
   {
+    m_Composer.Prepare(CMessageSettings());
     std::string failure;
     EXPECT_TRUE(m_Composer.ComposeEmail(record, failure)) << failure;
     EXPECT_EQ(failure, "");
@@ -87,6 +88,7 @@ protected:
 
   std::string ComposeFailure(int record)
   {
+    m_Composer.Prepare(CMessageSettings());
     std::string failure;
     EXPECT_FALSE(m_Composer.ComposeEmail(record, failure));
     return failure;
@@ -94,7 +96,7 @@ protected:
 
   const std::string m_AnnaPdf = Bytes(3000, 1);
   const std::string m_PriceList = Bytes(700, 2);
-  const std::string m_Logo = Bytes(5000, 3);
+  const std::string m_Logo = std::string("\x89PNG\r\n\x1a\n", 8) + Bytes(5000, 3);
   CEmailComposer m_Composer{m_Doc};
 };
 
@@ -248,6 +250,7 @@ TEST_F(CEmailComposerTest, CheckAttachmentsTestsTheFilesTheLineNames)
   };
   for (const auto& c : CASES) {
     m_Doc.SetAttach(c.m_Attach);
+    m_Composer.Prepare(CMessageSettings());
     EXPECT_EQ(m_Composer.CheckAttachments(), c.m_AllThere) << c.m_Attach;
   }
 }
@@ -390,6 +393,146 @@ TEST_F(CEmailComposerTest, ListValuesCannotAddHeaderLinesOrRecipients)
   EXPECT_EQ(m_Composer.GetEmail().GetRecipients(), Strings{"b@example.com"});
 }
 
+class CListValuesTest : public CEmailComposerTest
+{
+protected:
+  // One record of a database list, whose values may hold any text.
+  void UseRecord(Strings names, Strings values)
+  {
+    m_Doc.SetDatabaseList(std::make_unique<CTableList>(std::move(names), std::vector<Strings>{std::move(values)}));
+    m_Doc.m_DBFileType = LSK_ACCESS;
+    m_Doc.m_DBFile = m_Home.Path("list.mdb");
+    ASSERT_TRUE(m_Doc.LoadMailingList());
+  }
+};
+
+TEST_F(CListValuesTest, MarkupInAMergedValueIsNeverEmbedded)
+{
+  // Pictures the list names, one of them a real picture beside the message; and a
+  // comment opened that would hide what the message names after the value.
+  const std::string name = "Mallory <img src=\"/home/user/.ssh/id_rsa\"> <p background='file:///etc/hostname'>"
+                           "<img src=\"pics/logo.png\"><img src=\"" + m_Home.Path("project/anna.pdf") + "\"><!--";
+  UseRecord({"Email", "Name"}, {"mallory@example.com", name});
+  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  const struct
+  {
+    const char* m_Body;
+    const char* m_Structure;
+    bool m_bValueShown;
+  } CASES[] = {
+      {"<p>Dear [[Name]]</p>", "text/html", true},
+      // The message's own picture is embedded, and only that.
+      {"<p>Dear [[Name]]</p><img src=\"pics/logo.png\">", "multipart/related(text/html,image/png)", true},
+      // Markup inside a field name is no picture either: the field vanishes.
+      {"<p>[[Name<img src=\"pics/logo.png\">]]</p>", "text/html", false},
+  };
+  for (const auto& c : CASES) {
+    m_Doc.SetBody(c.m_Body);
+    const CParsedMessage parsed = Compose(0);
+    EXPECT_EQ(parsed.Get("structure"), c.m_Structure) << c.m_Body;
+    // The value goes out as the text it is.
+    EXPECT_EQ(parsed.Get("part:0:text").find(name) != std::string::npos, c.m_bValueShown) << c.m_Body;
+    for (int n = 1; parsed.Has("part:" + std::to_string(n) + ":type"); ++n)
+      EXPECT_EQ(PartValue(parsed, n, "bytes-hex"), Hex(m_Logo)) << c.m_Body;
+  }
+}
+
+TEST_F(CListValuesTest, APictureAddressMayHoldAMergeFieldButOnlyPicturesAreEmbedded)
+{
+  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  m_Doc.SetBody("<p>Hi</p><img src=\"pics/[[Picture]]\">");
+  UseRecord({"Email", "Picture"}, {"anna@example.com", "logo.png"});
+  const CParsedMessage parsed = Compose(0);
+  EXPECT_EQ(parsed.Get("structure"), "multipart/related(text/html,image/png)");
+  EXPECT_EQ(PartValue(parsed, 1, "bytes-hex"), Hex(m_Logo));
+
+  UseRecord({"Email", "Picture"}, {"anna@example.com", "../anna.pdf"});
+  const std::string failure = ComposeFailure(0);
+  EXPECT_NE(failure.find(m_Home.Path("project/pics/../anna.pdf")), std::string::npos) << failure;
+}
+
+TEST_F(CEmailComposerTest, APictureThatCannotBeEmbeddedFailsTheRecord)
+{
+  // Which files cannot be embedded is the mail layer's test; here, that the record
+  // fails whichever way the message names the picture.
+  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  const struct
+  {
+    const char* m_Body;
+    std::string m_Named;
+  } CASES[] = {
+      {"<img src=\"pics/missing.png\">", m_Home.Path("project/pics/missing.png")},
+      {"<table background=\"pics\">", m_Home.Path("project/pics")},
+      {"<img src=\"[[File]]\">", m_Home.Path("project/anna.pdf")},
+  };
+  for (const auto& c : CASES) {
+    m_Doc.SetBody(std::string("<p>Hi [[First]]</p><img src=\"pics/logo.png\">") + c.m_Body);
+    const std::string failure = ComposeFailure(0);
+    EXPECT_NE(failure.find(c.m_Named), std::string::npos) << failure;
+  }
+}
+
+TEST_F(CEmailComposerTest, AnAttachmentTheUserLeftOutIsLeftOutAndNoOther)
+{
+  m_Doc.SetAttach("files/gone.pdf;files/price list.pdf;[[File]]");
+  m_Composer.Prepare(CMessageSettings());
+  EXPECT_FALSE(m_Composer.CheckAttachments());
+  std::string failure;
+  EXPECT_FALSE(m_Composer.ComposeEmail(0, failure));
+  EXPECT_NE(failure.find("gone.pdf"), std::string::npos) << failure;
+
+  m_Composer.LeaveOutMissingAttachments();
+  ASSERT_TRUE(m_Composer.ComposeEmail(0, failure)) << failure;
+  const CParsedMessage parsed = ParseChecked(m_Composer.GetEmail().GetMime());
+  EXPECT_EQ(parsed.Get("structure"), "multipart/mixed(text/plain,application/pdf,application/pdf)");
+  EXPECT_GE(PartNamed(parsed, "price list.pdf"), 0);
+  EXPECT_GE(PartNamed(parsed, "anna.pdf"), 0);
+  // Bob's own file, named through a merge field, is still wanted.
+  EXPECT_FALSE(m_Composer.ComposeEmail(1, failure));
+  EXPECT_NE(failure.find("missing.pdf"), std::string::npos) << failure;
+}
+
+TEST_F(CEmailComposerTest, RecipientEntriesThatMergeToNothingAreSkipped)
+{
+  const struct
+  {
+    const char* m_To;
+    Strings m_Recipients;
+  } CASES[] = {
+      {"[[Email]]; cc:[[Boss]]", {"bob@example.com"}},
+      {"[[Email]];bcc:[[Boss]] ; [[Note]] ;", {"bob@example.com"}},
+      {"[[Email]], [[Boss]]", {"bob@example.com"}},
+  };
+  for (const auto& c : CASES) {
+    m_Doc.SetTo(c.m_To);
+    Compose(1);
+    EXPECT_EQ(m_Composer.GetEmail().GetRecipients(), c.m_Recipients) << c.m_To;
+  }
+  // Anna's boss is an address; her Note is not.
+  m_Doc.SetTo("[[Email]],cc:[[Boss]]; [[Note]]");
+  const std::string failure = ComposeFailure(0);
+  EXPECT_NE(failure.find("Grüße"), std::string::npos) << failure;
+}
+
+TEST_F(CListValuesTest, HeaderTextsKeepToTheMessageTextLimit)
+{
+  // Typed (or pasted) far beyond the limit: cut at a character boundary.
+  std::string subject;
+  for (int i = 0; i < 300000; ++i)
+    subject += "ä";
+  m_Doc.SetSubject(subject);
+  UseRecord({"Email", "Big"}, {"anna@example.com", std::string(200000, 'x')});
+  CkEmail& email = m_Composer.GetEmail();
+  const CParsedMessage parsed = Compose(0);
+  EXPECT_EQ(parsed.Get("header:subject"), subject.substr(0, 399998));
+  EXPECT_EQ(&email, &m_Composer.GetEmail());
+
+  // Made too long by the merge: the record fails rather than taking minutes.
+  m_Doc.SetSubject("[[Big]] [[Big]]");
+  const std::string failure = ComposeFailure(0);
+  EXPECT_NE(failure.find("Subject"), std::string::npos) << failure;
+}
+
 TEST(SplitRecipientsTest, EntriesGoToTheirLists)
 {
   const struct
@@ -409,8 +552,11 @@ TEST(SplitRecipientsTest, EntriesGoToTheirLists)
       {";;,,", "", "", ""},
       {"", "", "", ""},
       // A control character ends an entry's use: at its start the entry becomes a
-      // blank, at its end it goes.
-      {"a@x\r,\nb@y", "a@x, ", "", ""},
+      // blank (which names nobody), at its end it goes.
+      {"a@x\r,\nb@y", "a@x", "", ""},
+      // An entry that merged to nothing names nobody.
+      {"a@x; cc:;bcc: , ; cc:b@y", "a@x, cc:b@y", "", ""},
+      {"a@x;  ;cc:\t", "a@x", "", ""},
       {"a@x\t;cc:b@y\r", "a@x", "b@y", ""},
       {"cc:\x01z@x", "", "\x01z@x", ""},
       {"\xC3\xA4@x", "\xC3\xA4@x", "", ""},

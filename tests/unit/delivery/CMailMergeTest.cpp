@@ -5,7 +5,7 @@
 
 #include "DeliveryFixtures.h"
 #include "delivery/CMailMerge.h"
-#include "project/IProjectView.h"
+#include "project/IDatabaseList.h"
 
 namespace {
 
@@ -26,16 +26,18 @@ protected:
 
   std::string MergeText(const std::string& source, int record)
   {
+    m_Merge.ReadRecord(record);
     std::string dest = "left over";
-    m_Merge.MergeText(source, dest, record);
+    m_Merge.MergeText(source, dest);
     return dest;
   }
 
   std::string MergeBody(const std::string& body, int record)
   {
-    m_Doc.SetBody(body);
+    m_Merge.SetWrapping(CMessageSettings());
+    m_Merge.ReadRecord(record);
     std::string dest = "left over";
-    const std::size_t length = m_Merge.MergeBody(dest, record);
+    const std::size_t length = m_Merge.MergeBody(body, dest);
     EXPECT_EQ(length, dest.size());
     return dest;
   }
@@ -110,7 +112,8 @@ TEST_F(CMailMergeTest, ExpandMergeFieldConsumesAWholeFieldOrNothing)
   for (const auto& c : CASES) {
     std::string dest = ">";
     std::size_t position = 0;
-    EXPECT_EQ(m_Merge.ExpandMergeField(dest, c.m_Source, position, 0), c.m_Consumed) << c.m_Source;
+    ASSERT_TRUE(m_Merge.ReadRecord(0));
+    EXPECT_EQ(m_Merge.ExpandMergeField(dest, c.m_Source, position), c.m_Consumed) << c.m_Source;
     EXPECT_EQ(position, c.m_Position) << c.m_Source;
     EXPECT_EQ(dest, c.m_Dest) << c.m_Source;
   }
@@ -178,34 +181,57 @@ TEST_F(CMailMergeTest, MergedTextGrowsBeyondTheBodyLimit)
   EXPECT_EQ(merged.substr(merged.size() - 19), "anna@example.com \r\n");
 }
 
-// A message page that holds texts the document does not know yet.
-class CEditedPageView : public CNullProjectView
+// A database list that counts its readings and can lose its records.
+class CCountingList : public IDatabaseList
 {
 public:
-  explicit CEditedPageView(CRavenqulDoc& document) : m_Document(document) {}
-  void SavePages(bool bSaveStatus) override
+  bool Load(CRavenqulDoc& document, const std::string&) override
   {
-    m_Saves.push_back(bSaveStatus);
-    m_Document.SetSubject("Typed for [[First]]");
-    m_Document.SetBody("Body typed for [[Last]]");
+    for (int i = 0; i < 5; ++i)
+      document.m_FieldNames[static_cast<std::size_t>(i)] = "F" + std::to_string(i);
+    document.m_FieldCount = 5;
+    document.m_RecordCount = 2;
+    return true;
   }
-
-  CRavenqulDoc& m_Document;
-  std::vector<bool> m_Saves;
+  bool ReadRecord(int record, std::vector<std::string>& values, int& count) override
+  {
+    ++m_Reads;
+    if (m_bGone)
+      return false;
+    for (int i = 0; i < 5; ++i)
+      values[static_cast<std::size_t>(i)] = "r" + std::to_string(record) + "v" + std::to_string(i);
+    count = 5;
+    return true;
+  }
+  void Close() override {}
+  int m_Reads = 0;
+  bool m_bGone = false;
 };
 
-TEST_F(CMailMergeTest, MessagePageIsSavedIntoTheDocumentBeforeMerging)
+TEST_F(CMailMergeTest, ARecordIsReadOnceForEveryTextOfItsMessage)
 {
-  CEditedPageView view(m_Doc);
-  m_Doc.AddView(view);
-  m_Doc.SetSubject("Stale [[First]]");
-  std::string dest;
-  m_Merge.MergeText(m_Doc.m_Subject, dest, 0);
-  EXPECT_EQ(dest, "Typed for Anna");
-  m_Merge.MergeBody(dest, 0);
-  EXPECT_EQ(dest, "Body typed for Lee");
-  EXPECT_EQ(view.m_Saves, (std::vector<bool>{false, false}));
-  m_Doc.RemoveView(view);
+  auto list = std::make_unique<CCountingList>();
+  CCountingList& counting = *list;
+  m_Doc.SetDatabaseList(std::move(list));
+  m_Doc.m_DBFileType = LSK_ACCESS;
+  m_Doc.m_DBFile = m_Home.Path("list.mdb");
+  ASSERT_TRUE(m_Doc.LoadMailingList());
+  counting.m_Reads = 0;
+
+  ASSERT_TRUE(m_Merge.ReadRecord(1));
+  std::string to;
+  std::string body;
+  m_Merge.MergeText("[[F0]] <[[F1]]>", to);
+  m_Merge.MergeBody("[[F2]] [[F3]] [[F4]] [[F0]]", body);
+  EXPECT_EQ(to, "r1v0 <r1v1>");
+  EXPECT_EQ(body, "r1v2 r1v3 r1v4 r1v0");
+  EXPECT_EQ(counting.m_Reads, 1);
+
+  // A record that cannot be read says so, and leaves nothing of the last one.
+  counting.m_bGone = true;
+  EXPECT_FALSE(m_Merge.ReadRecord(0));
+  m_Merge.MergeText("<[[F0]]>", to);
+  EXPECT_EQ(to, "<>");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "delivery/IMailSender.h"
@@ -84,18 +85,27 @@ public:
   std::map<int, unsigned> m_Running;
 };
 
-// Reports a halt request at the chosen calls (1 is the first call).
+// Reports a halt request at the chosen calls of PumpSendMessages (1 is the first
+// call); work runs on a thread of its own, as under a window, and m_DuringWork
+// acts as the user would while it runs (the n-th work, 1 first).
 class CScriptedEventPump : public IEventPump
 {
 public:
   int PumpSendMessages() override { return m_HaltAtCalls.count(++m_Calls) ? 1 : 0; }
   int RunWhilePumping(const std::function<void()>& work) override
   {
-    work();
-    return PumpSendMessages();
+    ++m_Works;
+    std::thread worker(work);
+    int halt = 0;
+    if (m_DuringWork)
+      halt = m_DuringWork(m_Works);
+    worker.join();
+    return halt;
   }
   std::set<int> m_HaltAtCalls;
   int m_Calls = 0;
+  int m_Works = 0;
+  std::function<int(int)> m_DuringWork;
 };
 
 class CFakeClock : public IClock

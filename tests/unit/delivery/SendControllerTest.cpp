@@ -130,8 +130,11 @@ TEST_P(SendQuestionsTest, AskOrTakeTheirDefaults)
   EXPECT_EQ(m_Timers.IsRunning(TIMER_SEND), c.m_bStarted);
   EXPECT_EQ(m_Controller.m_SendState, c.m_bStarted ? SS_SENDING : SS_IDLE);
   RunTicks();
-  // A refused attachment never reaches a recipient: the record fails instead.
-  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  // Yes to the missing attachment sends without it (to the three records after the
+  // resume index).
+  EXPECT_EQ(m_Senders.m_Delivered.size(), c.m_bStarted ? 3u : 0u);
+  for (const std::string& message : m_Senders.m_Messages)
+    EXPECT_EQ(message.find("missing.pdf"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,6 +254,75 @@ TEST_F(SendControllerTest, AHaltTakenDuringATickStopsBeforeThatDelivery)
   EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(3)}));
 }
 
+// What the user does while the first message is on its way (on the pump's thread,
+// while the delivery runs on its own): the run must end cleanly after it.
+struct DuringDeliveryCase
+{
+  const char* m_Name;
+  bool m_bPumpTakesHalt;    // the pump took Halt Send or Esc from the queue
+  bool m_bHaltCommand;      // a Halt Send command reached the controller itself
+};
+
+class DuringDeliveryTest : public SendControllerTest, public ::testing::WithParamInterface<DuringDeliveryCase>
+{
+};
+
+TEST_P(DuringDeliveryTest, AHaltOrAProjectCloseDuringTheDeliveryEndsTheRunCleanly)
+{
+  const DuringDeliveryCase& c = GetParam();
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  bool bMayCloseDuringDelivery = true;
+  // Work 1 connects, work 2 delivers the first message.
+  m_Pump.m_DuringWork = [&](int work) {
+    if (work != 2)
+      return 0;
+    if (c.m_bHaltCommand)
+      m_Controller.OnHaltSend();
+    bMayCloseDuringDelivery = m_Controller.MayCloseProject();
+    m_Controller.OnSendMessage();
+    return c.m_bPumpTakesHalt ? 1 : 0;
+  };
+  m_Controller.OnSendMessage();
+  RunTicks();
+
+  EXPECT_FALSE(bMayCloseDuringDelivery);
+  // The message on its way keeps its result; the run halts after it.
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0)}));
+  EXPECT_EQ(m_Doc.GetRecordResult(0), SR_SENT);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_EQ(m_Controller.m_pMailSender, nullptr);
+  EXPECT_EQ(m_Senders.m_Connects, m_Senders.m_Disconnects);
+  EXPECT_TRUE(m_Controller.MayCloseProject());
+
+  m_Pump.m_DuringWork = nullptr;
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuringDeliveryTest,
+                         ::testing::Values(DuringDeliveryCase{"PumpTakesHalt", true, false},
+                                           DuringDeliveryCase{"HaltCommand", false, true},
+                                           DuringDeliveryCase{"Both", true, true}),
+                         [](const auto& param) { return std::string(param.param.m_Name); });
+
+TEST_F(SendControllerTest, ClosingTheProjectBetweenTicksHaltsTheRun)
+{
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  ASSERT_EQ(m_Controller.m_SendState, SS_SENDING);
+  EXPECT_TRUE(m_Controller.MayCloseProject());
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+}
+
 TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
 {
   OpenProject(4);
@@ -327,6 +399,72 @@ TEST_F(SendControllerTest, TheSendTimerFollowsTheDelaySetting)
   EXPECT_EQ(m_Senders.m_SendersMade, 1) << "a second Send during a run is ignored";
 }
 
+TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)
+{
+  OpenProject(3, "gone.pdf;[[File]]");
+  WriteTestFile(m_Home.Path("p/list.csv"), "Name,Email,File\r\nPerson0,r0@example.com,\r\n"
+                                           "Person1,r1@example.com,also-gone.pdf\r\nPerson2,r2@example.com,\r\n");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Box.m_Texts.front().rfind(Q_ATTACHMENT, 0), 0u);
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(2)}));
+  // The file named through a merge field was never agreed to.
+  ASSERT_EQ(m_View.m_Results.size(), 3u);
+  EXPECT_NE(m_View.m_Results[1].find("also-gone.pdf"), std::string::npos) << m_View.m_Results[1];
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
+}
+
+TEST_F(SendControllerTest, AListThatCanNoLongerBeReadHaltsTheRunAtThatRecord)
+{
+  OpenProject(4);
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  // Emptied while the run goes on.
+  WriteTestFile(m_Home.Path("p/list.csv"), "");
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
+  ASSERT_EQ(m_View.m_Results.size(), 2u);
+  EXPECT_NE(m_View.m_Results[1].find("could not be read from the mailing list"), std::string::npos)
+      << m_View.m_Results[1];
+  EXPECT_EQ(m_Doc.GetRecordResult(2), SR_NONE);
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 1);
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+}
+
+// A message page that holds texts the document does not know yet.
+class CEditedPageView : public CNullProjectView
+{
+public:
+  explicit CEditedPageView(CRavenqulDoc& document) : m_Document(document) {}
+  void SavePages(bool bSaveStatus) override
+  {
+    m_Saves.push_back(bSaveStatus);
+    m_Document.SetSubject("Typed for [[Name]]");
+    m_Document.SetAttach("typed-but-missing.pdf");
+  }
+
+  CRavenqulDoc& m_Document;
+  std::vector<bool> m_Saves;
+};
+
+TEST_F(SendControllerTest, TheMessagePageIsTakenOnceBeforeTheAttachmentsAreChecked)
+{
+  OpenProject(2);
+  CEditedPageView page(m_Doc);
+  m_Doc.AddView(page);
+  m_Controller.OnSendMessage();
+  EXPECT_EQ(m_Box.m_Texts.front().rfind(Q_ATTACHMENT, 0), 0u);
+  RunTicks();
+  m_Doc.RemoveView(page);
+  EXPECT_EQ(page.m_Saves, std::vector<bool>{false});
+  ASSERT_EQ(m_Senders.m_Messages.size(), 2u);
+  EXPECT_NE(m_Senders.m_Messages[1].find("Subject: Typed for Person1"), std::string::npos);
+}
+
 // --- the scheduled send ---
 
 TEST_F(SendControllerTest, ADueScheduleStartsTheSendWithoutQuestions)
@@ -350,6 +488,25 @@ TEST_F(SendControllerTest, ADueScheduleStartsTheSendWithoutQuestions)
   // The next run, started by hand, asks again.
   m_Controller.OnSendMessage();
   EXPECT_FALSE(m_Box.m_Texts.empty());
+}
+
+TEST_F(SendControllerTest, AScheduleThatFallsDueDuringARunLeavesTheRunAsItWas)
+{
+  OpenProject(3);
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  m_Clock.SetLocal(4, 20, 9, 20);
+  m_Controller.SetSchedule(4, 20, 9, 15, "Scheduled: May 20 9:15");
+  m_Box.m_Texts.clear();
+  m_Controller.OnTimer(TIMER_SCHEDULE);
+  EXPECT_EQ(m_Controller.m_ScheduleState, SCH_NONE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SCHEDULE));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find("scheduled send was not started"), std::string::npos) << m_Box.m_Texts[0];
+  // The run still asks what it asked before.
+  m_Controller.OnHaltSend();
+  EXPECT_EQ(m_Box.m_Texts.back(), "Halting the current send operation.");
+  EXPECT_EQ(m_Senders.m_Delivered.size(), 1u);
 }
 
 TEST_F(SendControllerTest, AScheduleIsDroppedByCancelAndByASendStartedByHand)

@@ -290,6 +290,44 @@ TEST_F(CkEmailTest, AttachmentsKeepNameAndContent)
   EXPECT_EQ(ParseChecked(email.GetMime()).Get("structure"), "text/plain");
 }
 
+TEST_F(CkEmailTest, AnAttachedMessageGoesAs7bitOrAsPlainBytes)
+{
+  const std::string message = "From: a@example.com\nSubject: inner\n\nHello inside.\n";
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Bytes;
+    const char* m_Type;
+    const char* m_Structure;
+  } CASES[] = {
+      {"note.eml", message, "message/rfc822", "multipart/mixed(text/plain,message/rfc822(text/plain))"},
+      // A message/rfc822 part may not be base64: 8-bit text or over-long lines go as bytes.
+      {"umlaut.eml", message + "Gr\xC3\xBC\xC3\x9F" "e\n", "application/octet-stream",
+       "multipart/mixed(text/plain,application/octet-stream)"},
+      {"long.eml", message + std::string(1200, 'x') + "\n", "application/octet-stream",
+       "multipart/mixed(text/plain,application/octet-stream)"},
+  };
+  for (const auto& c : CASES) {
+    WriteTestFile(m_Home.Path(c.m_Name), c.m_Bytes);
+    CkEmail email;
+    email.SetMbPlainTextBody("utf-8", "see attached");
+    CkString type;
+    ASSERT_TRUE(email.AddFileAttachment(m_Home.Path(c.m_Name), type));
+    EXPECT_EQ(type.str(), c.m_Type);
+    const std::string mime = email.GetMime();
+    const CParsedMessage parsed = ParseChecked(mime);
+    EXPECT_EQ(parsed.Get("structure"), c.m_Structure) << c.m_Name;
+    if (std::string(c.m_Type) == "message/rfc822") {
+      EXPECT_NE(mime.find("Content-Type: message/rfc822; name=\"note.eml\"\r\nContent-Transfer-Encoding: 7bit\r\n"),
+                std::string::npos);
+      EXPECT_EQ(parsed.Get("part:1:text"), "Hello inside.\n");
+    } else {
+      EXPECT_EQ(parsed.Get("part:1:cte"), "base64") << c.m_Name;
+      EXPECT_EQ(parsed.Get("part:1:bytes-hex"), Hex(c.m_Bytes)) << c.m_Name;
+    }
+  }
+}
+
 TEST_F(CkEmailTest, UnreadableAttachmentFailsAndNamesTheFile)
 {
   const std::string fifo = m_Home.Path("pipe.txt");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FileIo.h"
 #include "platform/XdgPaths.h"
@@ -35,9 +36,47 @@ TEST_F(FileIoTest, AtomicWriteReplacesTheFileAndKeepsItsMode)
   EXPECT_EQ(entries, 1);
 }
 
+TEST_F(FileIoTest, OnlyAnExistingRegularFilePassesItsModeOn)
+{
+  WriteTestFile(m_Home.Path("shared.txt"), "target");
+  chmod(m_Home.Path("shared.txt").c_str(), 0644);
+  const struct
+  {
+    const char* m_Name;
+    const char* m_LinkTarget;  // null: a regular file of mode 0640, or none at all
+    bool m_bExists;
+    mode_t m_Mode;
+  } cases[] = {
+      {"new file", nullptr, false, 0600},
+      {"existing regular file", nullptr, true, 0640},
+      {"link to a device", "/dev/zero", true, 0600},
+      {"link to a regular file", "shared.txt", true, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    const std::string path = m_Home.Path(std::string(c.m_Name) + ".prh");
+    if (c.m_LinkTarget != nullptr) {
+      ASSERT_EQ(symlink(c.m_LinkTarget, path.c_str()), 0);
+    } else if (c.m_bExists) {
+      WriteTestFile(path, "old");
+      chmod(path.c_str(), 0640);
+    }
+    ASSERT_TRUE(WriteFileAtomically(path, "new", 0600));
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, c.m_Mode);
+    EXPECT_EQ(ReadTestFile(path), "new");
+  }
+  // The link was replaced, its target left alone.
+  EXPECT_EQ(ReadTestFile(m_Home.Path("shared.txt")), "target");
+}
+
 TEST_F(FileIoTest, AWriteIntoAMissingFolderFails)
 {
   EXPECT_FALSE(WriteFileAtomically(m_Home.Path("missing/data.txt"), "x"));
+  EXPECT_FALSE(CanReplaceFile(m_Home.Path("missing/data.txt")));
+  EXPECT_TRUE(CanReplaceFile(m_Home.Path("data.txt")));
 }
 
 TEST_F(FileIoTest, OnlyRegularFilesAreReadable)

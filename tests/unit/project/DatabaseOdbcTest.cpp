@@ -21,7 +21,8 @@ protected:
   {
     m_Database = m_Home.Path("contacts.db3");
     std::filesystem::copy_file(ListFixture("odbc/sqlite-contacts.db3"), m_Database);
-    WriteTestFile(m_Home.Path("odbcinst.ini"), "[SQLite3]\nDriver=libsqlite3odbc.so\n");
+    // The driver stays loaded after a disconnect, so that a sanitizer run can name its own leaks.
+    WriteTestFile(m_Home.Path("odbcinst.ini"), "[SQLite3]\nDriver=libsqlite3odbc.so\nDontDLClose=1\n");
     WriteTestFile(m_Home.Path("odbc.ini"), "[Contacts]\nDriver=SQLite3\nDatabase=" + m_Database +
                                                "\n\n[Broken]\nDriver=SQLite3\nDatabase=" + m_Home.Path("broken.db3") +
                                                "\nNoCreat=1\n");

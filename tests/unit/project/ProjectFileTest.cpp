@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "ProjectFakes.h"
@@ -11,7 +13,9 @@
 #include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
 #include "settings/COptionsDlg.h"
+#include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
+#include "support/CFileReplaceCounter.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -344,6 +348,119 @@ TEST_F(ProjectFileTest, KeysThatAreMissingOrOutOfRange)
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spring.msg\r\n");
   EXPECT_FALSE(m_Doc.OnOpenDocument(path));
   EXPECT_EQ(m_Box.m_Texts.back().rfind("The mailing list file could not be opened", 0), 0u);
+}
+
+TEST_F(ProjectFileTest, ASaveWritesEachFileOnceAndLeavesNothingInTheCache)
+{
+  const std::string path = MakeProject("p", "Spring");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  const std::size_t cached = CountCachedPrivateProfiles();
+  CFileReplaceCounter counter(m_Home.Path("p"));
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_EQ(counter.Replaced(),
+            (std::map<std::string, int>{{"Spring.fields", 5}, {"Spring.msg", 5}, {"Spring.prh", 5}, {"Spring.prj", 5}}));
+  EXPECT_EQ(CountCachedPrivateProfiles(), cached);
+  EXPECT_EQ(FilesIn(m_Home.Path("p")),
+            (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj", "people.csv"}));
+}
+
+TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
+{
+  // A text list in a folder whose name holds braces.
+  const std::string listProject = MakeProject("{lists}", "Spring");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(listProject));
+  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("{lists}/people.csv"));
+  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("{lists}/Spring.msg"));
+  EXPECT_EQ(m_Doc.m_RecordCount, 2);
+
+  const struct
+  {
+    const char* m_Table;
+    const char* m_Query;
+    const char* m_StoredQuery;  // null: not checked
+  } cases[] = {
+      // Without a brace, a multi-line Access query is stored as the Windows program stores it.
+      {"Contacts", "SELECT *\r\nFROM Contacts;\r\n", "SELECT *}{FROM Contacts;}{"},
+      {"{Data}$", "Select * From [{Data}$]", nullptr},
+      {"Query", "SELECT *\r\nFROM [T]\r\nWHERE [x] = '{ok}' AND [y] LIKE 'a%'\n", nullptr},
+      {"Odd", "%7B not SQL", nullptr},
+  };
+  const std::string path = m_Home.Path("db/Db.prj");
+  fs::create_directories(m_Home.Path("db"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Query);
+    CRavenqulDoc saved(m_Box);
+    saved.SetDatabaseList(std::make_unique<CFakeDatabaseList>());
+    saved.m_DBFileType = LSK_ACCESS;
+    saved.m_DBFile = m_Home.Path("db/{2024}.mdb");
+    saved.m_DBTable = c.m_Table;
+    saved.m_DBQuery = c.m_Query;
+    saved.SetFrom("Me <me@example.com>");
+    ASSERT_TRUE(saved.OnSaveDocument(path));
+    if (c.m_StoredQuery != nullptr) {
+      EXPECT_EQ(GetPrivateProfileString("Settings", "DBQuery", "", path), c.m_StoredQuery);
+    }
+
+    CRavenqulDoc opened(m_Box);
+    auto database = std::make_unique<CFakeDatabaseList>();
+    CFakeDatabaseList& list = *database;
+    opened.SetDatabaseList(std::move(database));
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_EQ(opened.m_DBFile, m_Home.Path("db/{2024}.mdb"));
+    EXPECT_EQ(list.m_Names, (Texts{m_Home.Path("db/{2024}.mdb")}));
+    EXPECT_EQ(opened.m_DBTable, c.m_Table);
+    EXPECT_EQ(opened.m_DBQuery, c.m_Query);
+  }
+  EXPECT_TRUE(m_Box.m_Texts.empty());
+}
+
+TEST_F(ProjectFileTest, ANameThatACompanionFileWouldTakeIsRefused)
+{
+  const std::string letter = MakeProject("p", "Letter");
+  const std::string message = ReadTestFile(m_Home.Path("p/Letter.msg"));
+  ASSERT_TRUE(m_Doc.OnOpenDocument(letter));
+  for (const char* name : {"Letter.msg", "Letter.prh", "Letter.fields"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> before = FilesIn(m_Home.Path("p"));
+    m_Box.m_Texts.clear();
+    m_Doc.SetModifiedFlag(true);
+    EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path(std::string("p/") + name)));
+    EXPECT_EQ(m_Box.m_Texts, (Texts{std::string("The mailing project cannot be saved as \"") + name +
+                                    "\": its message, field-name or status file would have the same name. "
+                                    "Save it under a name that ends in \".prj\"."}));
+    EXPECT_EQ(FilesIn(m_Home.Path("p")), before);
+    EXPECT_EQ(ReadTestFile(m_Home.Path("p/Letter.msg")), message);
+    EXPECT_EQ(m_Doc.GetPathName(), letter);
+    EXPECT_TRUE(m_Doc.IsModified());
+  }
+}
+
+TEST_F(ProjectFileTest, AStatusFileThatIsALinkIsReplacedByAPrivateFile)
+{
+  const std::string path = MakeProject("p", "Spring");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  fs::remove(m_Home.Path("p/Spring.prh"));
+  fs::create_symlink("/dev/zero", m_Home.Path("p/Spring.prh"));
+  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  struct stat st {};
+  ASSERT_EQ(lstat(m_Home.Path("p/Spring.prh").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(st.st_size, 200000);
+}
+
+TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
+{
+  const std::string path = MakeProject("p", "Spring");
+  using namespace std::string_literals;
+  WriteTestFile(path, "[Settings]\r\nMessageFile=Spr\0ing.msg\r\nDBFile="s + m_Home.Path("p/people.csv") +
+                          "\0.bak\r\nDBFileType=1\r\n");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("p/people.csv"));
+  EXPECT_EQ(m_Doc.m_RecordCount, 2);
 }
 
 TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)

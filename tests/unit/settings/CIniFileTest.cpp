@@ -106,6 +106,26 @@ TEST(IniFile, ValuesThatWouldLoseBlanksOrQuotesOrBreakTheLineRoundTrip)
   EXPECT_EQ(reread.Get("S", "after").value_or(""), "1");
 }
 
+TEST(IniFile, ANulByteEndsTheValue)
+{
+  using namespace std::string_literals;
+  const struct
+  {
+    std::string m_Line;
+    const char* m_Value;
+  } cases[] = {
+      {"MessageFile=Spr\0ing.msg"s, "Spr"},
+      {"MessageFile= Spring.msg \0 junk"s, "Spring.msg"},
+      {"MessageFile=\0Spring.msg"s, ""},
+      {"MessageFile=\"Spr\0ing.msg\""s, "\"Spr"},
+  };
+  for (const auto& c : cases) {
+    CIniFile ini;
+    ini.Parse("[Settings]\r\n" + c.m_Line + "\r\n");
+    EXPECT_EQ(ini.Get("Settings", "MessageFile").value_or("<missing>"), c.m_Value);
+  }
+}
+
 TEST(IniFile, GarbageIsReadAsFarAsItGoes)
 {
   CIniFile ini;
@@ -113,7 +133,7 @@ TEST(IniFile, GarbageIsReadAsFarAsItGoes)
   using namespace std::string_literals;
   ini.Parse("key=before\n\0\0garbage\n[Sec\nk=v\0w\n[S2]\nlast=1"s);
   EXPECT_FALSE(ini.Get("", "key").has_value());
-  EXPECT_EQ(ini.Get("Sec", "k").value_or(""), std::string("v\0w", 3));
+  EXPECT_EQ(ini.Get("Sec", "k").value_or(""), "v");
   EXPECT_EQ(ini.Get("S2", "last").value_or(""), "1");
 }
 

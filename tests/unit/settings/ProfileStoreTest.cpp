@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <sys/stat.h>
 
 #include "platform/FileIo.h"
 #include "platform/XdgPaths.h"
+#include "settings/CProfileWriteBatch.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsKeys.h"
+#include "support/CFileReplaceCounter.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -111,6 +115,50 @@ TEST_F(ProfileStoreTest, AFileChangedOnDiskIsReadAgain)
   EXPECT_EQ(GetIniString("S", "k", "", path), "new value");
 }
 
+TEST_F(ProfileStoreTest, OnlyFilesThatExistAreCached)
+{
+  const std::size_t before = CountCachedPrivateProfiles();
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(GetIniString("S", "k", "dflt", m_Home.Path("gone" + std::to_string(i) + ".prj")), "dflt");
+  EXPECT_EQ(CountCachedPrivateProfiles(), before);
+
+  // A file read once and then deleted is dropped at the next read.
+  const std::string path = m_Home.Path("p.prj");
+  ASSERT_TRUE(PutIniString("S", "k", "v", path));
+  EXPECT_EQ(CountCachedPrivateProfiles(), before + 1);
+  std::remove(path.c_str());
+  EXPECT_EQ(GetIniString("S", "k", "dflt", path), "dflt");
+  EXPECT_EQ(CountCachedPrivateProfiles(), before);
+}
+
+TEST_F(ProfileStoreTest, ABatchWritesItsKeysAtOnceOrNotAtAll)
+{
+  const std::string path = m_Home.Path("p.prj");
+  WriteTestFile(path, "[Settings]\r\nCustom=1\r\n");
+  CFileReplaceCounter counter(m_Home.Root());
+  {
+    CProfileWriteBatch batch(path);
+    batch.PutString("Settings", "Query", "a\r\nb");
+    batch.PutText("Settings", "Path", "/x/{lists}/people.csv");
+    batch.PutInt("Settings", "Count", -1);
+    EXPECT_EQ(ReadTestFile(path), "[Settings]\r\nCustom=1\r\n");
+    ASSERT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"p.prj", 1}}));
+  EXPECT_EQ(ReadTestFile(path), "[Settings]\r\nCustom=1\r\nQuery=a}{b\r\nPath=/x/{lists}/people.csv\r\n"
+                                "Count=-1\r\n");
+
+  // A batch dropped without Commit writes nothing; one that cannot write says so.
+  {
+    CProfileWriteBatch batch(path);
+    batch.PutInt("Settings", "Count", 5);
+  }
+  EXPECT_EQ(GetIniInt("Settings", "Count", 0, path), -1);
+  CProfileWriteBatch nowhere(m_Home.Path("no/such/folder/p.prj"));
+  nowhere.PutInt("Settings", "Count", 5);
+  EXPECT_FALSE(nowhere.Commit());
+}
+
 TEST_F(ProfileStoreTest, AWriteThatCannotBeMadeFails)
 {
   EXPECT_FALSE(PutIniString("S", "k", "v", m_Home.Path("no/such/folder/p.prj")));
@@ -125,7 +173,11 @@ TEST_F(ProfileStoreTest, ImportCopiesTheFileAndUsesTheTableDefaultsForMissingKey
                 "[Settings]\r\nAttachType=1\r\n"
                 "[IdentificationSettings]\r\nSignature=Best}{Ann\r\nName=Ann\r\n"
                 "[MailServerConfiguration]\r\nPassword=hun{ter}2\r\nSmtpServer=smtp.example.com\r\n");
-  ImportIniSettings(older);
+  ASSERT_TRUE(EnsureDirectory(DirectoryOf(GetRegistryProfilePath())));
+  CFileReplaceCounter counter(DirectoryOf(GetRegistryProfilePath()));
+  ASSERT_TRUE(ImportIniSettings(older));
+  // Every key in one write of the profile.
+  EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"Ravenquill.ini", 1}}));
 
   EXPECT_EQ(GetRegistryInt("Settings", "AttachType", -1), 1);
   EXPECT_EQ(GetRegistryString("IdentificationSettings", "Signature", ""), "Best\r\nAnn");

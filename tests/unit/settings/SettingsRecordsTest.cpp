@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <type_traits>
+#include <variant>
+
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
 #include "settings/CMessageSettings.h"
@@ -7,6 +12,9 @@
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsKeys.h"
+#include "platform/CMemorySecretStore.h"
+#include "platform/XdgPaths.h"
+#include "support/CFileReplaceCounter.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -15,42 +23,161 @@ class SettingsRecordsTest : public HomeTest
 {
 };
 
-TEST_F(SettingsRecordsTest, EmptyProfileGivesTheRecordDefaults)
+// The defaults every record documents: what a load of an empty profile gives, and
+// what the import of an older settings file writes for a key the file lacks.
+struct CDocumentedKey
 {
-  const CMailServerConfiguration server;
-  EXPECT_EQ(server.m_SmtpPort, "25");
-  EXPECT_EQ(server.m_PopPort, "110");
-  EXPECT_EQ(server.m_Connections, 5u);
-  EXPECT_EQ(server.m_Timeout, 30);
-  EXPECT_EQ(server.m_Retries, 3);
-  EXPECT_EQ(server.GetDelay(), 0);
-  EXPECT_EQ(server.m_AuthenticationType, AUTH_NONE);
-  EXPECT_EQ(server.m_MailServerType, MST_DIRECT_SEND);
-  EXPECT_EQ(server.m_SSL, 0);
-  EXPECT_EQ(server.m_StartTLS, 0);
-  EXPECT_EQ(server.m_Password, "");
+  const char* m_Section;
+  const char* m_Key;
+  const char* m_Loaded;
+  const char* m_Imported;
+};
 
-  const CMessageSettings message;
-  EXPECT_EQ(message.m_WrapColumn, "76");
-  EXPECT_EQ(message.m_bWrapText, 1);
-  EXPECT_EQ(message.m_HtmlEncode, ENC_NONE);
-  EXPECT_EQ(message.m_TextEncode, ENC_NONE);
-  EXPECT_EQ(message.m_DefaultEncoding, "ISO-8859-1");
-  int used = 0;
-  while (used < CMessageSettings::CHARSET_TABLE_SIZE && !message.m_Charsets[used].m_DisplayName.empty())
-    ++used;
-  EXPECT_EQ(used, 16);
-  EXPECT_EQ(message.m_Charsets[15].m_Charset, "GB2312");
+const CDocumentedKey DOCUMENTED_KEYS[] = {
+    {"IdentificationSettings", "EmailAddress", "", ""},
+    {"IdentificationSettings", "Name", "", ""},
+    {"IdentificationSettings", "ReplyAddress", "", ""},
+    {"IdentificationSettings", "Signature", "", ""},
+    {"IdentificationSettings", "AddSignature", "0", "0"},
+    {"MailServerConfiguration", "Password", "", ""},
+    {"MailServerConfiguration", "PopServer", "", ""},
+    {"MailServerConfiguration", "PopPort", "110", "110"},
+    {"MailServerConfiguration", "SmtpPort", "25", "25"},
+    {"MailServerConfiguration", "SmtpServer", "", ""},
+    {"MailServerConfiguration", "SSL", "0", "0"},
+    {"MailServerConfiguration", "StartTLS", "0", "0"},
+    {"MailServerConfiguration", "Connections", "5", "0"},
+    {"MailServerConfiguration", "Username", "", ""},
+    {"MailServerConfiguration", "HeloHostname", "", ""},
+    {"MailServerConfiguration", "AuthenticationType", "0", "0"},
+    {"MailServerConfiguration", "MailServerType", "0", "0"},
+    {"MailServerConfiguration", "Timeout", "30", "0"},
+    {"MailServerConfiguration", "Retries", "3", "0"},
+    {"MailServerConfiguration", "Delay", "0", "0"},
+    {"MessageSettings", "WrapColumn", "76", ""},
+    {"MessageSettings", "bWrapText", "1", "0"},
+    {"MessageSettings", "HtmlEncode", "0", "0"},
+    {"MessageSettings", "TextEncode", "0", "0"},
+    {"MessageSettings", "DefaultEncoding", "ISO-8859-1", ""},
+    {"Settings", "UserHeader", "", ""},
+    {"Settings", "Importance", "0", "0"},
+    {"Settings", "bReadReceipt", "0", "0"},
+    {"Settings", "MessageFormat", "0", "0"},
+    {"Settings", "ReplyToAddress", "", ""},
+};
 
-  const CIdentificationSettings identity;
-  EXPECT_EQ(identity.m_EmailAddress, "");
-  EXPECT_EQ(identity.m_AddSignature, 0);
+using Texts = std::map<std::string, std::string>;
 
-  const COptionsDlg options;
-  EXPECT_EQ(options.m_MessageFormat, MF_PLAIN_TEXT);
-  EXPECT_EQ(options.m_Importance, IMP_NORMAL);
-  EXPECT_EQ(options.m_bReadReceipt, 0);
-  EXPECT_EQ(options.m_ReplyToAddress, "");
+// The documented values of one section, by key.
+Texts Documented(const std::string& section, const char* CDocumentedKey::*column)
+{
+  Texts values;
+  for (const CDocumentedKey& k : DOCUMENTED_KEYS)
+    if (section == k.m_Section)
+      values[k.m_Key] = k.*column;
+  return values;
+}
+
+std::string AsText(const std::string& value) { return value; }
+std::string AsText(int value) { return std::to_string(value); }
+std::string AsText(unsigned int value) { return std::to_string(value); }
+
+// Every stored member of the record as text, by key.
+template <class Record>
+Texts StoredValues(const Record& record)
+{
+  Texts values;
+  for (const auto& field : Record::Fields())
+    std::visit([&](auto member) { values[field.m_Key] = AsText(record.*member); }, field.m_Member);
+  return values;
+}
+
+// Gives every stored member a value of its own that is no default: a two-line text
+// (a password: one line with braces, which it keeps as typed) or a number from 2 on.
+template <class Record>
+void FillWithOwnValues(Record& record)
+{
+  int number = 2;
+  for (const auto& field : Record::Fields()) {
+    std::visit(
+        [&](auto member) {
+          using Value = std::remove_reference_t<decltype(record.*member)>;
+          if constexpr (std::is_same_v<Value, std::string>)
+            record.*member = std::string("Own ") + field.m_Key + (field.m_pSecret ? " {braced}" : "\r\nsecond line");
+          else
+            record.*member = static_cast<Value>(number++);
+        },
+        field.m_Member);
+  }
+}
+
+template <class Record>
+class RecordTest : public SettingsRecordsTest
+{
+};
+
+using Records = ::testing::Types<CIdentificationSettings, CMailServerConfiguration, CMessageSettings, COptionsDlg>;
+TYPED_TEST_SUITE(RecordTest, Records);
+
+TYPED_TEST(RecordTest, EveryKeyIsADocumentedOne)
+{
+  Texts keys;
+  for (const auto& field : TypeParam::Fields())
+    keys[field.m_Key] = "";
+  Texts documented = Documented(TypeParam::SECTION, &CDocumentedKey::m_Loaded);
+  for (auto& [key, value] : documented)
+    value = "";
+  EXPECT_EQ(keys, documented);
+}
+
+TYPED_TEST(RecordTest, AnEmptyProfileLoadsTheDocumentedDefaults)
+{
+  TypeParam record;
+  FillWithOwnValues(record);
+  record.LoadSettings();
+  EXPECT_EQ(StoredValues(record), Documented(TypeParam::SECTION, &CDocumentedKey::m_Loaded));
+}
+
+TYPED_TEST(RecordTest, ASavedRecordLoadsBackWhole)
+{
+  TypeParam saved;
+  FillWithOwnValues(saved);
+  ASSERT_TRUE(saved.SaveSettings());
+  EXPECT_EQ(StoredValues(TypeParam()), StoredValues(saved));
+}
+
+TYPED_TEST(RecordTest, ASaveWritesTheProfileOnce)
+{
+  ASSERT_TRUE(EnsureDirectory(DirectoryOf(GetRegistryProfilePath())));
+  ASSERT_TRUE(PutRegistryString("Other", "Kept", "yes"));
+  CFileReplaceCounter counter(DirectoryOf(GetRegistryProfilePath()));
+  TypeParam record;
+  FillWithOwnValues(record);
+  ASSERT_TRUE(record.SaveSettings());
+  EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"Ravenquill.ini", 1}}));
+  EXPECT_EQ(GetRegistryString("Other", "Kept", ""), "yes");
+}
+
+TYPED_TEST(RecordTest, TheImportCopiesEveryKeyAndWritesItsOwnDefaultsForMissingOnes)
+{
+  // A file of an older version that knew none of the record's keys.
+  const std::string older = this->m_Home.Path("older.ini");
+  WriteTestFile(older, "[Settings]\r\nAttachType=1\r\n");
+  ASSERT_TRUE(ImportIniSettings(older));
+  EXPECT_EQ(StoredValues(TypeParam()), Documented(TypeParam::SECTION, &CDocumentedKey::m_Imported));
+
+  // A file that holds every key: each value reaches the record.
+  TypeParam own;
+  FillWithOwnValues(own);
+  const Texts values = StoredValues(own);
+  std::string text = std::string("[") + TypeParam::SECTION + "]\r\n";
+  for (const auto& field : TypeParam::Fields()) {
+    const std::string& value = values.at(field.m_Key);
+    text += std::string(field.m_Key) + "=" + (field.m_pSecret ? value : EscapeLineBreaks(value)) + "\r\n";
+  }
+  WriteTestFile(older, text);
+  ASSERT_TRUE(ImportIniSettings(older));
+  EXPECT_EQ(StoredValues(TypeParam()), StoredValues(own));
 }
 
 TEST_F(SettingsRecordsTest, StoredCharsetIndexesLoadAsTheirNames)
@@ -77,56 +204,6 @@ TEST_F(SettingsRecordsTest, FromLineQuotesTheNameAndEndsInCrLf)
   EXPECT_EQ(identity.m_FromLine, "\"Ann Lee\" <ann@example.com>\r\n");
 }
 
-TEST_F(SettingsRecordsTest, EveryRecordRoundTripsThroughTheProfile)
-{
-  CIdentificationSettings identity;
-  identity.m_EmailAddress = "ann@example.com";
-  identity.m_Name = "Ann";
-  identity.m_ReplyAddress = "reply@example.com";
-  identity.m_Signature = "Best regards\r\nAnn\r\nExample Ltd";
-  identity.m_AddSignature = 1;
-  identity.SaveSettings();
-  const CIdentificationSettings identity2;
-  EXPECT_EQ(identity2.m_Signature, "Best regards\r\nAnn\r\nExample Ltd");
-  EXPECT_EQ(identity2.m_ReplyAddress, "reply@example.com");
-  EXPECT_EQ(identity2.m_AddSignature, 1);
-
-  CMailServerConfiguration server;
-  server.m_SmtpServer = "smtp.example.com";
-  server.m_SmtpPort = "587";
-  server.m_Username = "ann";
-  server.m_Password = "s3cret";
-  server.m_MailServerType = MST_ISP_SERVER;
-  server.m_AuthenticationType = AUTH_POP;
-  server.m_Connections = 1;
-  server.m_Delay = 12;
-  server.m_StartTLS = 1;
-  server.m_HeloHostname = "desk.example.com";
-  server.SaveSettings();
-  const CMailServerConfiguration server2;
-  EXPECT_EQ(server2.m_SmtpServer, "smtp.example.com");
-  EXPECT_EQ(server2.m_SmtpPort, "587");
-  EXPECT_EQ(server2.m_Password, "s3cret");
-  EXPECT_EQ(server2.m_MailServerType, MST_ISP_SERVER);
-  EXPECT_EQ(server2.m_AuthenticationType, AUTH_POP);
-  EXPECT_EQ(server2.m_Connections, 1u);
-  EXPECT_EQ(server2.GetDelay(), 12);
-  EXPECT_EQ(server2.m_StartTLS, 1);
-  EXPECT_EQ(server2.m_HeloHostname, "desk.example.com");
-
-  CMessageSettings message;
-  message.m_WrapColumn = "60";
-  message.m_bWrapText = 0;
-  message.m_TextEncode = ENC_BASE64;
-  message.m_DefaultEncoding = "UTF-8";
-  message.SaveSettings();
-  const CMessageSettings message2;
-  EXPECT_EQ(message2.m_WrapColumn, "60");
-  EXPECT_EQ(message2.m_bWrapText, 0);
-  EXPECT_EQ(message2.m_TextEncode, ENC_BASE64);
-  EXPECT_EQ(message2.m_DefaultEncoding, "UTF-8");
-}
-
 TEST_F(SettingsRecordsTest, OptionsSavedByOneProjectAreWhatTheNextOneLoads)
 {
   COptionsDlg first;
@@ -139,6 +216,24 @@ TEST_F(SettingsRecordsTest, OptionsSavedByOneProjectAreWhatTheNextOneLoads)
   EXPECT_EQ(second.m_MessageFormat, MF_HTML);
   EXPECT_EQ(second.m_UserHeader, "X-Campaign: spring\r\nX-Other: 1");
   EXPECT_EQ(second.m_Importance, IMP_HIGH);
+}
+
+TEST_F(SettingsRecordsTest, ARecordGivenASecretStoreKeepsThePasswordThere)
+{
+  CMemorySecretStore own;
+  CMailServerConfiguration server(own);
+  server.m_Password = "given store";
+  ASSERT_TRUE(server.SaveSettings());
+  EXPECT_EQ(own.Lookup(MAIL_PASSWORD_SECRET).value_or(""), "given store");
+  EXPECT_FALSE(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).has_value());
+  EXPECT_EQ(CMailServerConfiguration(own).m_Password, "given store");
+  EXPECT_EQ(CMailServerConfiguration().m_Password, "");
+
+  const std::string older = m_Home.Path("older.ini");
+  WriteTestFile(older, "[MailServerConfiguration]\r\nPassword=imported\r\n");
+  ASSERT_TRUE(ImportIniSettings(older, own));
+  EXPECT_EQ(own.Lookup(MAIL_PASSWORD_SECRET).value_or(""), "imported");
+  EXPECT_FALSE(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).has_value());
 }
 
 TEST_F(SettingsRecordsTest, ThePasswordNeverReachesTheProfileFile)

@@ -1,0 +1,75 @@
+#include "mail/CFileCache.h"
+
+#include <algorithm>
+
+#include "mail/MailFiles.h"
+#include "mail/MimeParts.h"
+
+namespace {
+
+std::string FailureText(const std::string& path, FileUse use, const std::string& reason)
+{
+  if (use == FU_ATTACHMENT)
+    return "Cannot read attachment file " + path + " (" + reason + ")";
+  return "Cannot embed picture file " + path + " (" + reason + ")";
+}
+
+}  // namespace
+
+void CFileCache::Keep(const std::string& path)
+{
+  if (!IsKept(path))
+    m_Kept.push_back(path);
+}
+
+void CFileCache::Clear()
+{
+  m_Kept.clear();
+  m_Entries.clear();
+}
+
+bool CFileCache::IsKept(const std::string& path) const
+{
+  return std::find(m_Kept.begin(), m_Kept.end(), path) != m_Kept.end();
+}
+
+bool CFileCache::Encode(const std::string& path, FileUse use, CEncodedFile& file, std::string& errorText)
+{
+  std::string reason;
+  const bool bKept = IsKept(path);
+  auto entry = m_Entries.end();
+  if (bKept) {
+    entry = std::find_if(m_Entries.begin(), m_Entries.end(),
+                         [&](const CEntry& e) { return e.m_Use == use && e.m_File.m_Path == path; });
+    CFileStamp now;
+    if (!StampRegularFile(path, now, reason)) {
+      errorText = FailureText(path, use, reason);
+      return false;
+    }
+    if (entry != m_Entries.end() && entry->m_File.m_Stamp == now) {
+      file = entry->m_File;
+      return true;
+    }
+  }
+
+  std::string data;
+  CFileStamp stamp;
+  if (!ReadRegularMailFile(path, data, stamp, reason)) {
+    errorText = FailureText(path, use, reason);
+    return false;
+  }
+  if (use == FU_ATTACHMENT) {
+    file = EncodeAttachment(path, data);
+  } else if (!EncodePicture(path, data, file)) {
+    errorText = FailureText(path, use, "it is not a PNG, JPEG, GIF, BMP, WebP or SVG picture");
+    return false;
+  }
+  file.m_Stamp = stamp;
+  if (bKept) {
+    if (entry != m_Entries.end())
+      entry->m_File = file;
+    else
+      m_Entries.push_back({use, file});
+  }
+  return true;
+}
