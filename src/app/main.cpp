@@ -61,6 +61,8 @@ int RunWindowed(int argc, char** argv)
 {
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ravenquill"));
+  // The desktop finds the menu entry and the icon under this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ravenquill"));
   // Qt has taken its own options (-platform and the like) out of argv.
   const std::vector<std::string> args(argv + 1, argv + argc);
 

@@ -120,6 +120,9 @@ private:
   // Asks whether to save a modified project; false when the user cancelled or the
   // save failed.
   bool SaveModified();
+  // Before another project takes the open one's place: a send run is halted and a
+  // modified project offered for saving. False when the project must stay.
+  bool MayReplaceProject();
   bool IsUntitled() const;
   void ReportOpenFailure(const std::string& what);
 

@@ -129,7 +129,6 @@ void CMainFrame::UpdateRecentFileMenu()
 
 void CMainFrame::UpdateCommandStates()
 {
-  const bool bSending = IsSending();
   for (const auto& [id, action] : m_Actions) {
     bool bEnabled = !IsWaitingCommand(id);
     switch (id) {
@@ -140,14 +139,7 @@ void CMainFrame::UpdateCommandStates()
     case ID_SELECT_ALL_TEXT:
       bEnabled = m_pView->IsEditCommandEnabled(id);
       break;
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-      // Another project must not take the place of the one being sent.
-      bEnabled = bEnabled && !bSending;
-      break;
     default:
-      if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + RECENT_FILE_COUNT)
-        bEnabled = !bSending;
       break;
     }
     action->setEnabled(bEnabled);

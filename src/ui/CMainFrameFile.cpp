@@ -1,8 +1,10 @@
 // The main window's File and Help commands: open, save, the recent-file list, and
 // the files and addresses handed to the desktop.
+#include <QApplication>
 #include <filesystem>
 
 #include "app/CRavenqulApp.h"
+#include "delivery/CSendController.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/TextTools.h"
@@ -76,10 +78,21 @@ bool CMainFrame::SaveModified()
   }
 }
 
+bool CMainFrame::MayReplaceProject()
+{
+  // A run between two ticks is halted first: it must not go on with another
+  // project's list. During a tick the project stays.
+  if (!m_pSendController->MayCloseProject()) {
+    QApplication::beep();
+    return false;
+  }
+  return SaveModified();
+}
+
 void CMainFrame::OnFileOpen()
 {
   const std::string path = m_Desktop.GetOpenFileName("Open", m_LastProjectDir, PROJECT_FILTER);
-  if (path.empty() || !SaveModified())
+  if (path.empty() || !MayReplaceProject())
     return;
   OpenDocumentFile(path, true);
 }
@@ -87,7 +100,7 @@ void CMainFrame::OnFileOpen()
 void CMainFrame::OnOpenRecentFile(int index)
 {
   const std::vector<std::string>& files = m_RecentFiles.Files();
-  if (index < 0 || static_cast<std::size_t>(index) >= files.size() || !SaveModified())
+  if (index < 0 || static_cast<std::size_t>(index) >= files.size() || !MayReplaceProject())
     return;
   if (!OpenDocumentFile(files[static_cast<std::size_t>(index)], true)) {
     // The document has said why; a project that does not open leaves the list.

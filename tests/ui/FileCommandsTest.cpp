@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "app/CStartupSequence.h"
+#include "delivery/CSendController.h"
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
 #include "project/CRavenqulDoc.h"
@@ -24,6 +25,7 @@ private slots:
   void OpenStartsInTheLastProjectFolder();
   void SaveAsGivesTheProjectItsNewName();
   void TheDefaultProjectIsSavedUnderANameOfItsOwn();
+  void OpeningAnotherProjectHaltsTheRunFirst();
   void TheWindowKeepsItsProfileValues();
   void AProjectThatFailsAtStartupLeavesAnUntitledWindow();
 };
@@ -82,6 +84,25 @@ void FileCommandsTest::TheDefaultProjectIsSavedUnderANameOfItsOwn()
   QCOMPARE(m_pDesktop->m_Dialogs.size(), std::size_t(1));
   QCOMPARE(m_pDesktop->m_Dialogs[0].m_Caption, std::string("Save As"));
   QVERIFY(!std::filesystem::exists(defaultProject));
+}
+
+void FileCommandsTest::OpeningAnotherProjectHaltsTheRunFirst()
+{
+  ConfigureSending(25, 3600);
+  QVERIFY(MakeFrame());
+  const std::string project = CopyExampleProject();
+  QVERIFY(OpenProject(project));
+  Frame().Action(ID_SEND_MESSAGE)->trigger();
+  QCOMPARE(Frame().SendController().m_SendState, int(SS_SENDING));
+
+  m_pDesktop->m_OpenAnswer = m_pApp->m_ProgramDir + "/Default.prj";
+  m_pBox->m_Answer = IDNO;  // the run's changes to the project are not saved
+  Frame().Action(ID_FILE_OPEN)->trigger();
+  QCOMPARE(Frame().SendController().m_SendState, int(SS_IDLE));
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("Send Halted"));
+  QVERIFY(std::find(m_pBox->m_Texts.begin(), m_pBox->m_Texts.end(), "Halting the current send operation.") !=
+          m_pBox->m_Texts.end());
+  QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Ravenquill"));
 }
 
 void FileCommandsTest::TheWindowKeepsItsProfileValues()
