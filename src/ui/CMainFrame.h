@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/IStartupHost.h"
 #include "delivery/CMailSenderFactory.h"
@@ -146,7 +147,6 @@ private:
   std::map<int, QAction*> m_Actions;
   QMenu* m_pFileMenu = nullptr;
   QAction* m_pRecentFilePlaceholder = nullptr;
-  QAction* m_pRecentFileEnd = nullptr;
   QAction* m_pRecentFileActions[RECENT_FILE_COUNT] = {};
   QMenu* m_pSelectionMenu = nullptr;
   std::vector<QMetaObject::Connection> m_FieldConnections;

@@ -10,7 +10,6 @@ class CProjectPage;
 class CRavenqulApp;
 class CRavenqulDoc;
 class StatusView;
-class QTextEdit;
 
 // The document's one view: three tabs, "Message", "Mailing List" and "Sent Items",
 // each with its page. It hands the document's requests to the pages and carries
