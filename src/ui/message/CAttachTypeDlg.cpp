@@ -1,10 +1,7 @@
 #include "ui/message/CAttachTypeDlg.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -34,9 +31,7 @@ CAttachTypeDlg::CAttachTypeDlg(QWidget* pParent)
   pLeft->addWidget(pGroup);
   pLeft->addStretch();
 
-  auto* pLayout = new QHBoxLayout(this);
-  pLayout->addLayout(pLeft, 1);
-  pLayout->addLayout(MakeOkCancelColumn(*this, tr("&OK"), tr("&Cancel")));
+  LayOutWithOkCancel(*this, pLeft, tr("&OK"), tr("&Cancel"));
 
   // A stored value that is neither method sets neither button.
   m_pSameFile->setChecked(m_AttachType == AT_SAME_FILE);

@@ -1,7 +1,6 @@
 #include "ui/message/CCustomAttachmentDlg.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -17,6 +16,8 @@ CCustomAttachmentDlg::CCustomAttachmentDlg(std::span<const std::string> fieldNam
       new QLabel(tr("Select the field name in your database which contains the full path and filename of the "
                     "attachment:"));
   pPrompt->setWordWrap(true);
+  // A wrapped label takes the narrowest width it can; give the prompt two lines' room.
+  pPrompt->setMinimumWidth(pPrompt->fontMetrics().horizontalAdvance(pPrompt->text()) / 2 + 20);
 
   m_pFieldCombo->setObjectName(QStringLiteral("FieldCombo"));
   m_pFieldCombo->setEditable(true);
@@ -35,9 +36,7 @@ CCustomAttachmentDlg::CCustomAttachmentDlg(std::span<const std::string> fieldNam
   pLeft->addWidget(m_pFieldCombo);
   pLeft->addStretch();
 
-  auto* pLayout = new QHBoxLayout(this);
-  pLayout->addLayout(pLeft, 1);
-  pLayout->addLayout(MakeOkCancelColumn(*this, tr("&OK"), tr("&Cancel")));
+  LayOutWithOkCancel(*this, pLeft, tr("&OK"), tr("&Cancel"));
 }
 
 void CCustomAttachmentDlg::accept()

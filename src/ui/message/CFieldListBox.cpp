@@ -14,13 +14,11 @@ void CFieldListBox::keyboardSearch(const QString& search)
   QListWidget::keyboardSearch(search);
 }
 
-QModelIndex CFieldListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+void CFieldListBox::SetNames(const QStringList& names)
 {
-  // Taking the focus puts the focus frame on the first entry without choosing it;
-  // Down from there should choose that entry, not the second.
-  const QModelIndex current = currentIndex();
-  if ((cursorAction == MoveDown || cursorAction == MoveNext) && current.isValid() &&
-      !selectionModel()->isSelected(current))
-    return current;
-  return QListWidget::moveCursor(cursorAction, modifiers);
+  clear();
+  addItems(names);
+  // Without an explicit "no current entry", taking the focus would put the focus
+  // frame on the first name, and Down would then skip to the second.
+  setCurrentIndex(QModelIndex());
 }

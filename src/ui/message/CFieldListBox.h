@@ -3,9 +3,9 @@
 #include <QListWidget>
 
 // A list of field names for choosing one from the keyboard: typing finds the next
-// name that starts with the typed letters, whatever their case (an empty search
-// finds nothing), and the first arrow key pressed while nothing is chosen chooses
-// the entry under the focus frame instead of skipping past it.
+// name that starts with the typed letters, whatever their case, and an empty search
+// finds nothing. It opens with nothing chosen, and the first Down arrow chooses the
+// first name.
 class CFieldListBox : public QListWidget
 {
   Q_OBJECT
@@ -14,7 +14,6 @@ public:
   explicit CFieldListBox(QWidget* pParent = nullptr);
 
   void keyboardSearch(const QString& search) override;
-
-protected:
-  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  // Adds the names in the order given, none of them chosen.
+  void SetNames(const QStringList& names);
 };

@@ -1,6 +1,5 @@
 #include "ui/message/CInsertMergeField.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "project/CRavenqulDoc.h"
@@ -15,9 +14,9 @@ CInsertMergeField::CInsertMergeField(const CRavenqulDoc* pDoc, const QPoint& scr
   m_pFields->setObjectName(QStringLiteral("FieldList"));
   connect(m_pFields, &CFieldListBox::itemDoubleClicked, this, &CInsertMergeField::accept);
 
-  auto* pLayout = new QHBoxLayout(this);
-  pLayout->addWidget(m_pFields, 1);
-  pLayout->addLayout(MakeOkCancelColumn(*this, tr("OK"), tr("Cancel")));
+  auto* pList = new QVBoxLayout;
+  pList->addWidget(m_pFields);
+  LayOutWithOkCancel(*this, pList, tr("OK"), tr("Cancel"));
   m_pFields->setFocus();
 
   FillFieldList(pDoc);
@@ -43,8 +42,8 @@ void CInsertMergeField::accept()
 
 void CInsertMergeField::FillFieldList(const CRavenqulDoc* pDoc)
 {
-  if (pDoc == nullptr)
-    return;
-  for (int i = 0; i < pDoc->m_FieldCount; ++i)
-    m_pFields->addItem(QString::fromStdString(pDoc->m_FieldNames[static_cast<std::size_t>(i)]));
+  QStringList names;
+  for (int i = 0; pDoc != nullptr && i < pDoc->m_FieldCount; ++i)
+    names.append(QString::fromStdString(pDoc->m_FieldNames[static_cast<std::size_t>(i)]));
+  m_pFields->SetNames(names);
 }

@@ -1,11 +1,16 @@
 #include "ui/message/DialogButtons.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QVBoxLayout* MakeOkCancelColumn(QDialog& dialog, const QString& okText, const QString& cancelText)
+void LayOutWithOkCancel(QDialog& dialog, QLayout* pContent, const QString& okText, const QString& cancelText)
 {
+  auto* pLayout = new QHBoxLayout(&dialog);
+  pLayout->setSpacing(2 * pLayout->spacing());
+  pLayout->addLayout(pContent, 1);
+
   auto* pOk = new QPushButton(okText, &dialog);
   auto* pCancel = new QPushButton(cancelText, &dialog);
   pOk->setObjectName(QStringLiteral("OkButton"));
@@ -14,9 +19,9 @@ QVBoxLayout* MakeOkCancelColumn(QDialog& dialog, const QString& okText, const QS
   QObject::connect(pOk, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(pCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
-  auto* pColumn = new QVBoxLayout;
-  pColumn->addWidget(pOk);
-  pColumn->addWidget(pCancel);
-  pColumn->addStretch();
-  return pColumn;
+  auto* pButtons = new QVBoxLayout;
+  pButtons->addWidget(pOk);
+  pButtons->addWidget(pCancel);
+  pButtons->addStretch();
+  pLayout->addLayout(pButtons);
 }

@@ -3,8 +3,8 @@
 #include <QString>
 
 class QDialog;
-class QVBoxLayout;
+class QLayout;
 
-// The OK and Cancel buttons of a small dialog, stacked at its top right: OK is the
-// default button and accepts, Cancel rejects.
-QVBoxLayout* MakeOkCancelColumn(QDialog& dialog, const QString& okText, const QString& cancelText);
+// Lays out a small dialog: its content at the left, the OK and Cancel buttons
+// stacked at its top right. OK is the default button and accepts, Cancel rejects.
+void LayOutWithOkCancel(QDialog& dialog, QLayout* pContent, const QString& okText, const QString& cancelText);

@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "CModalAnswers.h"
 #include "CScriptedPageHost.h"
@@ -13,6 +16,9 @@
 #include "settings/ProfileStore.h"
 #include "support/CRecordingMessageBox.h"
 #include "support/TestHome.h"
+#include "ui/message/CAttachTypeDlg.h"
+#include "ui/message/CCustomAttachmentDlg.h"
+#include "ui/message/CInsertMergeField.h"
 #include "ui/message/CMailMessageView.h"
 
 namespace {
@@ -97,7 +103,8 @@ private slots:
     const std::string from = "Jos\xC3\xA9 M\xC3\xBCller <jose@example.org>\r\n";
     const std::string subject = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x94 [[Name]]";
     const std::string attach = "/home/ann/r\xC3\xA9sum\xC3\xA9.pdf; [[File]]";
-    const std::string body = "Dear [[Name]],\r\n\r\nno\xC2\xA0" "break\there \xE2\x82\xAC 5\r\n\xF0\x9F\x98\x80 end\r\n";
+    const std::string body =
+        "Dear [[Name]],\r\n\r\nno\xC2\xA0" "break\there \xE2\x82\xAC 5\r\n\xF0\x9F\x98\x80 end\r\n";
     Load(to, from, subject, attach, body);
     m_pPage->ResetModifiedFlags();
 
@@ -177,8 +184,9 @@ private slots:
     QTest::keyClicks(Line(field), typed);
     QCOMPARE(Line(field)->text(), shown);
     m_pPage->SaveToDocument();
-    const std::string& result =
-        field == QLatin1String("From") ? m_pDoc->m_From : field == QLatin1String("To") ? m_pDoc->m_To : m_pDoc->m_Subject;
+    const std::string& result = field == QLatin1String("From") ? m_pDoc->m_From
+                                : field == QLatin1String("To") ? m_pDoc->m_To
+                                                               : m_pDoc->m_Subject;
     QCOMPARE(QByteArray::fromStdString(result), saved);
   }
 
@@ -456,16 +464,31 @@ private slots:
     }
   }
 
-  // A picture of the page for people to look at; only when asked for.
-  void pictureOfThePage()
+  // Pictures of the page and its dialogs for people to look at; only when asked for.
+  void pictures()
   {
     const QByteArray folder = qgetenv("RQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
       QSKIP("RQ_SCREENSHOT_DIR is not set");
+    const QString prefix = QString::fromLocal8Bit(folder) + "/";
     Load("[[Email]]", "Ann Example <ann@example.org>\r\n", "Your order [[Order]]", "/home/ann/terms.pdf; [[Invoice]]",
          "Dear [[Name]],\r\n\r\nthank you for your order.\r\n\r\nKind regards,\r\nAnn\r\n");
     m_pPage->resize(640, 360);
-    QVERIFY(m_pPage->grab().save(QString::fromLocal8Bit(folder) + "/message-page.png"));
+    QVERIFY(m_pPage->grab().save(prefix + "message-page.png"));
+
+    const std::vector<std::string> names = {"Name", "Email", "Order", "Invoice", "Attachment"};
+    m_pDoc->m_FieldCount = static_cast<int>(names.size());
+    std::copy(names.begin(), names.end(), m_pDoc->m_FieldNames.begin());
+    CAttachTypeDlg typeDialog;
+    CCustomAttachmentDlg fieldDialog(names);
+    CInsertMergeField chooser(m_pDoc.get(), QPoint(100, 100));
+    const std::pair<QDialog*, const char*> dialogs[] = {
+        {&typeDialog, "attachment-type.png"}, {&fieldDialog, "custom-attachment.png"}, {&chooser, "merge-field.png"}};
+    for (const auto& [pDialog, file] : dialogs) {
+      pDialog->show();
+      QVERIFY(pDialog->grab().save(prefix + file));
+      pDialog->close();
+    }
   }
 };
 
