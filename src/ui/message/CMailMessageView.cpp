@@ -61,13 +61,9 @@ CMailMessageView::CMailMessageView(IMessagePageHost& host, QWidget* pParent)
     setTabOrder(pButton, m_LineFields[line.m_Field]);
     pPrevious = m_LineFields[line.m_Field];
   }
-  connect(findChild<QPushButton*>(QStringLiteral("AttachButton")), &QPushButton::clicked, this,
-          &CMailMessageView::InsertAttachment);
 
   m_pBody = new QPlainTextEdit(this);
   m_pBody->setObjectName(QStringLiteral("Body"));
-  m_pBody->setTabChangesFocus(true);
-  m_pBody->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // A right click asks for a merge field; a context menu would open over the chooser.
   m_pBody->setContextMenuPolicy(Qt::NoContextMenu);
   m_pBody->viewport()->installEventFilter(this);
@@ -95,7 +91,9 @@ QPushButton* CMailMessageView::AddLineField(Field field, const QString& buttonTe
     if (!m_bLoading)
       m_bEdited[field] = true;
   });
-  if (field != F_ATTACH)
+  if (field == F_ATTACH)
+    connect(pButton, &QPushButton::clicked, this, &CMailMessageView::InsertAttachment);
+  else
     connect(pButton, &QPushButton::clicked, this, [this, field] { InsertLineMergeField(field); });
   return pButton;
 }
@@ -108,8 +106,7 @@ void CMailMessageView::SaveToDocument()
   for (int field = 0; field < F_COUNT; ++field)
     texts[field] = TextForDocument(static_cast<Field>(field));
 
-  m_bModified = std::find(m_bEdited.begin(), m_bEdited.end(), true) != m_bEdited.end();
-  if (m_bModified)
+  if (std::find(m_bEdited.begin(), m_bEdited.end(), true) != m_bEdited.end())
     m_pDoc->SetModifiedFlag(true);
 
   m_pDoc->SetSubject(texts[F_SUBJECT]);
@@ -132,11 +129,7 @@ void CMailMessageView::LoadFromDocument()
   update();
 }
 
-void CMailMessageView::ResetModifiedFlags()
-{
-  m_bEdited.fill(false);
-  m_bModified = false;
-}
+void CMailMessageView::ResetModifiedFlags() { m_bEdited.fill(false); }
 
 void CMailMessageView::InsertBodyMergeField()
 {

@@ -41,6 +41,10 @@ public:
   // The project document; set by the project view, not owned.
   CRavenqulDoc* m_pDoc = nullptr;
 
+protected:
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
   enum Field
   {
     F_TO,
@@ -50,11 +54,6 @@ public:
     F_BODY,
     F_COUNT
   };
-
-protected:
-  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-
-private:
   static constexpr int LINE_FIELD_COUNT = F_BODY;
 
   QPushButton* AddLineField(Field field, const QString& buttonText, const QString& name);
@@ -76,6 +75,5 @@ private:
   // Set by any change of a field outside LoadFromDocument; cleared only by
   // ResetModifiedFlags. Qt's own flags are cleared whenever a text is set.
   std::array<bool, F_COUNT> m_bEdited{};
-  bool m_bModified = false;
   bool m_bLoading = false;
 };
