@@ -117,8 +117,9 @@ private slots:
     for (QDialog* pDialog : {static_cast<QDialog*>(&typeDialog), static_cast<QDialog*>(&fieldDialog)}) {
       CModalAnswers answers;
       answers.Add([key](QDialog& d) {
-        QWidget* pFocus = d.focusWidget() != nullptr ? d.focusWidget() : &d;
-        QTest::keyClick(pFocus, static_cast<Qt::Key>(key));
+        // The key goes where the user's would: the radio button or the field box.
+        QVERIFY(d.focusWidget() != nullptr);
+        QTest::keyClick(d.focusWidget(), static_cast<Qt::Key>(key));
       });
       QCOMPARE(pDialog->exec() == QDialog::Accepted, accepted);
     }
