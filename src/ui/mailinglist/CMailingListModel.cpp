@@ -110,7 +110,7 @@ QVariant CMailingListModel::data(const QModelIndex& index, int role) const
   if (role == Qt::DisplayRole)
     return RowTexts(row).at(index.column());
   if (role == Qt::DecorationRole && index.column() == 0)
-    return m_Images.Image(CRowImages::IndexFor(m_pDoc->IsRecordSelected(row), m_pDoc->GetRecordResult(row)));
+    return m_Images.Icon(CRowImages::IndexFor(m_pDoc->IsRecordSelected(row), m_pDoc->GetRecordResult(row)));
   return QVariant();
 }
 

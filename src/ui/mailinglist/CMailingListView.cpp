@@ -45,17 +45,16 @@ CMailingListView::CMailingListView(IMailingListHost& host, QWidget* pParent)
   m_pList->setModel(m_pModel);
 
   auto* pButtons = new QHBoxLayout;
-  pButtons->setSpacing(2);
+  pButtons->setSpacing(4);
   pButtons->addWidget(m_pSelectRecipients);
   pButtons->addWidget(m_pClearStatus);
   pButtons->addSpacing(8);
   pButtons->addWidget(m_pChangeDB);
-  pButtons->addSpacing(4);
   pButtons->addWidget(m_pCaption, 1);
 
   auto* pLayout = new QVBoxLayout(this);
   pLayout->setContentsMargins(0, 0, 0, 0);
-  pLayout->setSpacing(2);
+  pLayout->setSpacing(4);
   pLayout->addLayout(pButtons);
   pLayout->addWidget(m_pList, 1);
 

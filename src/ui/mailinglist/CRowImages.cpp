@@ -78,6 +78,9 @@ CRowImages::CRowImages(qreal devicePixelRatio)
         DrawCross(painter);
     }
     m_Images[static_cast<std::size_t>(index)] = image;
+    QIcon& icon = m_Icons[static_cast<std::size_t>(index)];
+    icon.addPixmap(image, QIcon::Normal);
+    icon.addPixmap(image, QIcon::Selected);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QIcon>
 #include <QPixmap>
 
 // The four pictures in front of a mailing-list row: nothing for a record that is
@@ -28,7 +29,11 @@ public:
   // result other than none or sent counts as failed.
   static int IndexFor(int selected, int result);
   const QPixmap& Image(int index) const { return m_Images[static_cast<std::size_t>(index)]; }
+  // The picture as an icon that looks the same in a selected row: the table would
+  // otherwise tint it with the selection colour and blur the tick and the cross.
+  const QIcon& Icon(int index) const { return m_Icons[static_cast<std::size_t>(index)]; }
 
 private:
   std::array<QPixmap, RI_COUNT> m_Images;
+  std::array<QIcon, RI_COUNT> m_Icons;
 };

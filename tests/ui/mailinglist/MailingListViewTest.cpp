@@ -73,7 +73,8 @@ private:
   }
   static QImage RowImageOf(CMailingListView& page, int row)
   {
-    return page.GetModel()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    const QIcon icon = page.GetModel()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    return icon.pixmap(QSize(CRowImages::WIDTH, CRowImages::HEIGHT), qGuiApp->devicePixelRatio()).toImage();
   }
 
 private slots:
