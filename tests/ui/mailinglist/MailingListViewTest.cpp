@@ -1,5 +1,6 @@
 // The Mailing List page over a real document and a small comma list.
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -390,6 +391,51 @@ private slots:
     QCOMPARE(fixture.m_Doc.m_DBFile, oldFile);
     QCOMPARE(fixture.m_Doc.m_RecordCount, 30);
     QCOMPARE(fixture.m_Page.GetModel()->index(29, 0).data().toString(), QStringLiteral("Name29"));
+  }
+
+  void changeDBForAFolderOfTables_data()
+  {
+    QTest::addColumn<QString>("tableFile");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("the same table in another folder") << QStringLiteral("pydbf-contacts-db3.dbf") << true;
+    QTest::newRow("a table of that name with other fields") << QStringLiteral("dbase_03.dbf") << false;
+  }
+  void changeDBForAFolderOfTables()
+  {
+    // A dBASE list's database is the folder of its table files: the folder of the
+    // chosen file becomes the project's.
+    QFETCH(QString, tableFile);
+    QFETCH(bool, changed);
+    const QString fixtures = QStringLiteral(RQ_TEST_FIXTURES "/lists/dbf/");
+    const QString table = QStringLiteral("pydbf-contacts-db3");
+    QDir(m_Folder.path()).mkpath(QStringLiteral("old"));
+    QDir(m_Folder.path()).mkpath(QStringLiteral("new"));
+    const QString oldFolder = m_Folder.filePath(QStringLiteral("old"));
+    const QString chosen = m_Folder.filePath(QStringLiteral("new/") + table + QStringLiteral(".dbf"));
+    const auto copyFresh = [](const QString& from, const QString& to) {
+      QFile::remove(to);
+      return QFile::copy(from, to);
+    };
+    QVERIFY(copyFresh(fixtures + table + QStringLiteral(".dbf"), oldFolder + QStringLiteral("/") + table +
+                                                                     QStringLiteral(".dbf")));
+    QVERIFY(copyFresh(fixtures + tableFile, chosen));
+
+    CMailingListFixture fixture(m_Folder, 3);
+    fixture.m_Doc.m_DBFileType = LSK_DBASE;
+    fixture.m_Doc.m_DBFile = oldFolder.toStdString();
+    fixture.m_Doc.m_DBTable = table.toStdString();
+    fixture.m_Doc.m_DBQuery = "Select * From [" + table.toStdString() + "]";
+    fixture.m_Doc.m_DAOConnectString = "dBASE 5.0;";
+    QVERIFY(fixture.m_Doc.LoadMailingList());
+    fixture.m_Doc.LoadViews(true);
+    QCOMPARE(fixture.m_Page.GetModel()->rowCount(), 8);
+    fixture.m_Host.m_OpenFileAnswer = chosen.toStdString();
+
+    fixture.m_Page.OnChangeDB();
+
+    QCOMPARE(fixture.m_Doc.m_DBFile, (changed ? m_Folder.filePath(QStringLiteral("new")) : oldFolder).toStdString());
+    QCOMPARE(int(fixture.m_Box.m_Texts.size()), changed ? 1 : 2);
+    QCOMPARE(fixture.m_Page.GetModel()->index(0, 0).data().toString(), QStringLiteral("Anna"));
   }
 
   void theSelectionMenuCarriesItsCommands_data()
