@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include "BenchList.h"
+#include "BenchMeasure.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IProjectView.h"
@@ -25,21 +26,6 @@
 #include "ui/mailinglist/CQtMailingListHost.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-long StatusKiB(const char* field)
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0)
-      return std::atol(line.c_str() + std::string(field).size());
-  }
-  return -1;
-}
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The project view's bridges that reach the Mailing List page.
 class CListPageView : public CNullProjectView
@@ -87,16 +73,16 @@ int main(int argc, char** argv)
   const long baseKiB = StatusKiB("VmRSS:");
 
   // Opening: the list is indexed, the page filled and its first rows painted.
-  auto start = Clock::now();
+  auto start = BenchClock::now();
   doc.m_DBFileType = LSK_COMMA_TEXT;
   doc.m_DBFile = path;
   if (!doc.LoadMailingList() || doc.m_RecordCount != RECORDS)
     return 1;
-  const double indexSeconds = Seconds(start);
+  const double indexSeconds = SecondsSince(start);
   const long indexedKiB = StatusKiB("VmRSS:");
   doc.LoadViews(true);
   Paint(page);
-  const double openSeconds = Seconds(start);
+  const double openSeconds = SecondsSince(start);
   const long openKiB = StatusKiB("VmRSS:");
 
   CMailingListTable* pTable = page.GetListControl();
@@ -109,38 +95,38 @@ int main(int argc, char** argv)
   QScrollBar* pScroll = pTable->verticalScrollBar();
   const long readsBefore = pModel->GetRecordReads();
   int pages = 0;
-  start = Clock::now();
+  start = BenchClock::now();
   for (; pages < PAGES; ++pages) {
     pScroll->setValue(int(std::int64_t(pages) * (RECORDS - rowsPerPage) / (PAGES - 1)));
     Paint(page);
   }
-  const double scrollSeconds = Seconds(start);
+  const double scrollSeconds = SecondsSince(start);
   const double readsPerPage = double(pModel->GetRecordReads() - readsBefore) / pages;
   const long scrolledKiB = StatusKiB("VmRSS:");
 
   // Back to the top and straight to the end.
   pTable->scrollToTop();
   Paint(page);
-  start = Clock::now();
+  start = BenchClock::now();
   pTable->scrollToBottom();
   Paint(page);
-  const double endSeconds = Seconds(start);
+  const double endSeconds = SecondsSince(start);
 
   // Select All, then a Shift+click from the first record to the last, each redrawn.
   doc.OnUnselectAllRecipients();
   Paint(page);
-  start = Clock::now();
+  start = BenchClock::now();
   doc.OnSelectAllRecipients();
   Paint(page);
-  const double selectAllSeconds = Seconds(start);
+  const double selectAllSeconds = SecondsSince(start);
   pTable->scrollToTop();
   page.OnRecordClicked(0, false);
   pTable->scrollToBottom();
   Paint(page);
-  start = Clock::now();
+  start = BenchClock::now();
   page.OnRecordClicked(RECORDS - 1, true);
   Paint(page);
-  const double rangeSeconds = Seconds(start);
+  const double rangeSeconds = SecondsSince(start);
   if (doc.m_SelectedCount != 0)
     return 1;
 
