@@ -58,6 +58,12 @@ CMailingListView::CMailingListView(IMailingListHost& host, QWidget* pParent)
   pLayout->addLayout(pButtons);
   pLayout->addWidget(m_pList, 1);
 
+  QWidget::setTabOrder(m_pSelectRecipients, m_pClearStatus);
+  QWidget::setTabOrder(m_pClearStatus, m_pChangeDB);
+  QWidget::setTabOrder(m_pChangeDB, m_pList);
+  // The page itself takes no input: focus given to it goes to the list.
+  setFocusProxy(m_pList);
+
   connect(m_pSelectRecipients, &QPushButton::clicked, this, &CMailingListView::OnSelectRecipients);
   connect(m_pClearStatus, &QPushButton::clicked, this, &CMailingListView::OnClearStatus);
   connect(m_pChangeDB, &QPushButton::clicked, this, &CMailingListView::OnChangeDB);
