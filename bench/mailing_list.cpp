@@ -11,28 +11,10 @@
 #include <vector>
 
 #include "BenchList.h"
+#include "BenchMeasure.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/FilterComparison.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-long StatusKiB(const char* field)
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0)
-      return std::atol(line.c_str() + std::string(field).size());
-  }
-  return -1;
-}
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-}  // namespace
 
 int main()
 {
@@ -48,12 +30,12 @@ int main()
   doc.m_DBFileType = LSK_COMMA_TEXT;
   doc.m_DBFile = path;
 
-  auto start = Clock::now();
+  auto start = BenchClock::now();
   if (!doc.LoadMailingList() || doc.m_RecordCount != RECORDS)
     return 1;
-  const double indexSeconds = Seconds(start);
+  const double indexSeconds = SecondsSince(start);
 
-  start = Clock::now();
+  start = BenchClock::now();
   std::vector<std::string> values;
   std::size_t valueBytes = 0;
   for (int i = 0; i < doc.m_RecordCount; ++i) {
@@ -64,12 +46,12 @@ int main()
       return 1;
     valueBytes += values[9].size();
   }
-  const double readSeconds = Seconds(start);
+  const double readSeconds = SecondsSince(start);
 
   doc.OnUnselectAllRecipients();
-  start = Clock::now();
+  start = BenchClock::now();
   doc.SelectByQuery(2, FC_CONTAINS, "7@example", FJ_SINGLE, -1, -1, "", false);
-  const double filterSeconds = Seconds(start);
+  const double filterSeconds = SecondsSince(start);
 
   std::printf("list: %d records, 10 fields, %.1f MB (%zu bytes of notes read)\n", RECORDS, bytes / 1e6, valueBytes);
   std::printf("index:      %7.3f s  %10.0f records/s\n", indexSeconds, RECORDS / indexSeconds);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
+class QString;
+class QWidget;
+
+// What the Mailing List page needs from the main window: its modal file dialog,
+// dialogs and pop-up menu go through here, so that the window's one service shows
+// them and tests can answer them.
+class IMailingListHost
+{
+public:
+  virtual ~IMailingListHost() = default;
+
+  // An open-file dialog for an existing file; the chosen path (UTF-8), or "" when
+  // the user cancels. The filter is in Qt's "desc (pattern);;..." form.
+  virtual std::string GetOpenFileName(QWidget* pParent, const QString& title, const QString& filter,
+                                      const QString& defaultSuffix) = 0;
+  // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
+  virtual int RunModal(QDialog& dialog) = 0;
+  // Shows a pop-up menu at a screen point; the chosen action, or null.
+  virtual QAction* PopupMenu(QMenu& menu, const QPoint& screenPoint) = 0;
+};
