@@ -49,17 +49,16 @@ CMsgPreviewDlg::CMsgPreviewDlg(CRavenqulDoc& doc, std::string programDir, IMessa
       m_pMerge(std::make_unique<CPreviewMerge>(doc))
 {
   setWindowTitle(QStringLiteral("Message Preview"));
-  m_wndFirst = new QPushButton(QStringLiteral("First Record"), this);
-  m_wndPrevious = new QPushButton(QStringLiteral("Previous"), this);
-  m_wndNext = new QPushButton(QStringLiteral("Next"), this);
-  m_wndLast = new QPushButton(QStringLiteral("Last Record"), this);
+  auto* first = new QPushButton(QStringLiteral("First Record"), this);
+  auto* previous = new QPushButton(QStringLiteral("Previous"), this);
+  auto* next = new QPushButton(QStringLiteral("Next"), this);
+  auto* last = new QPushButton(QStringLiteral("Last Record"), this);
   m_wndHtmlPreview = new QPushButton(QStringLiteral("HTML Preview"), this);
   m_wndTextPreview = new QPushButton(QStringLiteral("Text Preview"), this);
   // Pressed in, the body shows as its readable text; out, as the message holds it.
   m_wndTextPreview->setCheckable(true);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button :
-       {m_wndFirst, m_wndPrevious, m_wndNext, m_wndLast, m_wndHtmlPreview, m_wndTextPreview}) {
+  for (QPushButton* button : {first, previous, next, last, m_wndHtmlPreview, m_wndTextPreview}) {
     // No button is the default: Enter presses the focused one and otherwise ends
     // the preview (keyPressEvent).
     button->setAutoDefault(false);
@@ -87,10 +86,10 @@ CMsgPreviewDlg::CMsgPreviewDlg(CRavenqulDoc& doc, std::string programDir, IMessa
   layout->addWidget(m_wndBody, 1);
   resize(640, 440);
 
-  connect(m_wndFirst, &QPushButton::clicked, this, [this] { OnFirstRecord(); });
-  connect(m_wndPrevious, &QPushButton::clicked, this, [this] { OnPreviousRecord(); });
-  connect(m_wndNext, &QPushButton::clicked, this, [this] { OnNextRecord(); });
-  connect(m_wndLast, &QPushButton::clicked, this, [this] { OnLastRecord(); });
+  connect(first, &QPushButton::clicked, this, [this] { OnFirstRecord(); });
+  connect(previous, &QPushButton::clicked, this, [this] { OnPreviousRecord(); });
+  connect(next, &QPushButton::clicked, this, [this] { OnNextRecord(); });
+  connect(last, &QPushButton::clicked, this, [this] { OnLastRecord(); });
   connect(m_wndHtmlPreview, &QPushButton::clicked, this, [this] { OnHtmlPreview(); });
   connect(m_wndTextPreview, &QPushButton::clicked, this, [this] { OnTextPreview(); });
 

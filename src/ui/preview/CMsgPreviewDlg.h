@@ -59,10 +59,6 @@ protected:
 private:
   void ShowBody();
 
-  QPushButton* m_wndFirst = nullptr;
-  QPushButton* m_wndPrevious = nullptr;
-  QPushButton* m_wndNext = nullptr;
-  QPushButton* m_wndLast = nullptr;
   QPushButton* m_wndHtmlPreview = nullptr;
   QPushButton* m_wndTextPreview = nullptr;
   QLineEdit* m_wndTo = nullptr;

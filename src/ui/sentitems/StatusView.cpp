@@ -26,11 +26,9 @@ std::string CannotWriteText(const std::string& path) { return "The sent items co
 StatusView::StatusView(IMessageBox& messageBox, IClock& clock, ReportFileChooser chooseReportFile, QWidget* parent)
     : QWidget(parent), m_MessageBox(messageBox), m_Clock(clock), m_ChooseReportFile(std::move(chooseReportFile))
 {
-  m_wndDelete = new QPushButton(QStringLiteral("&Delete"), this);
-  m_wndDeleteAll = new QPushButton(QStringLiteral("Delete &All"), this);
-  m_wndSave = new QPushButton(QStringLiteral("&Save"), this);
-  for (QPushButton* button : {m_wndDelete, m_wndDeleteAll, m_wndSave})
-    button->setAutoDefault(false);
+  auto* deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
+  auto* deleteAllButton = new QPushButton(QStringLiteral("Delete &All"), this);
+  auto* saveButton = new QPushButton(QStringLiteral("&Save"), this);
 
   m_pModel = new CSentItemsModel(this);
   m_wndList = new QTableView(this);
@@ -56,38 +54,37 @@ StatusView::StatusView(IMessageBox& messageBox, IClock& clock, ReportFileChooser
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
-  buttons->addWidget(m_wndDelete);
-  buttons->addWidget(m_wndDeleteAll);
-  buttons->addWidget(m_wndSave);
+  for (QPushButton* button : {deleteButton, deleteAllButton, saveButton}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addLayout(buttons);
   layout->addWidget(m_wndList, 1);
-  setTabOrder(m_wndDelete, m_wndDeleteAll);
-  setTabOrder(m_wndDeleteAll, m_wndSave);
-  setTabOrder(m_wndSave, m_wndList);
+  setTabOrder(deleteButton, deleteAllButton);
+  setTabOrder(deleteAllButton, saveButton);
+  setTabOrder(saveButton, m_wndList);
 
-  connect(m_wndDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(m_wndDeleteAll, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
-  connect(m_wndSave, &QPushButton::clicked, this, [this] { OnSave(); });
+  connect(deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(deleteAllButton, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
+  connect(saveButton, &QPushButton::clicked, this, [this] { OnSave(); });
 }
 
 StatusView::~StatusView() = default;
 
 const std::vector<CSentItem>& StatusView::Rows() const { return m_pModel->Items(); }
 
-std::string StatusView::GetStatusFilePath()
+std::string StatusView::GetStatusFilePath() const
 {
-  m_StatusFile = CSentItemsFile::StatusFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
-  return m_StatusFile;
+  return CSentItemsFile::StatusFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
 }
 
-std::string StatusView::GetArchiveFilePath()
+std::string StatusView::GetArchiveFilePath() const
 {
-  m_ArchiveFile = CSentItemsFile::ArchiveFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
-  return m_ArchiveFile;
+  return CSentItemsFile::ArchiveFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
 }
 
 void StatusView::AddStatusEntry(int /*record*/, const std::string& address, int code, const std::string& statusText)

@@ -11,7 +11,6 @@ class CRavenqulDoc;
 class CSentItemsModel;
 class IClock;
 class IMessageBox;
-class QPushButton;
 class QTableView;
 
 // The Sent Items page of the project view: one row per send result, and the
@@ -65,8 +64,9 @@ public:
   void FlushPendingEntries();
   // Writes the rows in the status file's line format; a failure is reported.
   bool WriteStatusReport(const std::string& path);
-  std::string GetStatusFilePath();
-  std::string GetArchiveFilePath();
+  // The two files beside the project, from the document's current path.
+  std::string GetStatusFilePath() const;
+  std::string GetArchiveFilePath() const;
 
   // The rows as shown, and the results still waiting for the list.
   const std::vector<CSentItem>& Rows() const;
@@ -87,14 +87,9 @@ private:
   IMessageBox& m_MessageBox;
   IClock& m_Clock;
   ReportFileChooser m_ChooseReportFile;
-  std::string m_StatusFile;
-  std::string m_ArchiveFile;
   CRavenqulDoc* m_pDoc = nullptr;
   int m_ArchiveThreshold = DEFAULT_ARCHIVE_THRESHOLD;
   std::vector<CSentItem> m_Pending;
   CSentItemsModel* m_pModel = nullptr;
   QTableView* m_wndList = nullptr;
-  QPushButton* m_wndDelete = nullptr;
-  QPushButton* m_wndDeleteAll = nullptr;
-  QPushButton* m_wndSave = nullptr;
 };
