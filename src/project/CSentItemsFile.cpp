@@ -1,9 +1,11 @@
 #include "project/CSentItemsFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
@@ -45,6 +47,31 @@ std::string CleanField(std::string field)
   if (!field.empty() && static_cast<unsigned char>(field.back()) < 0x20)
     field.pop_back();
   return field;
+}
+
+// The flag of a line written by this program or the Windows one is a number. A line
+// that starts otherwise is the tail of a broken line (a status text that held a line
+// break in an older file) or damage, and would show a stranger's text as an address.
+bool IsFlagField(const std::string& field)
+{
+  return !field.empty() && field.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Lines appended by this program are UTF-8, lines of a file begun by the Windows
+// program are Windows-1252: a file may hold both, so each line is taken as it is.
+std::string DecodeLine(std::string_view line)
+{
+  if (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
+  return IsValidUtf8(line) ? std::string(line) : Cp1252ToUtf8(line);
+}
+
+// A line as the archive compares it: without its line end, in UTF-8.
+std::string LineKey(std::string_view line)
+{
+  if (!line.empty() && line.back() == '\n')
+    line.remove_suffix(1);
+  return DecodeLine(line);
 }
 
 }  // namespace
@@ -96,17 +123,17 @@ bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items
   std::string bytes;
   if (!ReadWholeFile(path, bytes))
     return false;
-  const std::string text = DecodeFileText(bytes);
+  std::string_view text = bytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    text.remove_prefix(3);
   items.clear();
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos)
       end = text.size();
-    std::string line = text.substr(start, end - start);
+    const std::string line = DecodeLine(text.substr(start, end - start));
     start = end + 1;
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
 
     // The first three commas separate flag, address and time; the status text is
     // the rest of the line, so a server reply that holds a comma reads back whole.
@@ -120,13 +147,13 @@ bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items
       from = comma + 1;
     }
     fields.push_back(line.substr(from));
-    if (fields.size() < 2)
+    if (fields.size() < 2 || !IsFlagField(fields[0]))
       continue;
     // The last field held the line end in the older reader: an empty one reads as a blank.
     if (fields.back().empty())
       fields.back() = " ";
     CSentItem item;
-    item.m_bSent = std::atoi(CleanField(fields[0]).c_str()) != 0;
+    item.m_bSent = std::atoi(fields[0].c_str()) != 0;
     item.m_Address = CleanField(fields[1]);
     if (fields.size() > 2)
       item.m_Time = CleanField(fields[2]);
@@ -139,12 +166,53 @@ bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items
 
 bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::string& archivePath)
 {
-  std::string lines;
-  if (!ReadWholeFile(statusPath, lines))
+  std::string status;
+  if (!ReadWholeFile(statusPath, status))
     return false;
+
+  // A user who keeps the entries after archiving them has them archived again at the
+  // next save: only the lines the archive does not hold yet are added. Lines are
+  // counted, since the same address may fail twice within a minute.
+  std::vector<std::string_view> lines;
+  std::unordered_map<std::string, int> archived;
+  for (std::size_t start = 0; start < status.size();) {
+    std::size_t end = status.find('\n', start);
+    end = end == std::string::npos ? status.size() : end + 1;
+    lines.push_back(std::string_view(status).substr(start, end - start));
+    archived.emplace(LineKey(lines.back()), 0);
+    start = end;
+  }
+  if (FILE* archive = std::fopen(archivePath.c_str(), "re")) {
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length = 0;
+    while ((length = getline(&buffer, &capacity, archive)) > 0) {
+      const auto it = archived.find(LineKey(std::string_view(buffer, static_cast<std::size_t>(length))));
+      if (it != archived.end())
+        ++it->second;
+    }
+    std::free(buffer);
+    const bool readFailed = std::ferror(archive) != 0;
+    std::fclose(archive);
+    if (readFailed)
+      return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+
+  std::string added;
+  for (const std::string_view line : lines) {
+    int& count = archived[LineKey(line)];
+    if (count > 0)
+      --count;
+    else
+      added += line;
+  }
+  if (added.empty())
+    return true;
   const int fd = open(archivePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0)
     return false;
-  const bool ok = write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+  const bool ok = write(fd, added.data(), added.size()) == static_cast<ssize_t>(added.size());
   return (close(fd) == 0) && ok;
 }

@@ -30,8 +30,11 @@ public:
   static bool Append(const std::string& path, const CSentItem& item);
   // Rewrites the file from the list, each text cut to 255 bytes.
   static bool Write(const std::string& path, const std::vector<CSentItem>& items);
-  // The entries of the file; false when it cannot be read.
+  // The entries of the file; false when it cannot be read. Lines may be of any
+  // length, in UTF-8 or Windows-1252; a line that does not start with its flag
+  // number is skipped.
   static bool Read(const std::string& path, std::vector<CSentItem>& items);
-  // Adds the status file's lines unchanged to the end of the archive.
+  // Adds the status file's lines, unchanged, to the end of the archive, except those
+  // the archive holds already.
   static bool AppendToArchive(const std::string& statusPath, const std::string& archivePath);
 };

@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 class SentItemsFileTest : public HomeTest
 {
 };
@@ -80,14 +82,45 @@ TEST_F(SentItemsFileTest, ShortAndOddLinesFromOlderFiles)
   EXPECT_FALSE(CSentItemsFile::Read(m_Home.Path("missing.txt"), items));
 }
 
-TEST_F(SentItemsFileTest, ArchivingAppendsTheStatusLines)
+TEST_F(SentItemsFileTest, DamagedLinesAreSkippedAndEachLineKeepsItsOwnEncoding)
+{
+  const std::string path = m_Home.Path("damaged.txt");
+  // The Windows program wrote a status text with a line break as two lines; its
+  // tail starts with no flag. A crash may leave NUL bytes; a long line is whole.
+  const std::string longText(5000, 'x');
+  WriteTestFile(path, "0,ann@example.com,Mon 01/05/2026 09:00 AM,550 rejected\r\n"
+                      "user unknown, try later\r\n"
+                      "\0\0\0\0,\0\0\r\n"
+                      ",no@flag,t,s\r\n"
+                      "1,j\xFCrgen@example.com,t,Gr\xFC\xDF\x80\r\n"
+                      "1,zo\xC3\xAB@example.com,t,"s + longText + "\r\n");
+  std::vector<CSentItem> items;
+  ASSERT_TRUE(CSentItemsFile::Read(path, items));
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].m_StatusText, "550 rejected");
+  EXPECT_EQ(items[1].m_Address, "j\u00FCrgen@example.com");
+  EXPECT_EQ(items[1].m_StatusText, "Gr\u00FC\u00DF\u20AC");
+  EXPECT_EQ(items[2].m_Address, "zo\u00EB@example.com") << "a UTF-8 line beside Windows-1252 ones stays UTF-8";
+  EXPECT_EQ(items[2].m_StatusText, longText);
+}
+
+TEST_F(SentItemsFileTest, ArchivingAddsOnlyLinesNotArchivedBefore)
 {
   const std::string status = m_Home.Path("s.txt");
   const std::string archive = m_Home.Path("a.txt");
-  WriteTestFile(status, "1,a@b,t,Success\r\n");
+  WriteTestFile(status, "1,a@b,t,Success\r\n0,c@d,t,Failed\r\n");
   ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive));
+  EXPECT_EQ(ReadTestFile(archive), "1,a@b,t,Success\r\n0,c@d,t,Failed\r\n");
   ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive));
-  EXPECT_EQ(ReadTestFile(archive), "1,a@b,t,Success\r\n1,a@b,t,Success\r\n");
+  EXPECT_EQ(ReadTestFile(archive), "1,a@b,t,Success\r\n0,c@d,t,Failed\r\n") << "kept entries archived twice";
+
+  // The same result twice within a minute is two lines; a line the Windows program
+  // archived in Windows-1252 is the same line in UTF-8.
+  WriteTestFile(archive, "0,\xFC@x,t,Failed\r\n");
+  WriteTestFile(status, "0,\xC3\xBC@x,t,Failed\r\n1,a@b,t,Success\r\n1,a@b,t,Success\r\n");
+  ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive));
+  EXPECT_EQ(ReadTestFile(archive), "0,\xFC@x,t,Failed\r\n1,a@b,t,Success\r\n1,a@b,t,Success\r\n");
+
   EXPECT_FALSE(CSentItemsFile::AppendToArchive(m_Home.Path("none"), archive));
 }
 

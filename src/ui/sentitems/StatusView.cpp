@@ -1,0 +1,194 @@
+#include "ui/sentitems/StatusView.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/IClock.h"
+#include "platform/IMessageBox.h"
+#include "project/CRavenqulDoc.h"
+#include "project/SendResult.h"
+#include "ui/sentitems/CSentItemsModel.h"
+#include "ui/sentitems/StatusImages.h"
+
+namespace {
+
+constexpr int COLUMN_WIDTHS[CSentItemsModel::COLUMN_COUNT] = {200, 200, 600};
+
+std::string CannotWriteText(const std::string& path) { return "The sent items could not be written to " + path + "."; }
+
+}  // namespace
+
+StatusView::StatusView(IMessageBox& messageBox, IClock& clock, ReportFileChooser chooseReportFile, QWidget* parent)
+    : QWidget(parent), m_MessageBox(messageBox), m_Clock(clock), m_ChooseReportFile(std::move(chooseReportFile))
+{
+  auto* deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
+  auto* deleteAllButton = new QPushButton(QStringLiteral("Delete &All"), this);
+  auto* saveButton = new QPushButton(QStringLiteral("&Save"), this);
+
+  m_pModel = new CSentItemsModel(this);
+  m_wndList = new QTableView(this);
+  m_wndList->setModel(m_pModel);
+  m_wndList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_wndList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_wndList->setShowGrid(true);
+  m_wndList->setWordWrap(false);
+  m_wndList->setSortingEnabled(false);
+  m_wndList->setIconSize(STATUS_IMAGE_SIZE);
+  m_wndList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_wndList->verticalHeader()->hide();
+  // Rows of one height are laid out without measuring each of many thousands.
+  m_wndList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_wndList->verticalHeader()->setDefaultSectionSize(
+      std::max(fontMetrics().height(), STATUS_IMAGE_SIZE.height()) + 6);
+  QHeaderView* header = m_wndList->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setHighlightSections(false);
+  for (int column = 0; column < CSentItemsModel::COLUMN_COUNT; ++column)
+    header->resizeSection(column, COLUMN_WIDTHS[column]);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(0);
+  for (QPushButton* button : {deleteButton, deleteAllButton, saveButton}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addLayout(buttons);
+  layout->addWidget(m_wndList, 1);
+  setTabOrder(deleteButton, deleteAllButton);
+  setTabOrder(deleteAllButton, saveButton);
+  setTabOrder(saveButton, m_wndList);
+
+  connect(deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(deleteAllButton, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
+  connect(saveButton, &QPushButton::clicked, this, [this] { OnSave(); });
+}
+
+StatusView::~StatusView() = default;
+
+const std::vector<CSentItem>& StatusView::Rows() const { return m_pModel->Items(); }
+
+std::string StatusView::GetStatusFilePath() const
+{
+  return CSentItemsFile::StatusFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
+}
+
+std::string StatusView::GetArchiveFilePath() const
+{
+  return CSentItemsFile::ArchiveFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
+}
+
+void StatusView::AddStatusEntry(int /*record*/, const std::string& address, int code, const std::string& statusText)
+{
+  m_Pending.push_back({code == SR_SENT, address, CSentItemsFile::FormatTime(m_Clock.Now()), statusText});
+  // While another page is in front, as during a send run, the hidden list is not
+  // updated for every message.
+  if (PendingCount() >= PENDING_CAPACITY || isVisible())
+    FlushPendingEntries();
+}
+
+void StatusView::FlushPendingEntries() { m_pModel->Append(m_Pending); }
+
+void StatusView::ClearStatusList()
+{
+  m_Pending.clear();
+  m_pModel->SetItems({});
+}
+
+void StatusView::showEvent(QShowEvent* event)
+{
+  QWidget::showEvent(event);
+  FlushPendingEntries();
+}
+
+bool StatusView::WriteStatusReport(const std::string& path)
+{
+  if (CSentItemsFile::Write(path, Rows()))
+    return true;
+  m_MessageBox.Show(CannotWriteText(path), MB_OK);
+  return false;
+}
+
+void StatusView::SaveStatusList(bool bSaving)
+{
+  if (!bSaving || m_pDoc == nullptr)
+    return;
+  FlushPendingEntries();
+  const std::string statusPath = GetStatusFilePath();
+  if (static_cast<long long>(Rows().size()) <= m_ArchiveThreshold ||
+      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES) {
+    WriteStatusReport(statusPath);
+    return;
+  }
+  Archive(statusPath);
+}
+
+void StatusView::Archive(const std::string& statusPath)
+{
+  // The status file first holds exactly the rows; the archive then takes those of
+  // its lines it does not hold yet, so rows kept after an earlier archiving are not
+  // archived twice.
+  const std::string archivePath = GetArchiveFilePath();
+  if (!WriteStatusReport(statusPath))
+    return;
+  if (!CSentItemsFile::AppendToArchive(statusPath, archivePath)) {
+    m_MessageBox.Show("The sent items could not be archived to " + archivePath + ".", MB_OK);
+    return;
+  }
+  OnDeleteAll();
+  m_MessageBox.Show(MSG_ARCHIVED + archivePath, MB_OK);
+  WriteStatusReport(statusPath);
+}
+
+void StatusView::LoadStatusList(bool bLoad)
+{
+  if (m_pDoc == nullptr)
+    return;
+  if (!bLoad) {
+    update();
+    return;
+  }
+  m_Pending.clear();
+  std::vector<CSentItem> items;
+  const std::string statusPath = GetStatusFilePath();
+  // A project that has sent nothing yet has no status file. One that is there but
+  // cannot be read is said, since the next save would write the empty list over it.
+  std::error_code ignored;
+  if (!CSentItemsFile::Read(statusPath, items) && std::filesystem::exists(statusPath, ignored))
+    m_MessageBox.Show("The sent items could not be read from " + statusPath + ".", MB_OK);
+  m_pModel->SetItems(std::move(items));
+}
+
+void StatusView::OnDelete()
+{
+  std::vector<int> rows;
+  for (const QModelIndex& index : m_wndList->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  m_pModel->RemoveRows(std::move(rows));
+}
+
+void StatusView::OnDeleteAll()
+{
+  if (m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) == IDYES)
+    m_pModel->SetItems({});
+}
+
+void StatusView::OnSave()
+{
+  std::string path = m_ChooseReportFile(REPORT_TITLE, REPORT_FILTER);
+  if (path.empty())
+    return;
+  // A name without an extension gets ".txt"; any other extension stays as chosen.
+  if (std::filesystem::path(path).extension().empty())
+    path += ".txt";
+  WriteStatusReport(path);
+}
