@@ -75,7 +75,35 @@ CMailServerConfigurationDlg::CMailServerConfigurationDlg(CMailServerConfiguratio
                                                          PasswordKeeping keeping, QWidget* parent)
     : CModalDialog(QStringLiteral("Mail Server Configuration"), parent), m_Record(record), m_MessageBox(messageBox)
 {
-  // Outgoing Mail Server
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(MakeOutgoingGroup(record));
+  layout->addWidget(MakeAuthenticationGroup(record, keeping));
+  layout->addWidget(MakeConnectionGroup(record));
+  AddButtons(layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+
+  SetTabOrder({m_pSmtpServer, m_pSmtpPort, m_pSmtpPortDefault, m_pAuthNone, m_pAuthSmtp, m_pAuthPop, m_pUsername,
+               m_pPassword, m_pPopServer, m_pPopPort, m_pPopPortDefault, m_pTimeout, m_pRetries, m_pDelay,
+               m_pConnectionDefault, m_pOkButton, m_pCancelButton, m_pDirectSend, m_pIspServer, m_pSSL,
+               m_pConnections, m_pHeloHostname, m_pStartTLS});
+
+  // The Default buttons set their own fields and keep everything else as typed.
+  connect(m_pSmtpPortDefault, &QPushButton::clicked, this, [this] { m_pSmtpPort->setText(SMTP_PORT_DEFAULT); });
+  connect(m_pPopPortDefault, &QPushButton::clicked, this, [this] { m_pPopPort->setText(POP_PORT_DEFAULT); });
+  connect(m_pConnectionDefault, &QPushButton::clicked, this, [this] {
+    ShowNumbers(TIMEOUT_DEFAULT, DELAY_DEFAULT, RETRIES_DEFAULT, CONNECTIONS_DEFAULT);
+    m_pHeloHostname->clear();
+  });
+  connect(m_pAuthentication, &QButtonGroup::idClicked, this, &CMailServerConfigurationDlg::UpdateAuthenticationControls);
+  connect(m_pServerType, &QButtonGroup::idClicked, this, &CMailServerConfigurationDlg::UpdateServerControls);
+
+  UpdateAuthenticationControls(record.m_AuthenticationType);
+  UpdateServerControls(record.m_MailServerType);
+}
+
+int CMailServerConfigurationDlg::Indent() const { return m_pDirectSend->sizeHint().height(); }
+
+QGroupBox* CMailServerConfigurationDlg::MakeOutgoingGroup(const CMailServerConfiguration& record)
+{
   auto* outgoing = new QGroupBox(QStringLiteral("Outgoing Mail Server"), this);
   m_pServerType = new QButtonGroup(this);
   m_pDirectSend = MakeRadio("directSend", "My ISP does not provide an outgoing mail server (Direct Send)", m_pServerType,
@@ -92,7 +120,7 @@ CMailServerConfigurationDlg::CMailServerConfigurationDlg(CMailServerConfiguratio
   m_pStartTLS = MakeCheck("startTls", "Start TLS", record.m_StartTLS, outgoing);
   m_pSmtpPortDefault = MakeDefaultButton("smtpPortDefault", outgoing);
 
-  const int indent = m_pDirectSend->sizeHint().height();
+  const int indent = Indent();
   auto* serverRow = new QHBoxLayout;
   serverRow->addSpacing(indent);
   serverRow->addWidget(m_pSmtpServerLabel);
@@ -112,8 +140,12 @@ CMailServerConfigurationDlg::CMailServerConfigurationDlg(CMailServerConfiguratio
   outgoingLayout->addWidget(m_pIspServer);
   outgoingLayout->addLayout(serverRow);
   outgoingLayout->addLayout(tlsRow);
+  return outgoing;
+}
 
-  // Mail Server Authentication
+QGroupBox* CMailServerConfigurationDlg::MakeAuthenticationGroup(const CMailServerConfiguration& record,
+                                                                PasswordKeeping keeping)
+{
   auto* authentication = new QGroupBox(QStringLiteral("Mail Server Authentication"), this);
   m_pAuthentication = new QButtonGroup(this);
   m_pAuthNone = MakeRadio("authNone", "None", m_pAuthentication, AUTH_NONE, record.m_AuthenticationType, authentication);
@@ -138,6 +170,7 @@ CMailServerConfigurationDlg::CMailServerConfigurationDlg(CMailServerConfiguratio
   m_pPopPort->setFixedWidth(CharsWide(m_pPopPort, 8));
   m_pPopPortDefault = MakeDefaultButton("popPortDefault", authentication);
 
+  const int indent = Indent();
   auto* radioRow = new QHBoxLayout;
   radioRow->addWidget(m_pAuthNone);
   radioRow->addSpacing(indent);
@@ -161,8 +194,11 @@ CMailServerConfigurationDlg::CMailServerConfigurationDlg(CMailServerConfiguratio
   auto* authenticationLayout = new QVBoxLayout(authentication);
   authenticationLayout->addLayout(radioRow);
   authenticationLayout->addLayout(loginGrid);
+  return authentication;
+}
 
-  // Connection Settings
+QGroupBox* CMailServerConfigurationDlg::MakeConnectionGroup(const CMailServerConfiguration& record)
+{
   auto* connection = new QGroupBox(QStringLiteral("Connection Settings"), this);
   const int numberWidth = CharsWide(connection, 7);
   m_pConnections = MakeLineEdit("connections", "", connection);
@@ -188,30 +224,7 @@ CMailServerConfigurationDlg::CMailServerConfigurationDlg(CMailServerConfiguratio
   connectionGrid->addWidget(m_pHeloHostname, 3, 1, 1, 3);
   connectionGrid->addWidget(m_pConnectionDefault, 3, 5);
   connectionGrid->setColumnStretch(4, 1);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(outgoing);
-  layout->addWidget(authentication);
-  layout->addWidget(connection);
-  AddButtons(layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
-
-  SetTabOrder({m_pSmtpServer, m_pSmtpPort, m_pSmtpPortDefault, m_pAuthNone, m_pAuthSmtp, m_pAuthPop, m_pUsername,
-               m_pPassword, m_pPopServer, m_pPopPort, m_pPopPortDefault, m_pTimeout, m_pRetries, m_pDelay,
-               m_pConnectionDefault, m_pOkButton, m_pCancelButton, m_pDirectSend, m_pIspServer, m_pSSL,
-               m_pConnections, m_pHeloHostname, m_pStartTLS});
-
-  // The Default buttons set their own fields and keep everything else as typed.
-  connect(m_pSmtpPortDefault, &QPushButton::clicked, this, [this] { m_pSmtpPort->setText(SMTP_PORT_DEFAULT); });
-  connect(m_pPopPortDefault, &QPushButton::clicked, this, [this] { m_pPopPort->setText(POP_PORT_DEFAULT); });
-  connect(m_pConnectionDefault, &QPushButton::clicked, this, [this] {
-    ShowNumbers(TIMEOUT_DEFAULT, DELAY_DEFAULT, RETRIES_DEFAULT, CONNECTIONS_DEFAULT);
-    m_pHeloHostname->clear();
-  });
-  connect(m_pAuthentication, &QButtonGroup::idClicked, this, &CMailServerConfigurationDlg::UpdateAuthenticationControls);
-  connect(m_pServerType, &QButtonGroup::idClicked, this, &CMailServerConfigurationDlg::UpdateServerControls);
-
-  UpdateAuthenticationControls(record.m_AuthenticationType);
-  UpdateServerControls(record.m_MailServerType);
+  return connection;
 }
 
 void CMailServerConfigurationDlg::ShowNumbers(int timeout, int delay, int retries, unsigned connections)

@@ -9,6 +9,7 @@ class IMessageBox;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,11 @@ protected:
   bool OnOK() override;
 
 private:
+  QGroupBox* MakeOutgoingGroup(const CMailServerConfiguration& record);
+  QGroupBox* MakeAuthenticationGroup(const CMailServerConfiguration& record, PasswordKeeping keeping);
+  QGroupBox* MakeConnectionGroup(const CMailServerConfiguration& record);
+  // The step by which the server fields stand in under the radio buttons.
+  int Indent() const;
   void ShowNumbers(int timeout, int delay, int retries, unsigned connections);
   void UpdateAuthenticationControls(int authenticationType);
   void UpdateServerControls(int mailServerType);
