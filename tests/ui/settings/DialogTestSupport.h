@@ -60,6 +60,8 @@ enum class LeaveBy
   CloseBox,
 };
 
+Q_DECLARE_METATYPE(LeaveBy)
+
 inline void Leave(QDialog& dialog, LeaveBy way)
 {
   switch (way) {
@@ -73,6 +75,15 @@ inline void Leave(QDialog& dialog, LeaveBy way)
       dialog.close();
       break;
   }
+}
+
+// The rows of a test that leaves the dialog each way: column "way".
+inline void AddLeaveByRows()
+{
+  QTest::addColumn<LeaveBy>("way");
+  QTest::newRow("Cancel") << LeaveBy::CancelButton;
+  QTest::newRow("Esc") << LeaveBy::Escape;
+  QTest::newRow("close box") << LeaveBy::CloseBox;
 }
 
 inline void ClickOk(QDialog& dialog) { Control<QAbstractButton>(dialog, "ok")->click(); }
@@ -93,4 +104,3 @@ inline QStringList TabOrder(QWidget& dialog, const char* first)
   return names;
 }
 
-Q_DECLARE_METATYPE(LeaveBy)

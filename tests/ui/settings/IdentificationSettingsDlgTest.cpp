@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <type_traits>
 
 #include "DialogTestSupport.h"
 #include "settings/CIdentificationSettings.h"
@@ -94,10 +93,7 @@ private slots:
 
   void LeavingWithoutOkChangesNothing_data()
   {
-    QTest::addColumn<LeaveBy>("way");
-    QTest::newRow("Cancel") << LeaveBy::CancelButton;
-    QTest::newRow("Esc") << LeaveBy::Escape;
-    QTest::newRow("close box") << LeaveBy::CloseBox;
+    AddLeaveByRows();
   }
 
   void LeavingWithoutOkChangesNothing()
@@ -174,8 +170,6 @@ private slots:
   void AFailedWriteIsReportedAndKeepsTheDialogOpen()
   {
     CIdentificationSettings record;
-    if constexpr (std::is_void_v<decltype(record.SaveSettings())>)
-      QSKIP("these settings records do not report a failed write");
     // The profile's folder is a file: nothing can be written there.
     WriteTestFile(m_pHome->Path("blocked"), "");
     SetRegistryProfilePath(m_pHome->Path("blocked/Ravenquill.ini"));

@@ -74,10 +74,7 @@ private slots:
 
   void LeavingWithoutOkChangesNothing_data()
   {
-    QTest::addColumn<LeaveBy>("way");
-    QTest::newRow("Cancel") << LeaveBy::CancelButton;
-    QTest::newRow("Esc") << LeaveBy::Escape;
-    QTest::newRow("close box") << LeaveBy::CloseBox;
+    AddLeaveByRows();
   }
 
   void LeavingWithoutOkChangesNothing()

@@ -139,10 +139,7 @@ private slots:
 
   void CancellingDropsAPendingSchedule_data()
   {
-    QTest::addColumn<LeaveBy>("way");
-    QTest::newRow("Cancel") << LeaveBy::CancelButton;
-    QTest::newRow("Esc") << LeaveBy::Escape;
-    QTest::newRow("close box") << LeaveBy::CloseBox;
+    AddLeaveByRows();
   }
 
   void CancellingDropsAPendingSchedule()
