@@ -11,6 +11,7 @@
 
 #include "settings/CIdentificationSettings.h"
 #include "ui/settings/DialogControls.h"
+#include "ui/settings/ProfileValueLimit.h"
 #include "ui/settings/SaveSettingsRecord.h"
 #include "ui/settings/WidgetText.h"
 
@@ -50,6 +51,7 @@ bool CIdentificationSettingsDlg::OnOK()
   edited.m_EmailAddress = FromLineText(m_pEmailAddress->text(), m_Record.m_EmailAddress);
   edited.m_Name = FromLineText(m_pName->text(), m_Record.m_Name);
   edited.m_Signature = FromMultiLineText(RawText(*m_pSignature), m_Record.m_Signature);
+  CutToProfileValue(edited.m_Signature, "signature", m_MessageBox);
   edited.m_AddSignature = m_pAddSignature->isChecked() ? 1 : 0;
   if (!SaveSettingsRecord(edited, m_MessageBox))
     return false;

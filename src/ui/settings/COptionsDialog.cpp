@@ -12,6 +12,7 @@
 
 #include "settings/COptionsDlg.h"
 #include "ui/settings/DialogControls.h"
+#include "ui/settings/ProfileValueLimit.h"
 #include "ui/settings/SaveSettingsRecord.h"
 #include "ui/settings/WidgetText.h"
 
@@ -59,6 +60,7 @@ bool COptionsDialog::OnOK()
 {
   COptionsDlg edited = m_Record;
   edited.m_UserHeader = FromMultiLineText(RawText(*m_pUserHeader), m_Record.m_UserHeader);
+  CutToProfileValue(edited.m_UserHeader, "user header text", m_MessageBox);
   edited.m_Importance = m_pImportance->currentIndex();
   edited.m_bReadReceipt = m_pReadReceipt->isChecked() ? 1 : 0;
   edited.m_MessageFormat = m_pMessageFormat->currentIndex();

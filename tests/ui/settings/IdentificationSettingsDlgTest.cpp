@@ -91,6 +91,22 @@ private slots:
     QCOMPARE(saved.m_Signature, std::string("first\nsecond"));
   }
 
+  void ASignatureTooLongForTheProfileIsCutWithANotice()
+  {
+    CIdentificationSettings record;
+    CRecordingMessageBox messageBox;
+    CIdentificationSettingsDlg dialog(record, messageBox);
+    // 1998 bytes, then a two-byte character that would end past the limit.
+    Control<QPlainTextEdit>(dialog, "signature")->setPlainText(QString(1998, QChar('s')) + QStringLiteral("ëë"));
+    ClickOk(dialog);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(messageBox.Texts(),
+             QStringList{"The signature is longer than 1999 bytes: only its first 1998 bytes are kept."});
+    QCOMPARE(record.m_Signature, std::string(1998, 's'));
+    QCOMPARE(CIdentificationSettings().m_Signature, std::string(1998, 's'));
+  }
+
   void LeavingWithoutOkChangesNothing_data()
   {
     AddLeaveByRows();
