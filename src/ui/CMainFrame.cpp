@@ -11,7 +11,10 @@
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "settings/ProfileStore.h"
+#include "ui/CPageHost.h"
 #include "ui/CProjectView.h"
+#include "ui/DialogParent.h"
+#include "ui/settings/CIdentificationSettingsDlg.h"
 #include "ui/CommandIds.h"
 #include "ui/NormalFont.h"
 #include "ui/bridges/CQtEventPump.h"
@@ -49,7 +52,8 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
   m_RecentFiles.ReadList();
 
   const QFont normalFont = ToQFont(m_App.m_NormalFont);
-  m_pView = new CProjectView(this, normalFont);
+  m_pPageHost = std::make_unique<CPageHost>(m_Desktop, m_pCurrentDocument, m_MergeFieldText);
+  m_pView = new CProjectView(this, normalFont, *m_pPageHost, m_MessageBox, m_Clock);
   setCentralWidget(m_pView);
   m_pStatusLine = std::make_unique<CQtStatusLine>(*statusBar(), normalFont);
   m_pSendController = std::make_unique<CSendController>(*this, m_MessageBox, *m_pStatusLine, *m_pTimers,
@@ -131,11 +135,9 @@ bool CMainFrame::IsExitAfterSend() { return m_App.m_bExitAfterSend; }
 
 std::string CMainFrame::GetProgramDir() { return m_App.m_ProgramDir; }
 
-int CMainFrame::ShowIdentificationDialog(CIdentificationSettings&)
+int CMainFrame::ShowIdentificationDialog(CIdentificationSettings& settings)
 {
-  // The identification dialog is not built yet: the send stops after the message
-  // that asked for the missing settings.
-  return IDCANCEL;
+  return ::ShowIdentificationDialog(settings, m_MessageBox, DialogParent());
 }
 
 void CMainFrame::SaveProjectAndClose()

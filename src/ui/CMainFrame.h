@@ -15,6 +15,7 @@
 #include "ui/CRecentFileList.h"
 #include "ui/CommandIds.h"
 
+class CPageHost;
 class CProjectView;
 class CQtEventPump;
 class CQtMessageBox;
@@ -118,6 +119,11 @@ private:
   void OnExclusionList();
   void OnHelpManual();
   void OnTechnicalSupport();
+  void OnPreviewMessage();
+  void OnScheduleSend();
+  void OnMessageOptions();
+  // The three settings dialogs edit a record of the profile; OK saves it.
+  void OnSettingsCommand(int commandId);
   // Asks whether to save a modified project; false when the user cancelled or the
   // save failed.
   bool SaveModified();
@@ -138,6 +144,7 @@ private:
   CMailSenderFactory m_MailSenders;
   std::unique_ptr<CSendController> m_pSendController;
   std::unique_ptr<CRavenqulDoc> m_pDocument;
+  std::unique_ptr<CPageHost> m_pPageHost;
   CProjectView* m_pView = nullptr;
 
   CRavenqulDoc* m_pCurrentDocument = nullptr;

@@ -11,7 +11,24 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "app/CRavenqulApp.h"
 #include "delivery/CSendController.h"
+#include "platform/CFallbackSecretStore.h"
+#include "platform/IMessageBox.h"
+#include "project/CRavenqulDoc.h"
+#include "settings/CIdentificationSettings.h"
+#include "settings/CMailServerConfiguration.h"
+#include "settings/CMessageSettings.h"
+#include "settings/COptionsDlg.h"
+#include "ui/DialogParent.h"
+#include "ui/IDesktopServices.h"
+#include "ui/mailinglist/CMailingListView.h"
+#include "ui/preview/CMsgPreviewDlg.h"
+#include "ui/schedule/ScheduleSend.h"
+#include "ui/settings/CIdentificationSettingsDlg.h"
+#include "ui/settings/CMailServerConfigurationDlg.h"
+#include "ui/settings/CMessageSettingsDlg.h"
+#include "ui/settings/COptionsDialog.h"
 #include "ui/CMainFrame.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandTable.h"
@@ -217,6 +234,34 @@ void CMainFrame::OnCommand(int commandId)
   case ID_HELP_MANUAL:
     OnHelpManual();
     break;
+  case ID_SCHEDULE_SEND:
+    OnScheduleSend();
+    break;
+  case ID_PREVIEW_MESSAGE:
+    OnPreviewMessage();
+    break;
+  case ID_INSERT_MERGE_FIELD:
+    m_pView->InsertBodyMergeField();
+    break;
+  case ID_INSERT_ATTACHMENT:
+    m_pView->InsertAttachment();
+    break;
+  case ID_MESSAGE_OPTIONS:
+    OnMessageOptions();
+    break;
+  case ID_SETTINGS_MAIL_SERVER:
+  case ID_SETTINGS_MESSAGE:
+  case ID_SETTINGS_IDENTIFICATION:
+    OnSettingsCommand(commandId);
+    break;
+  case ID_SELECT_ALL_RECIPIENTS:
+  case ID_UNSELECT_ALL_RECIPIENTS:
+  case ID_SELECT_FAILED:
+  case ID_UNSELECT_SUCCESSFUL:
+  case ID_INVERT_SELECTION:
+  case ID_FILTER_RECIPIENTS:
+    m_pView->MailingListView()->OnSelectionCommand(commandId);
+    break;
   case ID_TECHNICAL_SUPPORT:
     OnTechnicalSupport();
     break;
@@ -226,4 +271,49 @@ void CMainFrame::OnCommand(int commandId)
     break;
   }
   UpdateCommandStates();
+}
+
+void CMainFrame::OnPreviewMessage()
+{
+  if (!CMsgPreviewDlg::IsAvailable(m_pCurrentDocument, m_MessageBox))
+    return;
+  CMsgPreviewDlg dialog(
+      *m_pCurrentDocument, m_App.m_ProgramDir, m_MessageBox,
+      [this](const std::string& path) { return m_Desktop.OpenFile(path); }, DialogParent());
+  dialog.exec();
+}
+
+void CMainFrame::OnScheduleSend() { ScheduleSend(*m_pSendController, m_Clock, DialogParent()); }
+
+void CMainFrame::OnMessageOptions()
+{
+  // The options are the user's, kept in the profile; saving the project writes them.
+  if (COptionsDialog(*m_pDocument->m_pOptions, m_MessageBox, DialogParent()).DoModal() == IDOK)
+    m_pDocument->SetModifiedFlag();
+}
+
+void CMainFrame::OnSettingsCommand(int commandId)
+{
+  switch (commandId) {
+  case ID_SETTINGS_MAIL_SERVER: {
+    CMailServerConfiguration server;
+    const bool bKeyring = m_App.m_pSecretStore != nullptr && m_App.m_pSecretStore->HasKeyring();
+    CMailServerConfigurationDlg(server, m_MessageBox, bKeyring ? PasswordKeeping::Keyring : PasswordKeeping::SessionOnly,
+                                DialogParent())
+        .DoModal();
+    break;
+  }
+  case ID_SETTINGS_MESSAGE: {
+    CMessageSettings message;
+    CMessageSettingsDlg(message, m_MessageBox, DialogParent()).DoModal();
+    break;
+  }
+  case ID_SETTINGS_IDENTIFICATION: {
+    CIdentificationSettings identification;
+    CIdentificationSettingsDlg(identification, m_MessageBox, DialogParent()).DoModal();
+    break;
+  }
+  default:
+    break;
+  }
 }

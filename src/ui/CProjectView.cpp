@@ -8,11 +8,14 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "app/CRavenqulApp.h"
 #include "ui/CEqualWidthTabBar.h"
-#include "ui/CMailMessageView.h"
-#include "ui/CMailingListView.h"
+#include "ui/CPageHost.h"
+#include "ui/PageFocus.h"
 #include "ui/CommandIds.h"
-#include "ui/StatusView.h"
+#include "ui/mailinglist/CMailingListView.h"
+#include "ui/message/CMailMessageView.h"
+#include "ui/sentitems/StatusView.h"
 
 namespace {
 
@@ -24,13 +27,20 @@ bool ClipboardHoldsText()
 
 }  // namespace
 
-CProjectView::CProjectView(QWidget* parent, const QFont& tabFont) : QTabWidget(parent)
+CProjectView::CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pageHost, IMessageBox& messageBox,
+                           IClock& clock)
+    : QTabWidget(parent)
 {
   setTabBar(new CEqualWidthTabBar(this));
   tabBar()->setFont(tabFont);
-  m_pMessageView = new CMailMessageView(this);
-  m_pMailingListView = new CMailingListView(this);
-  m_pStatusView = new StatusView(this);
+  m_pMessageView = new CMailMessageView(pageHost, this);
+  m_pMailingListView = new CMailingListView(pageHost, this);
+  m_pStatusView = new StatusView(
+      messageBox, clock,
+      [&pageHost](const std::string& title, const std::string& filter) {
+        return pageHost.ChooseReportFile(title, filter);
+      },
+      this);
   addTab(m_pMessageView, QStringLiteral("Message"));
   addTab(m_pMailingListView, QStringLiteral("Mailing List"));
   addTab(m_pStatusView, QStringLiteral("Sent Items"));
@@ -42,11 +52,18 @@ CProjectView::CProjectView(QWidget* parent, const QFont& tabFont) : QTabWidget(p
 
 void CProjectView::SetDocument(CRavenqulDoc* pDoc, CRavenqulApp* pApp)
 {
-  for (int page = PAGE_MESSAGE; page <= PAGE_SENT_ITEMS; ++page)
-    Page(page)->SetDocument(pDoc, pApp);
+  m_pMessageView->m_pDoc = pDoc;
+  m_pMailingListView->SetDocument(pDoc);
+  m_pStatusView->SetDocument(pDoc);
+  if (pApp != nullptr)
+    m_pStatusView->SetArchiveThreshold(pApp->m_ArchiveThreshold);
 }
 
-CProjectPage* CProjectView::Page(int page) const
+void CProjectView::InsertBodyMergeField() { m_pMessageView->InsertBodyMergeField(); }
+
+void CProjectView::InsertAttachment() { m_pMessageView->InsertAttachment(); }
+
+QWidget* CProjectView::Page(int page) const
 {
   switch (page) {
   case PAGE_MESSAGE:
@@ -62,9 +79,9 @@ CProjectPage* CProjectView::Page(int page) const
 
 void CProjectView::ShowCurrentPage()
 {
-  if (CProjectPage* page = Page(currentIndex())) {
+  if (QWidget* page = Page(currentIndex())) {
     page->update();
-    page->TakeFocus();
+    GivePageFocus(*page);
   }
 }
 
@@ -83,7 +100,7 @@ void CProjectView::ShowPage(int page)
 
 void CProjectView::ClearPages()
 {
-  m_pMailingListView->ClearPage();
+  m_pMailingListView->ClearList();
   m_pMessageView->ClearPage();
   m_pStatusView->ClearStatusList();
 }
@@ -183,8 +200,8 @@ void CProjectView::OnEditCommand(int commandId)
 bool CProjectView::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == tabBar() && event->type() == QEvent::KeyPress) {
-    if (CProjectPage* page = Page(currentIndex()))
-      page->TakeFocus();
+    if (QWidget* page = Page(currentIndex()))
+      GivePageFocus(*page);
   }
   return QTabWidget::eventFilter(watched, event);
 }

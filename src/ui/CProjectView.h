@@ -6,9 +6,11 @@
 
 class CMailMessageView;
 class CMailingListView;
-class CProjectPage;
+class CPageHost;
 class CRavenqulApp;
 class CRavenqulDoc;
+class IClock;
+class IMessageBox;
 class StatusView;
 
 // The document's one view: three tabs, "Message", "Mailing List" and "Sent Items",
@@ -24,7 +26,7 @@ public:
     PAGE_SENT_ITEMS = 2,
   };
 
-  CProjectView(QWidget* parent, const QFont& tabFont);
+  CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pageHost, IMessageBox& messageBox, IClock& clock);
 
   void SetDocument(CRavenqulDoc* pDoc, CRavenqulApp* pApp);
 
@@ -46,8 +48,15 @@ public:
   // The text field that the Edit commands act on, or null.
   QWidget* FocusField() const;
 
-  CProjectPage* Page(int page) const;
+  // Insert Merge Field and Insert Attachment act on the Message page, whichever tab
+  // is current.
+  void InsertBodyMergeField();
+  void InsertAttachment();
+
+  QWidget* Page(int page) const;
   CMailMessageView* MessageView() const { return m_pMessageView; }
+  CMailingListView* MailingListView() const { return m_pMailingListView; }
+  StatusView* SentItemsView() const { return m_pStatusView; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

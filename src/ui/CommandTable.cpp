@@ -7,23 +7,9 @@ namespace {
 // Greyed until their windows exist; each line says which window it waits for.
 const int WAITING_COMMANDS[] = {
     ID_FILE_NEW,                 // the new-project wizard
-    ID_SCHEDULE_SEND,            // the schedule dialog
-    ID_PREVIEW_MESSAGE,          // the message preview
-    ID_INSERT_MERGE_FIELD,       // the message page and the merge-field chooser
-    ID_INSERT_ATTACHMENT,        // the message page and the attachment dialog
     ID_CHECK_SPELLING,           // the spell-check session
-    ID_MESSAGE_OPTIONS,          // the message options dialog
-    ID_SETTINGS_MAIL_SERVER,     // the mail-server configuration dialog
-    ID_SETTINGS_MESSAGE,         // the message settings dialog
-    ID_SETTINGS_IDENTIFICATION,  // the identification settings dialog
     ID_SETTINGS_SPELL_CHECK,     // the spell-check options
     ID_PLUGIN_HTML_EDITOR,       // the HTML editor hand-off
-    ID_SELECT_ALL_RECIPIENTS,    // the selection menu's commands: the Mailing List page
-    ID_UNSELECT_ALL_RECIPIENTS,
-    ID_SELECT_FAILED,
-    ID_UNSELECT_SUCCESSFUL,
-    ID_INVERT_SELECTION,
-    ID_FILTER_RECIPIENTS,        // and the filter dialog
 };
 
 const std::vector<CCommandInfo> COMMANDS = {

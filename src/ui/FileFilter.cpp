@@ -26,3 +26,16 @@ QString ToQtFileFilter(const std::string& windowsFilter)
   }
   return entries.join(QStringLiteral(";;"));
 }
+
+std::string ToWindowsFileFilter(const QString& qtFilter)
+{
+  static const QRegularExpression PATTERNS(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+  std::string windowsFilter;
+  for (const QString& entry : qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch match = PATTERNS.match(entry);
+    const QString patterns = match.hasMatch() ? match.captured(1).simplified().replace(QLatin1Char(' '), QLatin1Char(';'))
+                                              : QStringLiteral("*");
+    windowsFilter += entry.trimmed().toStdString() + "|" + patterns.toStdString() + "|";
+  }
+  return windowsFilter;
+}

@@ -20,9 +20,32 @@ enum FrameState
 };
 
 // Enabled in every state: the Send and Halt commands never grey, not even during a run.
-const std::set<int> ALWAYS = {ID_FILE_OPEN, ID_FILE_SAVE,       ID_FILE_SAVE_AS,        ID_EXCLUSION_LIST,    ID_APP_EXIT,
-                              ID_SEND_MESSAGE,    ID_HALT_SEND,           ID_WINDOW_MESSAGE,    ID_WINDOW_MAILING_LIST,
-                              ID_WINDOW_SENT_ITEMS, ID_HELP_MANUAL,       ID_TECHNICAL_SUPPORT};
+const std::set<int> ALWAYS = {ID_FILE_OPEN,
+                              ID_FILE_SAVE,
+                              ID_FILE_SAVE_AS,
+                              ID_EXCLUSION_LIST,
+                              ID_APP_EXIT,
+                              ID_SEND_MESSAGE,
+                              ID_SCHEDULE_SEND,
+                              ID_HALT_SEND,
+                              ID_PREVIEW_MESSAGE,
+                              ID_INSERT_MERGE_FIELD,
+                              ID_INSERT_ATTACHMENT,
+                              ID_MESSAGE_OPTIONS,
+                              ID_SETTINGS_MAIL_SERVER,
+                              ID_SETTINGS_MESSAGE,
+                              ID_SETTINGS_IDENTIFICATION,
+                              ID_WINDOW_MESSAGE,
+                              ID_WINDOW_MAILING_LIST,
+                              ID_WINDOW_SENT_ITEMS,
+                              ID_HELP_MANUAL,
+                              ID_TECHNICAL_SUPPORT,
+                              ID_SELECT_ALL_RECIPIENTS,
+                              ID_UNSELECT_ALL_RECIPIENTS,
+                              ID_SELECT_FAILED,
+                              ID_UNSELECT_SUCCESSFUL,
+                              ID_INVERT_SELECTION,
+                              ID_FILTER_RECIPIENTS};
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
-#include "ui/CMailMessageView.h"
+#include "ui/message/CMailMessageView.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandIds.h"
 
@@ -40,24 +40,16 @@ private slots:
   void DisabledAwayFromTheMessageFields();
 
 private:
-  // A field of the kind in the Message page, with the focus in it.
-  QWidget* AddField(const QString& kind);
+  // The Message page's field of the kind, with the focus in it.
+  QWidget* FocusField(const QString& kind);
   QStringList EnabledEditCommands();
 };
 
-QWidget* EditCommandsTest::AddField(const QString& kind)
+QWidget* EditCommandsTest::FocusField(const QString& kind)
 {
   CMailMessageView* page = Frame().View().MessageView();
-  QWidget* field = nullptr;
-  if (kind == "line")
-    field = new QLineEdit(page);
-  else if (kind == "rich")
-    field = new QTextEdit(page);
-  else
-    field = new QPlainTextEdit(page);
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(field);
-  field->show();
+  QWidget* field = kind == "line" ? static_cast<QWidget*>(page->findChild<QLineEdit*>(QStringLiteral("Subject")))
+                                  : page->findChild<QPlainTextEdit*>(QStringLiteral("Body"));
   field->setFocus();
   return field;
 }
@@ -77,8 +69,7 @@ void EditCommandsTest::ReachTheFocusedField_data()
 {
   QTest::addColumn<QString>("kind");
   QTest::newRow("one-line field") << "line";
-  QTest::newRow("rich text field") << "rich";
-  QTest::newRow("plain text field") << "plain";
+  QTest::newRow("body") << "plain";
 }
 
 void EditCommandsTest::ReachTheFocusedField()
@@ -86,7 +77,7 @@ void EditCommandsTest::ReachTheFocusedField()
   QFETCH(QString, kind);
   QVERIFY(MakeFrame());
   QApplication::clipboard()->clear();
-  QWidget* field = AddField(kind);
+  QWidget* field = FocusField(kind);
   QTRY_COMPARE(QApplication::focusWidget(), field);
   QCOMPARE(EnabledEditCommands(), QStringList({"Select All"}));
 
@@ -112,7 +103,7 @@ void EditCommandsTest::DisabledAwayFromTheMessageFields()
 {
   QVERIFY(MakeFrame());
   QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
-  auto* field = qobject_cast<QLineEdit*>(AddField("line"));
+  auto* field = qobject_cast<QLineEdit*>(FocusField("line"));
   field->setText(QStringLiteral("typed"));
   field->selectAll();
   QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -123,13 +114,17 @@ void EditCommandsTest::DisabledAwayFromTheMessageFields()
   QCOMPARE(QApplication::focusWidget(), Frame().View().tabBar());
   QCOMPARE(EnabledEditCommands(), QStringList());
 
+  // The Window command puts the focus into the page, on its first control.
   Frame().Action(ID_WINDOW_MESSAGE)->trigger();
-  QCOMPARE(QApplication::focusWidget(), field);
+  QVERIFY(Frame().View().MessageView()->isAncestorOf(QApplication::focusWidget()));
+  field->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), field);
   Frame().Action(ID_WINDOW_MAILING_LIST)->trigger();
   QCOMPARE(Frame().View().currentIndex(), int(CProjectView::PAGE_MAILING_LIST));
   QCOMPARE(EnabledEditCommands(), QStringList());
+  const QString before = field->text();
   Frame().Action(ID_EDIT_PASTE)->trigger();
-  QCOMPARE(field->text(), QStringLiteral("typed"));
+  QCOMPARE(field->text(), before);
 }
 
 RQ_UI_TEST(EditCommandsTest);

@@ -11,6 +11,9 @@ class FileFilterTest : public QObject
 private slots:
   void BecomesQtsForm_data();
   void BecomesQtsForm();
+  // The pages speak Qt's form; the window's dialogs take the Windows one.
+  void QtsFormComesBackUnchanged_data();
+  void QtsFormComesBackUnchanged();
 };
 
 void FileFilterTest::BecomesQtsForm_data()
@@ -31,6 +34,20 @@ void FileFilterTest::BecomesQtsForm()
   QFETCH(QString, windows);
   QFETCH(QString, qt);
   QCOMPARE(ToQtFileFilter(windows.toStdString()), qt);
+}
+
+void FileFilterTest::QtsFormComesBackUnchanged_data()
+{
+  QTest::addColumn<QString>("qt");
+  QTest::newRow("one pattern") << "All Files (*)";
+  QTest::newRow("two entries") << "Text files (*.txt);;All Files (*)";
+  QTest::newRow("several patterns") << "Lists (*.csv *.txt)";
+}
+
+void FileFilterTest::QtsFormComesBackUnchanged()
+{
+  QFETCH(QString, qt);
+  QCOMPARE(ToQtFileFilter(ToWindowsFileFilter(qt)), qt);
 }
 
 RQ_UI_TEST(FileFilterTest);

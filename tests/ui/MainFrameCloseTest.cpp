@@ -1,8 +1,11 @@
 #include <QAction>
+#include <QLineEdit>
 #include <QTest>
 
 #include "delivery/CSendController.h"
 #include "helpers/CFrameTest.h"
+#include "ui/CProjectView.h"
+#include "ui/message/CMailMessageView.h"
 #include "helpers/UiTestMain.h"
 #include "project/CRavenqulDoc.h"
 #include "settings/ProfileStore.h"
@@ -66,8 +69,9 @@ void MainFrameCloseTest::AsksToSaveAModifiedProject()
   QVERIFY(m_pBox->m_Texts.empty());
 
   Frame().show();
-  Frame().Document().SetSubject("Changed subject");
-  Frame().Document().SetModifiedFlag(true);
+  auto* subject = Frame().View().MessageView()->findChild<QLineEdit*>(QStringLiteral("Subject"));
+  subject->clear();
+  QTest::keyClicks(subject, "Changed subject");
   m_pBox->m_Answer = answer;
   QCOMPARE(Frame().close(), closed);
   QCOMPARE(m_pBox->m_Texts, std::vector<std::string>{"Save changes to " + project + "?"});

@@ -6,7 +6,7 @@
 
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
-#include "ui/CMailingListView.h"
+#include "ui/mailinglist/CMailingListView.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandIds.h"
 
@@ -42,23 +42,23 @@ void ProjectViewTest::WindowCommandsAndKeysPutTheFocusIntoThePage()
 {
   QVERIFY(MakeFrame());
   CProjectView& view = Frame().View();
-  auto* field = new QLineEdit(view.Page(CProjectView::PAGE_MAILING_LIST));
-  (new QVBoxLayout(view.Page(CProjectView::PAGE_MAILING_LIST)))->addWidget(field);
+  QWidget* page = view.Page(CProjectView::PAGE_MAILING_LIST);
 
   Frame().Action(ID_WINDOW_MAILING_LIST)->trigger();
-  QCOMPARE(QApplication::focusWidget(), field);
+  QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
 
   // A key on the tab strip moves the focus into the page, and the strip still acts on it.
   view.ShowMailingListTab();
   QCOMPARE(QApplication::focusWidget(), view.tabBar());
   QTest::keyClick(view.tabBar(), Qt::Key_Right);
   QCOMPARE(view.currentIndex(), int(CProjectView::PAGE_SENT_ITEMS));
-  QCOMPARE(QApplication::focusWidget(), view.Page(CProjectView::PAGE_SENT_ITEMS));
+  QWidget* sentItems = view.Page(CProjectView::PAGE_SENT_ITEMS);
+  QVERIFY(QApplication::focusWidget() == sentItems || sentItems->isAncestorOf(QApplication::focusWidget()));
 
   // A resize leaves the focus on the current page, out of the tab strip.
   view.ShowMailingListTab();
   Frame().resize(Frame().width() + 40, Frame().height() + 30);
-  QTRY_COMPARE(QApplication::focusWidget(), field);
+  QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()));
 }
 
 RQ_UI_TEST(ProjectViewTest);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "ui/mailinglist/IMailingListHost.h"
+#include "ui/message/IMessagePageHost.h"
+
+class CRavenqulDoc;
+class IDesktopServices;
+
+// What the pages ask of the main window, answered through the window's one desktop
+// service (so that tests script every file dialog) and its merge-field chooser.
+class CPageHost : public IMessagePageHost, public IMailingListHost
+{
+public:
+  // mergeFieldText is the frame's m_MergeFieldText: the last field chosen.
+  CPageHost(IDesktopServices& desktop, CRavenqulDoc*& pCurrentDocument, std::string& mergeFieldText);
+
+  // IMessagePageHost
+  std::string ChooseMergeField(int x, int y) override;
+  std::string ChooseAttachmentFile(const std::string& title, const std::string& filter) override;
+
+  // IMailingListHost
+  std::string GetOpenFileName(QWidget* pParent, const QString& title, const QString& filter,
+                              const QString& defaultSuffix) override;
+  int RunModal(QDialog& dialog) override;
+  QAction* PopupMenu(QMenu& menu, const QPoint& screenPoint) override;
+
+  // The Sent Items page's report file: a save dialog that does not ask before
+  // replacing a file.
+  std::string ChooseReportFile(const std::string& title, const std::string& filter);
+
+private:
+  IDesktopServices& m_Desktop;
+  CRavenqulDoc*& m_pCurrentDocument;
+  std::string& m_MergeFieldText;
+};
