@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "delivery/FirstErrorEntry.h"
 #include "mail/CkEmail.h"
 #include "mail/CkString.h"
 #include "platform/TextTools.h"
@@ -52,7 +51,7 @@ bool CMailSender::Connect()
   // default rather than a wait without end.
   m_MailMan.put_ConnectTimeout(m_Timeout);
   if (!m_MailMan.OpenSmtpConnection()) {
-    m_StatusText = m_MailMan.lastErrorText();
+    TakeClientError();
     return false;
   }
   m_bConnected = true;
@@ -88,13 +87,15 @@ bool CMailSender::OpenExchanger(const CkEmail& email)
 int CMailSender::DeliverEmail(const CkEmail* email)
 {
   m_StatusText = "Success";
+  m_LastError = CMailError();
   if (email == nullptr) {
-    m_StatusText = "No message to send";
+    m_LastError = {EMailErrorKind::Local, 0, "", "No message to send"};
+    m_StatusText = m_LastError.m_Text;
     return SR_FAILED;
   }
   if (m_MailServerType == MST_DIRECT_SEND) {
     if (!OpenExchanger(*email)) {
-      m_StatusText = m_MailMan.lastErrorText();
+      TakeClientError();
       return SR_FAILED;
     }
   } else if (!m_bConnected && !Connect()) {
@@ -103,7 +104,7 @@ int CMailSender::DeliverEmail(const CkEmail* email)
     return SR_FAILED;
   }
   if (!m_MailMan.SendEmail(*email)) {
-    m_StatusText = m_MailMan.lastErrorText();
+    TakeClientError();
     Disconnect();
     return SR_FAILED;
   }
@@ -117,11 +118,13 @@ int CMailSender::DeliverEmail(const CkEmail* email)
   return SR_SENT;
 }
 
-std::string CMailSender::GetErrorText()
+void CMailSender::TakeClientError()
 {
-  m_StatusText = FirstErrorEntry(m_StatusText);
-  return m_StatusText;
+  m_LastError = m_MailMan.LastError();
+  m_StatusText = m_LastError.m_Text;
 }
+
+std::string CMailSender::GetErrorText() { return m_StatusText; }
 
 bool CMailSender::PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
                                      const std::string& port)

@@ -29,8 +29,9 @@ public:
   bool Disconnect() override;
   // Sends one message: SR_SENT or SR_FAILED (with the cause in the status text).
   int DeliverEmail(const CkEmail* email) override;
-  // The status text of the last delivery, cut down to the first error message.
+  // The status text of the last delivery: "Success" or the cause of its failure.
   std::string GetErrorText() override;
+  CMailError GetLastError() const override { return m_LastError; }
 
   // A POP3 login as some servers demand before they take mail; keeps no state.
   static bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
@@ -56,4 +57,8 @@ public:
 
 private:
   bool OpenExchanger(const CkEmail& email);
+  // Takes the mail client's failure as the outcome of the step.
+  void TakeClientError();
+
+  CMailError m_LastError;
 };

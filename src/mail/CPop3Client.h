@@ -17,7 +17,7 @@ struct CPop3Options
 
 // A POP3 login (RFC 1939, STLS RFC 2595) as some servers demand before they take
 // mail over SMTP. STLS is used whenever the server offers it; the password is sent
-// only inside verified TLS or to this computer. Failures throw CMailError.
+// only inside verified TLS or to this computer. Failures throw CMailFailure.
 class CPop3Client
 {
 public:
@@ -33,7 +33,10 @@ private:
   void ExpectOk(const std::string& reply, const std::string& what);
   bool OffersStls();
 
+  std::string ReadLine();
+
   CMailLog& m_Log;
   CMailSocket m_Socket;
   std::string m_Host;
+  int m_TimeoutMs = 30000;
 };

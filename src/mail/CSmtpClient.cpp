@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "mail/Base64.h"
-#include "mail/CMailError.h"
+#include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
 #include "mail/SmtpData.h"
 
@@ -14,6 +14,8 @@ namespace {
 
 // A server that keeps sending continuation lines is not answering.
 const std::size_t MAX_REPLY_LINES = 1000;
+// A reply line longer than this is not a mail server talking.
+const std::size_t MAX_LINE = 64 * 1024;
 
 std::string Upper(std::string text)
 {
@@ -38,34 +40,42 @@ std::string HeloName(const std::string& configured)
 
 }
 
-std::string CSmtpClient::CReply::Text() const
+std::string CSmtpClient::CReply::Body() const
 {
-  std::string text = std::to_string(m_Code);
+  std::string text;
   for (const std::string& line : m_Lines)
     if (line.size() > 4)
-      text += " " + line.substr(4);
+      text += (text.empty() ? "" : " ") + line.substr(4);
   return text;
+}
+
+std::string CSmtpClient::CReply::Text() const
+{
+  const std::string body = Body();
+  return std::to_string(m_Code) + (body.empty() ? "" : " " + body);
 }
 
 void CSmtpClient::Open(const CSmtpOptions& options)
 {
   Quit();
   m_Host = options.m_Host;
+  m_TimeoutMs = options.m_TimeoutSeconds * 1000;
   m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
              (options.m_bImplicitTls ? " with TLS" : ""));
-  m_Socket.Connect(options.m_Host, options.m_Port, options.m_TimeoutSeconds);
+  m_Socket.Connect(options.m_Host, options.m_Port, CDeadline(std::chrono::milliseconds(m_TimeoutMs)));
   if (options.m_bImplicitTls)
-    m_Socket.StartTls(true);
+    m_Socket.StartTls(true, CDeadline(std::chrono::milliseconds(m_TimeoutMs)));
   Expect(ReadReply(), 220, m_Host + " did not accept the connection");
   Hello(options);
   if (!options.m_bImplicitTls && (options.m_bStartTls || options.m_bOpportunisticTls)) {
     if (Offers("STARTTLS")) {
       Expect(Command("STARTTLS"), 220, m_Host + " refused STARTTLS");
-      m_Socket.StartTls(options.m_bStartTls);
+      m_Socket.StartTls(options.m_bStartTls, CDeadline(std::chrono::milliseconds(m_TimeoutMs)));
       // What the server said before TLS may have been changed on the way.
       Hello(options);
     } else if (options.m_bStartTls) {
-      throw CMailError(m_Host + " does not offer STARTTLS; nothing was sent without encryption");
+      throw CMailFailure(EMailErrorKind::Tls,
+                         m_Host + " does not offer STARTTLS; nothing was sent without encryption");
     }
   }
   Login(options);
@@ -108,8 +118,8 @@ void CSmtpClient::Login(const CSmtpOptions& options)
     return;
   }
   if (!m_Socket.IsTlsVerified() && !m_Socket.IsPeerLocal())
-    throw CMailError("The password was not sent: the connection to " + m_Host +
-                     " is not protected by TLS. Turn on SSL or STARTTLS for this server.");
+    throw CMailFailure(EMailErrorKind::Tls, "The password was not sent: the connection to " + m_Host +
+                                                " is not protected by TLS. Turn on SSL or STARTTLS for this server.");
   const auto offered = [this](const char* name) {
     return std::find(m_AuthMechanisms.begin(), m_AuthMechanisms.end(), name) != m_AuthMechanisms.end();
   };
@@ -125,7 +135,7 @@ void CSmtpClient::Login(const CSmtpOptions& options)
     std::string list;
     for (const std::string& mechanism : m_AuthMechanisms)
       list += (list.empty() ? "" : " ") + mechanism;
-    throw CMailError(m_Host + " offers no login method this program can use (" + list + ")");
+    throw CMailFailure(EMailErrorKind::Local, m_Host + " offers no login method this program can use (" + list + ")");
   }
   m_Log.Info("Logged in as " + options.m_Username);
 }
@@ -133,21 +143,21 @@ void CSmtpClient::Login(const CSmtpOptions& options)
 void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime)
 {
   if (from.empty())
-    throw CMailError("The message has no sender address");
+    throw CMailFailure(EMailErrorKind::Local, "The message has no sender address");
   if (!IsSafeEnvelopeAddress(from))
-    throw CMailError("The sender address \"" + from + "\" cannot be used");
+    throw CMailFailure(EMailErrorKind::Local, "The sender address \"" + from + "\" cannot be used");
   if (recipients.empty())
-    throw CMailError("The message has no recipient");
+    throw CMailFailure(EMailErrorKind::Local, "The message has no recipient");
   bool utf8Address = HasEightBitBytes(from);
   for (const std::string& recipient : recipients) {
     if (!IsSafeEnvelopeAddress(recipient))
-      throw CMailError("The recipient address \"" + recipient + "\" cannot be used");
+      throw CMailFailure(EMailErrorKind::Local, "The recipient address \"" + recipient + "\" cannot be used");
     utf8Address = utf8Address || HasEightBitBytes(recipient);
   }
   std::string parameters;
   if (utf8Address) {
     if (!Offers("SMTPUTF8"))
-      throw CMailError(m_Host + " does not take addresses with non-ASCII characters (no SMTPUTF8)");
+      throw CMailFailure(EMailErrorKind::Local, m_Host + " does not take addresses with non-ASCII characters (no SMTPUTF8)");
     parameters += " SMTPUTF8";
   }
   if (Offers("8BITMIME") && HasEightBitBytes(mime))
@@ -157,10 +167,10 @@ void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& 
   for (const std::string& recipient : recipients) {
     const CReply reply = Command("RCPT TO:<" + recipient + ">");
     if (reply.m_Code / 100 != 2)
-      throw CMailError(m_Host + " refused the recipient <" + recipient + ">: " + reply.Text());
+      Refused(reply, m_Host + " refused the recipient <" + recipient + ">");
   }
   Expect(Command("DATA"), 354, m_Host + " refused to take the message");
-  m_Socket.Write(EncodeSmtpData(mime));
+  m_Socket.Write(EncodeSmtpData(mime), m_TimeoutMs);
   Expect(ReadReply(), 250, m_Host + " refused the message");
 }
 
@@ -171,7 +181,7 @@ void CSmtpClient::Quit()
 
 CSmtpClient::CReply CSmtpClient::Command(const std::string& line)
 {
-  m_Socket.Write(line + "\r\n");
+  m_Socket.Write(line + "\r\n", m_TimeoutMs);
   return ReadReply();
 }
 
@@ -179,13 +189,13 @@ CSmtpClient::CReply CSmtpClient::ReadReply()
 {
   CReply reply;
   for (;;) {
-    std::string line = m_Socket.ReadLine();
+    std::string line = m_Socket.ReadLine(CDeadline(std::chrono::milliseconds(m_TimeoutMs)), MAX_LINE);
     const bool wellFormed = line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
                             std::isdigit(static_cast<unsigned char>(line[1])) &&
                             std::isdigit(static_cast<unsigned char>(line[2])) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
     if (!wellFormed) {
       m_Socket.Close();
-      throw CMailError(m_Host + " does not answer as a mail server: " + line.substr(0, 200));
+      throw CMailFailure(EMailErrorKind::Protocol, m_Host + " does not answer as a mail server: " + line.substr(0, 200));
     }
     const bool more = line.size() > 3 && line[3] == '-';
     if (reply.m_Lines.empty())
@@ -195,7 +205,7 @@ CSmtpClient::CReply CSmtpClient::ReadReply()
       return reply;
     if (reply.m_Lines.size() > MAX_REPLY_LINES) {
       m_Socket.Close();
-      throw CMailError(m_Host + " sent a reply without end");
+      throw CMailFailure(EMailErrorKind::Protocol, m_Host + " sent a reply without end");
     }
   }
 }
@@ -203,7 +213,12 @@ CSmtpClient::CReply CSmtpClient::ReadReply()
 void CSmtpClient::Expect(const CReply& reply, int code, const std::string& what)
 {
   if (reply.m_Code != code)
-    throw CMailError(what + ": " + reply.Text());
+    Refused(reply, what);
+}
+
+void CSmtpClient::Refused(const CReply& reply, const std::string& what)
+{
+  throw CMailFailure(EMailErrorKind::ServerRejected, what + ": " + reply.Text(), reply.m_Code, reply.Body());
 }
 
 bool CSmtpClient::Offers(const std::string& extension) const { return m_Extensions.count(extension) > 0; }

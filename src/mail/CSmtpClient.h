@@ -27,8 +27,9 @@ struct CSmtpOptions
 };
 
 // One SMTP session (RFC 5321, STARTTLS RFC 3207, AUTH PLAIN and LOGIN RFC 4954).
-// Every failure throws CMailError with the cause, the server's own reply where
-// there is one; the password is sent only inside verified TLS or to this computer.
+// Every failure throws CMailFailure with its kind and cause, the server's own reply
+// where there is one; the password is sent only inside verified TLS or to this
+// computer.
 class CSmtpClient
 {
 public:
@@ -46,12 +47,16 @@ private:
   {
     int m_Code = 0;
     std::vector<std::string> m_Lines;
+    // The lines without their codes, joined with blanks.
+    std::string Body() const;
+    // "550 5.1.1 unknown": the code and the body.
     std::string Text() const;
   };
 
   CReply Command(const std::string& line);
   CReply ReadReply();
   void Expect(const CReply& reply, int code, const std::string& what);
+  [[noreturn]] void Refused(const CReply& reply, const std::string& what);
   void Hello(const CSmtpOptions& options);
   void Login(const CSmtpOptions& options);
   bool Offers(const std::string& extension) const;
@@ -61,4 +66,5 @@ private:
   std::string m_Host;
   std::set<std::string> m_Extensions;
   std::vector<std::string> m_AuthMechanisms;
+  int m_TimeoutMs = 30000;
 };

@@ -1,13 +1,14 @@
 #include "mail/CkMailMan.h"
 
 #include "mail/Base64.h"
-#include "mail/CMailError.h"
+#include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
 #include "mail/CPop3Client.h"
 #include "mail/CSmtpClient.h"
 #include "mail/CkString.h"
 #include "mail/LoopbackAddress.h"
 #include "mail/MxLookup.h"
+#include "mail/SecretMask.h"
 #include "mail/TlsTrust.h"
 
 namespace {
@@ -43,6 +44,15 @@ void CkMailMan::Begin(const std::string& call, const std::string& password)
 {
   m_pLog->SetSecrets(SecretForms(call == "VerifyPopLogin" ? m_PopUsername : m_SmtpUsername, password));
   m_pLog->Begin(call);
+  m_LastError = CMailError();
+}
+
+void CkMailMan::Fail(const CMailError& error)
+{
+  m_LastError = error;
+  m_LastError.m_Text = MaskSecrets(error.m_Text, m_pLog->Secrets());
+  m_LastError.m_ReplyText = MaskSecrets(error.m_ReplyText, m_pLog->Secrets());
+  m_pLog->Error(m_LastError.m_Text);
 }
 
 bool CkMailMan::Attempt(const std::function<void()>& step, const std::function<void()>& cleanUp)
@@ -51,8 +61,10 @@ bool CkMailMan::Attempt(const std::function<void()>& step, const std::function<v
   try {
     step();
     return true;
+  } catch (const CMailFailure& failure) {
+    Fail(failure.Error());
   } catch (const std::exception& e) {
-    m_pLog->Error(e.what());
+    Fail({EMailErrorKind::Local, 0, "", e.what()});
   }
   cleanUp();
   return false;
@@ -104,13 +116,13 @@ bool CkMailMan::MxLookup(const std::string& address, CkString& host)
   Begin("MxLookup", "");
   const std::string domain = DomainOfAddress(address);
   if (domain.empty()) {
-    m_pLog->Error("The address \"" + address + "\" has no domain to look up");
+    Fail({EMailErrorKind::Local, 0, "", "The address \"" + address + "\" has no domain to look up"});
     return false;
   }
   std::string exchanger;
   std::string error;
   if (!LookupMailExchanger(domain, exchanger, error)) {
-    m_pLog->Error(error);
+    Fail({EMailErrorKind::Dns, 0, "", error});
     return false;
   }
   m_pLog->Info("Mail exchanger of " + domain + ": " + exchanger);

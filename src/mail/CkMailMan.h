@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "mail/CMailError.h"
+
 class CkEmail;
 class CkString;
 class CMailLog;
@@ -12,10 +14,11 @@ class CSmtpClient;
 class CPop3Client;
 
 // The SMTP and POP3 client of a send run. Calls return true on success; after a
-// failure lastErrorText holds the log of the call with the cause in its
-// "<error>...</error>" entry: the server's own reply, a TLS or certificate
-// failure, a DNS failure, a refused connection or a time-out. No text it writes
-// ever holds a password.
+// failure LastError holds the cause as a value: its kind (a refused connection, a
+// time-out, a TLS or certificate failure, a DNS failure, the server's refusal with
+// its reply, ...) and the text for the user. lastErrorText is the log of the last
+// call, for tracing a server's conversation. No text it writes ever holds a
+// password.
 //
 // Certificates of the server are checked against the system's CAs and its host
 // name, and a password crosses the network only inside verified TLS or to this
@@ -67,6 +70,8 @@ public:
   bool VerifyPopLogin();
   bool Pop3EndSession();
 
+  // The failure of the last call; kind None after a success.
+  const CMailError& LastError() const { return m_LastError; }
   const std::string& lastErrorText() const;
 
   // Seams for tests: an extra trusted CA file, the name server for MX lookups,
@@ -80,6 +85,7 @@ private:
   bool OpenIfNeeded();
   int TimeoutSeconds() const;
   void Begin(const std::string& call, const std::string& password);
+  void Fail(const CMailError& error);
 
   std::string m_HeloHostname;
   std::string m_SmtpHost;
@@ -95,6 +101,7 @@ private:
   std::string m_PopUsername;
   std::string m_PopPassword;
 
+  CMailError m_LastError;
   std::unique_ptr<CMailLog> m_pLog;
   std::unique_ptr<CSmtpClient> m_pSmtp;
   std::unique_ptr<CPop3Client> m_pPop3;

@@ -33,7 +33,7 @@ CSmtpTestServer::CSmtpTestServer(const std::string& folder, const CSmtpServerSet
     argv.push_back("--silent");
   if (setup.m_Delay > 0)
     argv.insert(argv.end(), {"--delay", std::to_string(setup.m_Delay)});
-  m_Process.Start(argv, true);
+  m_Process.StartReportingPort(argv);
 }
 
 int CSmtpTestServer::MessageCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 #include "CServerProcess.h"
 
@@ -21,6 +22,8 @@ public:
   std::string LogLinesWith(const std::string& text) const;
 
 private:
+  void WriteConfig(const std::string& cert, const std::string& key, uid_t mailUid, gid_t mailGid);
+
   std::string m_Folder;
   CServerProcess m_Process;
   int m_Port = 0;

@@ -113,11 +113,13 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
     int m_Port;
     bool m_bSsl;
     std::string m_Cause;
+    EMailErrorKind m_Kind;
   };
+  const CHeldPort closed(false);
   const Case cases[] = {
-      {FreePort(false), false, "Cannot connect to localhost port"},
-      {silent.Port(), false, "No answer from localhost within 1 seconds (time-out)"},
-      {wrongHost.Port(), true, "The certificate of localhost is not accepted"},
+      {closed.Port(), false, "Cannot connect to localhost port", EMailErrorKind::ConnectFailed},
+      {silent.Port(), false, "No answer from localhost within 1 second (time-out)", EMailErrorKind::TimedOut},
+      {wrongHost.Port(), true, "The certificate of localhost is not accepted", EMailErrorKind::Tls},
   };
   CMailSender sender;
   std::string text;
@@ -127,11 +129,14 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
     sender.m_Timeout = 1;
     EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
     EXPECT_EQ(text.rfind(c.m_Cause, 0), 0u) << text;
+    EXPECT_EQ(sender.GetLastError().m_Kind, c.m_Kind) << text;
+    EXPECT_EQ(sender.GetLastError().m_Text, text);
     EXPECT_FALSE(sender.m_bConnected);
 
     UseServer(sender, good.Port());
     sender.m_SSL = false;
     EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_SENT) << text;
+    EXPECT_FALSE(sender.GetLastError().Failed());
   }
   EXPECT_EQ(good.MessageCount(), 3);
 }
@@ -151,6 +156,9 @@ TEST_F(MailSenderTest, AWrongPasswordIsAFailureThatNeverShowsThePassword)
   std::string text;
   EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
   EXPECT_EQ(text, "Login to localhost failed: 535 5.7.8 Authentication credentials invalid");
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ServerRejected);
+  EXPECT_EQ(sender.GetLastError().m_ReplyCode, 535);
+  EXPECT_EQ(sender.GetLastError().m_ReplyText, "5.7.8 Authentication credentials invalid");
   sender.m_Password = " right horse ";
   EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_SENT) << text;
   EXPECT_EQ(server.MessageCount(), 1);
@@ -206,7 +214,8 @@ TEST_F(MailSenderTest, PopBeforeSmtpLogin)
   const std::string port = std::to_string(pop3.Port());
   EXPECT_TRUE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", port));
   EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port));
-  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(FreePort(false))));
+  const CHeldPort closed(false);
+  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port())));
 }
 
 }

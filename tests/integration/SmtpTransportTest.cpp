@@ -42,17 +42,18 @@ TEST_F(SmtpTransportTest, DeliversTheMessageWithItsEnvelopeAndGreetingName)
   CkMailMan client;
   PointAt(client, server);
   client.put_HeloHostname("merge.example.org");
-  ASSERT_TRUE(client.OpenSmtpConnection()) << client.lastErrorText();
+  ASSERT_TRUE(client.OpenSmtpConnection()) << client.LastError().m_Text;
   ASSERT_TRUE(client.SendMime("ann@example.org", {"bob@example.org", "carol@example.net"}, MIME))
-      << client.lastErrorText();
+      << client.LastError().m_Text;
   // A second message on the same connection.
-  ASSERT_TRUE(SendOne(client)) << client.lastErrorText();
+  ASSERT_TRUE(SendOne(client)) << client.LastError().m_Text;
   EXPECT_TRUE(client.CloseSmtpConnection());
 
   ASSERT_EQ(server.MessageCount(), 2);
   EXPECT_EQ(server.Message(1), MIME);
   EXPECT_EQ(server.Envelope(1), (std::vector<std::string>{"ann@example.org", "bob@example.org", "carol@example.net"}));
   EXPECT_EQ(server.Log("helo.log"), (std::vector<std::string>{"merge.example.org"}));
+  EXPECT_FALSE(client.LastError().Failed());
   EXPECT_EQ(client.lastErrorText().find("<error>"), std::string::npos);
 }
 
@@ -62,7 +63,7 @@ TEST_F(SmtpTransportTest, SendEmailOpensAConnectionWhenNoneIsOpen)
   ASSERT_TRUE(server.Started());
   CkMailMan client;
   PointAt(client, server);
-  ASSERT_TRUE(SendOne(client)) << client.lastErrorText();
+  ASSERT_TRUE(SendOne(client)) << client.LastError().m_Text;
   EXPECT_TRUE(client.IsSmtpConnected());
   EXPECT_EQ(server.MessageCount(), 1);
 }
@@ -74,16 +75,20 @@ TEST_F(SmtpTransportTest, EveryRefusalCarriesTheServersReplyAndTheNextMessageGoe
     std::string m_From;
     std::vector<std::string> m_To;
     std::vector<std::string> m_Fragments; // the error holds one of them
+    EMailErrorKind m_Kind;
+    int m_ReplyCode;
   };
+  const EMailErrorKind REJECTED = EMailErrorKind::ServerRejected;
   const Case cases[] = {
-      {"fail-mail-451@example.org", {"bob@example.org"}, {"refused the sender <fail-mail-451@example.org>: 451 4.3.0"}},
-      {"fail-mail-550@example.org", {"bob@example.org"}, {": 550 4.3.0 sender fail-mail-550@example.org turned away"}},
-      {"ann@example.org", {"fail-rcpt-550@example.org"}, {"refused the recipient <fail-rcpt-550@example.org>: 550 5.1.1"}},
+      {"fail-mail-451@example.org", {"bob@example.org"}, {"refused the sender <fail-mail-451@example.org>: 451 4.3.0"}, REJECTED, 451},
+      {"fail-mail-550@example.org", {"bob@example.org"}, {": 550 4.3.0 sender fail-mail-550@example.org turned away"}, REJECTED, 550},
+      {"ann@example.org", {"fail-rcpt-550@example.org"}, {"refused the recipient <fail-rcpt-550@example.org>: 550 5.1.1"}, REJECTED, 550},
       // All recipients or none: one refusal stops the message for the others too.
-      {"ann@example.org", {"bob@example.org", "fail-rcpt-450@example.org"}, {"<fail-rcpt-450@example.org>: 450"}},
-      {"ann@example.org", {"fail-data-554@example.org"}, {"refused the message: 554 5.6.0 message refused"}},
-      {"ann@example.org", {"fail-data-452@example.org"}, {"refused the message: 452"}},
-      {"ann@example.org", {"drop-data@example.org"}, {"localhost closed the connection", "Connection to localhost broken"}},
+      {"ann@example.org", {"bob@example.org", "fail-rcpt-450@example.org"}, {"<fail-rcpt-450@example.org>: 450"}, REJECTED, 450},
+      {"ann@example.org", {"fail-data-554@example.org"}, {"refused the message: 554 5.6.0 message refused"}, REJECTED, 554},
+      {"ann@example.org", {"fail-data-452@example.org"}, {"refused the message: 452"}, REJECTED, 452},
+      {"ann@example.org", {"drop-data@example.org"}, {"localhost closed the connection", "Connection to localhost broken"},
+       EMailErrorKind::ConnectionLost, 0},
   };
   CSmtpTestServer server(Folder("smtp"));
   ASSERT_TRUE(server.Started());
@@ -92,16 +97,23 @@ TEST_F(SmtpTransportTest, EveryRefusalCarriesTheServersReplyAndTheNextMessageGoe
   int delivered = 0;
   for (const Case& c : cases) {
     EXPECT_FALSE(client.SendMime(c.m_From, c.m_To, MIME)) << c.m_To[0];
-    const std::string& log = client.lastErrorText();
+    const CMailError& error = client.LastError();
     bool named = false;
     for (const std::string& fragment : c.m_Fragments)
-      named = named || log.find(fragment) != std::string::npos;
-    EXPECT_TRUE(named) << log;
-    EXPECT_NE(log.find("<error>"), std::string::npos) << log;
+      named = named || error.m_Text.find(fragment) != std::string::npos;
+    EXPECT_TRUE(named) << error.m_Text;
+    EXPECT_EQ(error.m_Kind, c.m_Kind) << error.m_Text;
+    EXPECT_EQ(error.m_ReplyCode, c.m_ReplyCode) << error.m_Text;
+    if (c.m_ReplyCode != 0) {
+      // The text ends with the server's own reply.
+      EXPECT_EQ(error.m_Text.find(error.m_ReplyText), error.m_Text.size() - error.m_ReplyText.size()) << error.m_Text;
+    }
+    // The log still records the failure for a person tracing the conversation.
+    EXPECT_NE(client.lastErrorText().find("<error>"), std::string::npos) << client.lastErrorText();
     EXPECT_FALSE(client.IsSmtpConnected());
     EXPECT_EQ(server.MessageCount(), delivered);
 
-    ASSERT_TRUE(SendOne(client)) << client.lastErrorText();
+    ASSERT_TRUE(SendOne(client)) << client.LastError().m_Text;
     EXPECT_EQ(server.MessageCount(), ++delivered);
   }
 }
@@ -113,19 +125,24 @@ TEST_F(SmtpTransportTest, AddressesThatWouldAddCommandsAreNotSent)
   CkMailMan client;
   PointAt(client, server);
   EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org>\r\nRCPT TO:<eve@example.org"}, MIME));
-  EXPECT_NE(client.lastErrorText().find("cannot be used"), std::string::npos) << client.lastErrorText();
+  EXPECT_NE(client.LastError().m_Text.find("cannot be used"), std::string::npos) << client.LastError().m_Text;
+  EXPECT_EQ(client.LastError().m_Kind, EMailErrorKind::Local);
   EXPECT_FALSE(client.SendMime("", {"bob@example.org"}, MIME));
-  EXPECT_NE(client.lastErrorText().find("no sender address"), std::string::npos);
+  EXPECT_NE(client.LastError().m_Text.find("no sender address"), std::string::npos);
+  EXPECT_EQ(client.LastError().m_Kind, EMailErrorKind::Local);
   EXPECT_EQ(server.MessageCount(), 0);
 }
 
 TEST_F(SmtpTransportTest, ARefusedConnectionAndATimeOutAreToldApart)
 {
+  const CHeldPort closed(false);
   CkMailMan refused;
   refused.put_SmtpHost("127.0.0.1");
-  refused.put_SmtpPort(FreePort(false));
+  refused.put_SmtpPort(closed.Port());
   EXPECT_FALSE(refused.OpenSmtpConnection());
-  EXPECT_NE(refused.lastErrorText().find("connection refused"), std::string::npos) << refused.lastErrorText();
+  EXPECT_EQ(refused.LastError().m_Text,
+            "Cannot connect to 127.0.0.1 port " + std::to_string(closed.Port()) + ": connection refused");
+  EXPECT_EQ(refused.LastError().m_Kind, EMailErrorKind::ConnectFailed);
 
   CSmtpServerSetup silent;
   silent.m_bSilent = true;
@@ -138,9 +155,8 @@ TEST_F(SmtpTransportTest, ARefusedConnectionAndATimeOutAreToldApart)
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(SendOne(waiting));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_NE(waiting.lastErrorText().find("No answer from 127.0.0.1 within 1 seconds (time-out)"), std::string::npos)
-      << waiting.lastErrorText();
-  EXPECT_EQ(waiting.lastErrorText().find("refused"), std::string::npos);
+  EXPECT_EQ(waiting.LastError().m_Text, "No answer from 127.0.0.1 within 1 second (time-out)");
+  EXPECT_EQ(waiting.LastError().m_Kind, EMailErrorKind::TimedOut);
 }
 
 struct TlsCase
@@ -184,10 +200,11 @@ TEST_F(SmtpTransportTest, TlsIsVerifiedAgainstTheTrustedCasAndTheHostName)
     PointAt(client, server);
     client.put_SmtpSsl(c.m_bSsl);
     client.put_StartTLS(c.m_bStartTls);
-    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Name << "\n" << client.lastErrorText();
+    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Name << "\n" << client.LastError().m_Text;
     EXPECT_EQ(server.MessageCount(), c.m_bSent ? 1 : 0) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Kind, c.m_bSent ? EMailErrorKind::None : EMailErrorKind::Tls) << c.m_Name;
     for (const std::string& fragment : c.m_Fragments)
-      EXPECT_NE(client.lastErrorText().find(fragment), std::string::npos) << c.m_Name << "\n" << client.lastErrorText();
+      EXPECT_NE(client.LastError().m_Text.find(fragment), std::string::npos) << c.m_Name << "\n" << client.LastError().m_Text;
   }
 }
 
@@ -204,7 +221,7 @@ TEST_F(SmtpTransportTest, WithoutTheTestCaTheServerIsNotTrusted)
   PointAt(client, server);
   client.put_SmtpSsl(true);
   EXPECT_FALSE(SendOne(client));
-  EXPECT_NE(client.lastErrorText().find("not accepted"), std::string::npos) << client.lastErrorText();
+  EXPECT_NE(client.LastError().m_Text.find("not accepted"), std::string::npos) << client.LastError().m_Text;
 }
 
 TEST_F(SmtpTransportTest, LoginWithPlainAndLogin)
@@ -233,14 +250,15 @@ TEST_F(SmtpTransportTest, LoginWithPlainAndLogin)
     PointAt(client, server);
     client.put_SmtpUsername("ann");
     client.put_SmtpPassword(c.m_Password);
-    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Mechanism << "\n" << client.lastErrorText();
+    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Mechanism << "\n" << client.LastError().m_Text;
     EXPECT_EQ(server.MessageCount(), c.m_bSent ? 1 : 0);
     const std::string mechanism = c.m_Mechanism == "plain" ? "PLAIN" : "LOGIN";
     EXPECT_EQ(server.Log("auth.log"), (std::vector<std::string>{mechanism + (c.m_bSent ? " ok" : " refused")}));
     if (!c.m_bSent) {
-      EXPECT_NE(client.lastErrorText().find("Login to localhost failed: 535"), std::string::npos)
-          << client.lastErrorText();
+      EXPECT_EQ(client.LastError().m_Text.rfind("Login to localhost failed: 535", 0), 0u) << client.LastError().m_Text;
+      EXPECT_EQ(client.LastError().m_ReplyCode, 535);
     }
+    EXPECT_EQ(client.LastError().m_Text.find(c.m_Password), std::string::npos);
     EXPECT_EQ(client.lastErrorText().find(c.m_Password), std::string::npos);
   }
 }
@@ -277,12 +295,12 @@ TEST_F(SmtpTransportTest, APasswordCrossesTheNetworkOnlyInsideVerifiedTls)
     client.put_StartTLS(c.m_bStartTls);
     client.put_SmtpUsername("ann");
     client.put_SmtpPassword("right horse");
-    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Name << "\n" << client.lastErrorText();
+    EXPECT_EQ(SendOne(client), c.m_bSent) << c.m_Name << "\n" << client.LastError().m_Text;
     EXPECT_EQ(server.Log("auth.log").size(), c.m_bSent ? 1u : 0u) << c.m_Name;
     if (!c.m_bSent) {
-      EXPECT_NE(client.lastErrorText().find("The password was not sent: the connection to localhost is not protected by TLS"),
-                std::string::npos)
-          << client.lastErrorText();
+      EXPECT_EQ(client.LastError().m_Text.rfind("The password was not sent: the connection to localhost is not protected by TLS", 0),
+                0u)
+          << client.LastError().m_Text;
     }
   }
 }
@@ -302,7 +320,7 @@ TEST_F(SmtpTransportTest, AnExchangerIsReachedOverAnyTlsItOffersAndGetsNoLogin)
     CkMailMan client;
     PointAt(client, server);
     client.put_OpportunisticTls(true);
-    EXPECT_TRUE(SendOne(client)) << tls << "\n" << client.lastErrorText();
+    EXPECT_TRUE(SendOne(client)) << tls << "\n" << client.LastError().m_Text;
     EXPECT_EQ(server.MessageCount(), 1);
     // STARTTLS makes the client greet twice.
     EXPECT_EQ(server.Log("helo.log").size(), tls == "starttls" ? 2u : 1u);
