@@ -19,6 +19,10 @@
 
 namespace {
 
+// Versions before TLS 1.2 are broken; a server that offers nothing newer is not
+// talked to, whatever the system's own settings allow.
+const char* const OLD_TLS_VERSIONS = "-VERS-SSL3.0:-VERS-TLS1.0:-VERS-TLS1.1";
+
 std::string ErrnoText(int error)
 {
   if (error == ECONNREFUSED)
@@ -139,7 +143,8 @@ void CMailSocket::StartTls(bool verify, const CDeadline& deadline)
   if (gnutls_init(&session, GNUTLS_CLIENT | GNUTLS_NO_SIGNAL) < 0)
     Fail(EMailErrorKind::Tls, "TLS cannot be set up (out of memory)");
   m_Session = session;
-  gnutls_set_default_priority(session);
+  if (gnutls_set_default_priority_append(session, OLD_TLS_VERSIONS, nullptr, 0) < 0)
+    Fail(EMailErrorKind::Tls, "TLS cannot be set up (the system's TLS settings cannot be read)");
   gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, GetTlsCredentials());
   if (!IsNumericHost(m_Host))
     gnutls_server_name_set(session, GNUTLS_NAME_DNS, m_Host.data(), m_Host.size());

@@ -26,6 +26,7 @@ public:
   void Connect(const std::string& host, int port, const CDeadline& deadline);
   // verify: the certificate must chain to a trusted CA and name the host.
   // Without it (a mail exchanger) any certificate is taken: encryption only.
+  // TLS 1.2 is the lowest version accepted either way.
   void StartTls(bool verify, const CDeadline& deadline);
   void Close();
   // Ends a session politely: the farewell (a QUIT and its answer) is tried, and

@@ -18,6 +18,7 @@ struct CSmtpServerSetup
   bool m_bAuthOptional = false; // AUTH offered, not demanded
   bool m_bSilent = false;      // takes connections and never answers
   double m_Delay = 0;          // seconds taken over each message
+  std::string m_MaxTls = "1.3"; // the newest TLS version offered: "1.1", "1.2", "1.3"
 };
 
 // An aiosmtpd server on 127.0.0.1 for one test, writing what it receives to a

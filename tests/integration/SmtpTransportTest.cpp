@@ -208,6 +208,48 @@ TEST_F(SmtpTransportTest, TlsIsVerifiedAgainstTheTrustedCasAndTheHostName)
   }
 }
 
+TEST_F(SmtpTransportTest, NoTlsVersionBefore12IsAccepted)
+{
+  struct Case
+  {
+    std::string m_ServerTls;
+    std::string m_MaxTls;
+    bool m_bOpportunistic;
+    bool m_bSent;
+  };
+  const Case cases[] = {
+      {"implicit", "1.1", false, false},
+      {"starttls", "1.1", false, false},
+      // An exchanger's encryption is taken without checks, but not an old version.
+      {"starttls", "1.1", true, false},
+      {"implicit", "1.2", false, true},
+      {"starttls", "1.2", false, true},
+  };
+  const CTestCertificates& certs = CTestCertificates::Get();
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = c.m_ServerTls + " " + c.m_MaxTls + (c.m_bOpportunistic ? " opportunistic" : "");
+    CSmtpServerSetup setup;
+    setup.m_Tls = c.m_ServerTls;
+    setup.m_MaxTls = c.m_MaxTls;
+    setup.m_Cert = certs.LocalhostCert();
+    setup.m_Key = certs.LocalhostKey();
+    CSmtpTestServer server(Folder("version" + std::to_string(++n)), setup);
+    ASSERT_TRUE(server.Started()) << name;
+    CkMailMan client;
+    PointAt(client, server);
+    client.put_SmtpSsl(c.m_ServerTls == "implicit");
+    client.put_StartTLS(c.m_ServerTls == "starttls" && !c.m_bOpportunistic);
+    client.put_OpportunisticTls(c.m_bOpportunistic);
+    EXPECT_EQ(SendOne(client), c.m_bSent) << name << "\n" << client.LastError().m_Text;
+    EXPECT_EQ(server.MessageCount(), c.m_bSent ? 1 : 0) << name;
+    if (!c.m_bSent) {
+      EXPECT_EQ(client.LastError().m_Kind, EMailErrorKind::Tls) << name;
+      EXPECT_EQ(client.LastError().m_Text.rfind("TLS with localhost failed", 0), 0u) << client.LastError().m_Text;
+    }
+  }
+}
+
 TEST_F(SmtpTransportTest, WithoutTheTestCaTheServerIsNotTrusted)
 {
   CkMailMan::SetExtraCaFile("");

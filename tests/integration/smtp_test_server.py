@@ -12,7 +12,8 @@ failure and then take the next message:
   recipient fail-data-<code>@...  the end of DATA is answered with <code>
   recipient drop-data@...         the connection is dropped in the middle of DATA
 
-With --delay the server takes that many seconds over each message, like a slow one.
+With --delay the server takes that many seconds over each message, like a slow one;
+with --max-tls it offers no TLS version newer than the one given.
 """
 
 import argparse
@@ -107,6 +108,8 @@ def main():
     parser.add_argument("--auth-optional", action="store_true", help="offer AUTH without demanding it")
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--delay", type=float, default=0, help="seconds taken over each message")
+    parser.add_argument("--max-tls", choices=["1.1", "1.2", "1.3"], default="1.3",
+                        help="the newest TLS version offered")
     args = parser.parse_args()
 
     recorder = Recorder(args.out, args.delay)
@@ -114,6 +117,12 @@ def main():
     if args.tls != "none":
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
+        if args.max_tls == "1.1":
+            # Old versions need the old ciphers, which OpenSSL keeps at level 0 only.
+            context.set_ciphers("DEFAULT:@SECLEVEL=0")
+            context.minimum_version = ssl.TLSVersion.TLSv1
+        context.maximum_version = {"1.1": ssl.TLSVersion.TLSv1_1, "1.2": ssl.TLSVersion.TLSv1_2,
+                                   "1.3": ssl.TLSVersion.TLSv1_3}[args.max_tls]
 
     def authenticator(server, session, envelope, mechanism, data):
         ok = data.login.decode() == args.user and data.password.decode() == args.password
