@@ -13,6 +13,8 @@ public:
   {
   }
 
+  static CDeadline AfterMs(int ms) { return CDeadline(std::chrono::milliseconds(ms)); }
+
   // Milliseconds left, 0 once it has passed; fits a poll() argument.
   int LeftMs() const;
   bool Passed() const { return LeftMs() == 0; }

@@ -17,6 +17,10 @@ typedef struct gnutls_session_int* gnutls_session_t;
 class CMailSocket
 {
 public:
+  // The most a server's whole reply may hold: mail servers answer in a few lines,
+  // and one that goes on is not answering.
+  static constexpr std::size_t MAX_REPLY = 8 * 1024;
+
   CMailSocket() = default;
   ~CMailSocket();
   CMailSocket(const CMailSocket&) = delete;

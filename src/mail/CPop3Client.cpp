@@ -1,13 +1,12 @@
 #include "mail/CPop3Client.h"
 
+#include <algorithm>
+
 #include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
 
 namespace {
 
-const std::size_t MAX_CAPABILITY_LINES = 1000;
-// A reply line longer than this is not a mail server talking.
-const std::size_t MAX_LINE = 64 * 1024;
 
 bool IsOk(const std::string& reply) { return reply.rfind("+OK", 0) == 0; }
 
@@ -24,11 +23,11 @@ void CPop3Client::Login(const CPop3Options& options)
   if (HasLineBreak(options.m_Username) || HasLineBreak(options.m_Password))
     throw CMailFailure(EMailErrorKind::Local, "The POP3 login name or password holds a line break");
   m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port));
-  m_Socket.Connect(options.m_Host, options.m_Port, CDeadline(std::chrono::milliseconds(m_TimeoutMs)));
-  ExpectOk(ReadLine(), m_Host + " did not accept the connection");
+  m_Socket.Connect(options.m_Host, options.m_Port, CDeadline::AfterMs(m_TimeoutMs));
+  ExpectOk(ReadReplyLine(), m_Host + " did not accept the connection");
   if (OffersStls()) {
     ExpectOk(Command("STLS"), m_Host + " refused STLS");
-    m_Socket.StartTls(true, CDeadline(std::chrono::milliseconds(m_TimeoutMs)));
+    m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
   }
   if (!m_Socket.IsTlsVerified() && !m_Socket.IsPeerLocal())
     throw CMailFailure(EMailErrorKind::Tls, "The password was not sent: " + m_Host + " offers no TLS (STLS) to protect it");
@@ -40,16 +39,18 @@ void CPop3Client::Login(const CPop3Options& options)
 
 bool CPop3Client::OffersStls()
 {
+  m_Socket.Write("CAPA\r\n", m_TimeoutMs);
+  // The answer and its list are one reply, with one deadline and one size limit.
+  const CDeadline deadline = CDeadline::AfterMs(m_TimeoutMs);
+  std::size_t left = CMailSocket::MAX_REPLY;
   // A server without CAPA answers -ERR and offers nothing.
-  if (!IsOk(Command("CAPA")))
+  if (!IsOk(ReadLine(deadline, left)))
     return false;
   bool stls = false;
-  for (std::size_t count = 0;; ++count) {
-    const std::string line = ReadLine();
+  for (;;) {
+    const std::string line = ReadLine(deadline, left);
     if (line == ".")
       return stls;
-    if (count > MAX_CAPABILITY_LINES)
-      throw CMailFailure(EMailErrorKind::Protocol, m_Host + " sent a capability list without end");
     stls = stls || line == "STLS" || line.rfind("STLS ", 0) == 0;
   }
 }
@@ -62,10 +63,21 @@ void CPop3Client::Quit()
 std::string CPop3Client::Command(const std::string& line)
 {
   m_Socket.Write(line + "\r\n", m_TimeoutMs);
-  return ReadLine();
+  return ReadReplyLine();
 }
 
-std::string CPop3Client::ReadLine() { return m_Socket.ReadLine(CDeadline(std::chrono::milliseconds(m_TimeoutMs)), MAX_LINE); }
+std::string CPop3Client::ReadReplyLine()
+{
+  std::size_t left = CMailSocket::MAX_REPLY;
+  return ReadLine(CDeadline::AfterMs(m_TimeoutMs), left);
+}
+
+std::string CPop3Client::ReadLine(const CDeadline& deadline, std::size_t& left)
+{
+  std::string line = m_Socket.ReadLine(deadline, left);
+  left -= std::min(left, line.size() + 2);
+  return line;
+}
 
 void CPop3Client::ExpectOk(const std::string& reply, const std::string& what)
 {

@@ -33,7 +33,10 @@ private:
   void ExpectOk(const std::string& reply, const std::string& what);
   bool OffersStls();
 
-  std::string ReadLine();
+  // A one-line reply, with its own deadline.
+  std::string ReadReplyLine();
+  // One line of a reply; left is what the reply may still hold.
+  std::string ReadLine(const CDeadline& deadline, std::size_t& left);
 
   CMailLog& m_Log;
   CMailSocket m_Socket;

@@ -12,10 +12,6 @@
 
 namespace {
 
-// A server that keeps sending continuation lines is not answering.
-const std::size_t MAX_REPLY_LINES = 1000;
-// A reply line longer than this is not a mail server talking.
-const std::size_t MAX_LINE = 64 * 1024;
 
 std::string Upper(std::string text)
 {
@@ -62,15 +58,15 @@ void CSmtpClient::Open(const CSmtpOptions& options)
   m_TimeoutMs = options.m_TimeoutSeconds * 1000;
   m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
              (options.m_bImplicitTls ? " with TLS" : ""));
-  m_Socket.Connect(options.m_Host, options.m_Port, CDeadline(std::chrono::milliseconds(m_TimeoutMs)));
+  m_Socket.Connect(options.m_Host, options.m_Port, CDeadline::AfterMs(m_TimeoutMs));
   if (options.m_bImplicitTls)
-    m_Socket.StartTls(true, CDeadline(std::chrono::milliseconds(m_TimeoutMs)));
-  Expect(ReadReply(), 220, m_Host + " did not accept the connection");
+    m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
+  Expect(ReadReply(m_TimeoutMs), 220, m_Host + " did not accept the connection");
   Hello(options);
   if (!options.m_bImplicitTls && (options.m_bStartTls || options.m_bOpportunisticTls)) {
     if (Offers("STARTTLS")) {
       Expect(Command("STARTTLS"), 220, m_Host + " refused STARTTLS");
-      m_Socket.StartTls(options.m_bStartTls, CDeadline(std::chrono::milliseconds(m_TimeoutMs)));
+      m_Socket.StartTls(options.m_bStartTls, CDeadline::AfterMs(m_TimeoutMs));
       // What the server said before TLS may have been changed on the way.
       Hello(options);
     } else if (options.m_bStartTls) {
@@ -171,7 +167,7 @@ void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& 
   }
   Expect(Command("DATA"), 354, m_Host + " refused to take the message");
   m_Socket.Write(EncodeSmtpData(mime), m_TimeoutMs);
-  Expect(ReadReply(), 250, m_Host + " refused the message");
+  Expect(ReadReply(m_TimeoutMs), 250, m_Host + " refused the message");
 }
 
 void CSmtpClient::Quit()
@@ -182,14 +178,19 @@ void CSmtpClient::Quit()
 CSmtpClient::CReply CSmtpClient::Command(const std::string& line)
 {
   m_Socket.Write(line + "\r\n", m_TimeoutMs);
-  return ReadReply();
+  return ReadReply(m_TimeoutMs);
 }
 
-CSmtpClient::CReply CSmtpClient::ReadReply()
+CSmtpClient::CReply CSmtpClient::ReadReply(int timeoutMs)
 {
+  // A server that sends a continuation line now and then, or one without end, is
+  // not answering.
+  const CDeadline deadline = CDeadline::AfterMs(timeoutMs);
+  std::size_t left = CMailSocket::MAX_REPLY;
   CReply reply;
   for (;;) {
-    std::string line = m_Socket.ReadLine(CDeadline(std::chrono::milliseconds(m_TimeoutMs)), MAX_LINE);
+    std::string line = m_Socket.ReadLine(deadline, left);
+    left -= std::min(left, line.size() + 2);
     const bool wellFormed = line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
                             std::isdigit(static_cast<unsigned char>(line[1])) &&
                             std::isdigit(static_cast<unsigned char>(line[2])) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
@@ -203,10 +204,6 @@ CSmtpClient::CReply CSmtpClient::ReadReply()
     reply.m_Lines.push_back(std::move(line));
     if (!more)
       return reply;
-    if (reply.m_Lines.size() > MAX_REPLY_LINES) {
-      m_Socket.Close();
-      throw CMailFailure(EMailErrorKind::Protocol, m_Host + " sent a reply without end");
-    }
   }
 }
 

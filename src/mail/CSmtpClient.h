@@ -54,7 +54,8 @@ private:
   };
 
   CReply Command(const std::string& line);
-  CReply ReadReply();
+  // One deadline and one size limit hold for the whole reply.
+  CReply ReadReply(int timeoutMs);
   void Expect(const CReply& reply, int code, const std::string& what);
   [[noreturn]] void Refused(const CReply& reply, const std::string& what);
   void Hello(const CSmtpOptions& options);

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "CScriptedServer.h"
+#include "mail/CkMailMan.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string MIME = "From: ann@example.org\r\nTo: bob@example.org\r\nSubject: Hi\r\n\r\nHello\r\n";
+
+// A well-behaved SMTP server up to the end of the message data; what it answers
+// to EHLO can be changed. False when the client went away before.
+bool TakeMessage(CScriptedConnection& c, const std::string& ehloReply = "250-scripted\r\n250 8BITMIME\r\n")
+{
+  std::string line;
+  if (!c.Send("220 scripted ESMTP\r\n"))
+    return false;
+  while (c.ReadLine(line)) {
+    const std::string verb = line.substr(0, 4);
+    if (verb == "EHLO")
+      c.Send(ehloReply);
+    else if (verb == "MAIL" || verb == "RCPT")
+      c.Send("250 OK\r\n");
+    else if (verb == "DATA")
+      return c.Send("354 go on\r\n") && c.ReadUntilDot();
+    else if (verb == "QUIT")
+      return !c.Send("221 bye\r\n");
+    else
+      c.Send("500 what\r\n");
+  }
+  return false;
+}
+
+// Sends the text a byte at a time until the server stops.
+void Trickle(CScriptedConnection& c, const std::string& text, int everyMs)
+{
+  for (const char byte : text)
+    if (!c.Send(std::string(1, byte)) || !c.Pause(everyMs))
+      return;
+}
+
+struct CStallCase
+{
+  const char* m_Name;
+  CScriptedServer::Script m_Script;
+  EMailErrorKind m_Kind;
+  std::string m_Text;
+};
+
+TEST(MisbehavingServerTest, AReplyHasOneDeadlineAndABoundedSize)
+{
+  const CStallCase cases[] = {
+      {"greeting a byte at a time",
+       [](CScriptedConnection& c) { Trickle(c, "220 " + std::string(200, 'x') + "\r\n", 100); },
+       EMailErrorKind::TimedOut, "No complete answer from 127.0.0.1 within 1 second (time-out)"},
+      {"a continuation line at a time",
+       [](CScriptedConnection& c) {
+         std::string line;
+         c.Send("220 scripted\r\n");
+         if (c.ReadLine(line))
+           while (c.Send("250-more to come\r\n") && c.Pause(200)) {
+           }
+       },
+       EMailErrorKind::TimedOut, "No answer from 127.0.0.1 within 1 second (time-out)"},
+      {"a reply of 100 kilobytes",
+       [](CScriptedConnection& c) {
+         std::string reply;
+         for (int i = 0; i < 100; ++i)
+           reply += "250-" + std::string(1000, 'x') + "\r\n";
+         if (TakeMessage(c, reply + "250 OK\r\n"))
+           c.Send("250 queued\r\n");
+       },
+       EMailErrorKind::Protocol, "127.0.0.1 sent a reply too long for a mail server"},
+  };
+  for (const CStallCase& c : cases) {
+    CScriptedServer server(c.m_Script);
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    client.put_SmtpHost("127.0.0.1");
+    client.put_SmtpPort(server.Port());
+    client.put_ConnectTimeout(1);
+    const auto start = Clock::now();
+    EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME)) << c.m_Name;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Text, c.m_Text) << c.m_Name;
+  }
+}
+
+TEST(MisbehavingServerTest, APop3ServerHasTheSameDeadline)
+{
+  const CStallCase cases[] = {
+      {"greeting a byte at a time", [](CScriptedConnection& c) { Trickle(c, "+OK " + std::string(200, 'x'), 100); },
+       EMailErrorKind::TimedOut, "No complete answer from 127.0.0.1 within 1 second (time-out)"},
+      {"a capability at a time",
+       [](CScriptedConnection& c) {
+         std::string line;
+         c.Send("+OK ready\r\n");
+         if (c.ReadLine(line) && c.Send("+OK capabilities follow\r\n"))
+           while (c.Send("X-MORE\r\n") && c.Pause(200)) {
+           }
+       },
+       EMailErrorKind::TimedOut, "No answer from 127.0.0.1 within 1 second (time-out)"},
+  };
+  for (const CStallCase& c : cases) {
+    CScriptedServer server(c.m_Script);
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    client.put_MailHost("127.0.0.1");
+    client.put_MailPort(server.Port());
+    client.put_PopUsername("ann");
+    client.put_PopPassword("right horse");
+    client.put_ConnectTimeout(1);
+    const auto start = Clock::now();
+    EXPECT_FALSE(client.VerifyPopLogin()) << c.m_Name;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Text, c.m_Text) << c.m_Name;
+  }
+}
+
+}  // namespace
