@@ -15,6 +15,8 @@ std::string CDeadline::SpanText() const
   const long long ms = m_Span.count();
   if (ms == 1000)
     return "1 second";
+  if (ms % 60000 == 0)
+    return std::to_string(ms / 60000) + (ms == 60000 ? " minute" : " minutes");
   if (ms % 1000 == 0)
     return std::to_string(ms / 1000) + " seconds";
   char text[32];

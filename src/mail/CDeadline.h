@@ -18,7 +18,7 @@ public:
   // Milliseconds left, 0 once it has passed; fits a poll() argument.
   int LeftMs() const;
   bool Passed() const { return LeftMs() == 0; }
-  // The span as people read it: "30 seconds", "1 second", "0.5 seconds".
+  // The span as people read it: "30 seconds", "1 second", "0.5 seconds", "10 minutes".
   std::string SpanText() const;
 
 private:

@@ -56,6 +56,7 @@ void CSmtpClient::Open(const CSmtpOptions& options)
   Quit();
   m_Host = options.m_Host;
   m_TimeoutMs = options.m_TimeoutSeconds * 1000;
+  m_DataEndTimeoutMs = options.m_DataEndTimeoutMs;
   m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
              (options.m_bImplicitTls ? " with TLS" : ""));
   m_Socket.Connect(options.m_Host, options.m_Port, CDeadline::AfterMs(m_TimeoutMs));
@@ -167,7 +168,18 @@ void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& 
   }
   Expect(Command("DATA"), 354, m_Host + " refused to take the message");
   m_Socket.Write(EncodeSmtpData(mime), m_TimeoutMs);
-  Expect(ReadReply(m_TimeoutMs), 250, m_Host + " refused the message");
+  CReply reply;
+  try {
+    reply = ReadReply(m_DataEndTimeoutMs);
+  } catch (const CMailFailure& failure) {
+    if (failure.Error().m_Kind != EMailErrorKind::TimedOut)
+      throw;
+    // The whole message went out: a person must know it may be there.
+    throw CMailFailure(EMailErrorKind::TimedOut,
+                       "No answer from " + m_Host + " within " + CDeadline::AfterMs(m_DataEndTimeoutMs).SpanText() +
+                           " after the end of the message: timed out after the message was sent, so it may have arrived");
+  }
+  Expect(reply, 250, m_Host + " refused the message");
 }
 
 void CSmtpClient::Quit()

@@ -24,6 +24,9 @@ struct CSmtpOptions
   // STARTTLS when offered, any certificate taken (delivery to a mail exchanger).
   bool m_bOpportunisticTls = false;
   int m_TimeoutSeconds = 30;
+  // The wait for the answer to the end of a message, which servers may take long
+  // over (ten minutes, RFC 5321 4.5.3.2.6).
+  int m_DataEndTimeoutMs = 10 * 60 * 1000;
 };
 
 // One SMTP session (RFC 5321, STARTTLS RFC 3207, AUTH PLAIN and LOGIN RFC 4954).
@@ -68,4 +71,5 @@ private:
   std::set<std::string> m_Extensions;
   std::vector<std::string> m_AuthMechanisms;
   int m_TimeoutMs = 30000;
+  int m_DataEndTimeoutMs = 10 * 60 * 1000;
 };

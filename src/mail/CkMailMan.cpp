@@ -90,6 +90,7 @@ bool CkMailMan::OpenIfNeeded()
   options.m_bStartTls = m_bStartTls;
   options.m_bOpportunisticTls = m_bOpportunisticTls;
   options.m_TimeoutSeconds = TimeoutSeconds();
+  options.m_DataEndTimeoutMs = m_DataEndTimeoutMs;
   return Attempt([&] { m_pSmtp->Open(options); }, [this] { m_pSmtp->Quit(); });
 }
 

@@ -47,6 +47,9 @@ public:
   void put_OpportunisticTls(bool opportunistic) { m_bOpportunisticTls = opportunistic; }
   // Seconds to wait for the connection and for each answer; 0 or less gives 30.
   void put_ConnectTimeout(int seconds) { m_ConnectTimeout = seconds; }
+  // How long the server may take to answer the end of a message; 10 minutes unless
+  // a test shortens it.
+  void put_DataEndTimeoutMs(int ms) { m_DataEndTimeoutMs = ms; }
 
   void put_MailHost(const std::string& host) { m_PopHost = host; }
   void put_MailPort(int port) { m_PopPort = port; }
@@ -96,6 +99,7 @@ private:
   bool m_bStartTls = false;
   bool m_bOpportunisticTls = false;
   int m_ConnectTimeout = 30;
+  int m_DataEndTimeoutMs = 10 * 60 * 1000;
   std::string m_PopHost;
   int m_PopPort = 110;
   std::string m_PopUsername;

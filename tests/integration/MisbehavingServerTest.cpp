@@ -122,4 +122,38 @@ TEST(MisbehavingServerTest, APop3ServerHasTheSameDeadline)
   }
 }
 
+TEST(MisbehavingServerTest, TheReplyToTheMessageMayTakeLongerThanTheTimeOut)
+{
+  // A server that checks the message before it answers, for longer than the
+  // time-out the user set for everything else.
+  CScriptedServer slow([](CScriptedConnection& c) {
+    if (TakeMessage(c) && c.Pause(1500))
+      c.Send("250 queued after a long look\r\n");
+  });
+  ASSERT_GT(slow.Port(), 0);
+  CkMailMan client;
+  client.put_SmtpHost("127.0.0.1");
+  client.put_SmtpPort(slow.Port());
+  client.put_ConnectTimeout(1);
+  EXPECT_TRUE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME)) << client.LastError().m_Text;
+
+  // One that never answers: the wait ends (shortened here), and the text says the
+  // message may have arrived all the same.
+  CScriptedServer mute([](CScriptedConnection& c) {
+    if (TakeMessage(c))
+      c.Pause(10000);
+  });
+  ASSERT_GT(mute.Port(), 0);
+  client.CloseSmtpConnection();
+  client.put_SmtpPort(mute.Port());
+  client.put_DataEndTimeoutMs(500);
+  const auto start = Clock::now();
+  EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(client.LastError().m_Kind, EMailErrorKind::TimedOut);
+  EXPECT_EQ(client.LastError().m_Text,
+            "No answer from 127.0.0.1 within 0.5 seconds after the end of the message: timed out after the message "
+            "was sent, so it may have arrived");
+}
+
 }  // namespace
