@@ -211,12 +211,24 @@ CSmtpClient::CReply CSmtpClient::ReadReply(int timeoutMs)
       throw CMailFailure(EMailErrorKind::Protocol, m_Host + " does not answer as a mail server: " + line.substr(0, 200));
     }
     const bool more = line.size() > 3 && line[3] == '-';
-    if (reply.m_Lines.empty())
-      reply.m_Code = std::stoi(line.substr(0, 3));
+    reply.m_Code = std::stoi(line.substr(0, 3));
     reply.m_Lines.push_back(std::move(line));
     if (!more)
-      return reply;
+      break;
   }
+  // The last line's code is the reply's; a server whose lines say different things
+  // ("250-queued" then "550 rejected") cannot be taken at its word either way.
+  for (const std::string& line : reply.m_Lines) {
+    if (std::stoi(line.substr(0, 3)) != reply.m_Code) {
+      std::string all;
+      for (const std::string& each : reply.m_Lines)
+        all += (all.empty() ? "" : " ") + each;
+      m_Socket.Close();
+      throw CMailFailure(EMailErrorKind::Protocol,
+                         m_Host + " sent a reply whose lines contradict each other: " + all.substr(0, 200));
+    }
+  }
+  return reply;
 }
 
 void CSmtpClient::Expect(const CReply& reply, int code, const std::string& what)

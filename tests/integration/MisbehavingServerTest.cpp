@@ -156,4 +156,41 @@ TEST(MisbehavingServerTest, TheReplyToTheMessageMayTakeLongerThanTheTimeOut)
             "was sent, so it may have arrived");
 }
 
+TEST(MisbehavingServerTest, AMultiLineReplyCountsOnlyWhenAllItsCodesAgree)
+{
+  struct Case
+  {
+    std::string m_Reply; // to the end of the message
+    EMailErrorKind m_Kind;
+    int m_ReplyCode;
+  };
+  const Case cases[] = {
+      {"250-queued\r\n250 as 12\r\n", EMailErrorKind::None, 0},
+      {"550-5.7.1 refused\r\n550 5.7.1 see the policy\r\n", EMailErrorKind::ServerRejected, 550},
+      // Success on the first line, refusal on the last: nobody can say which holds.
+      {"250-queued\r\n550 rejected\r\n", EMailErrorKind::Protocol, 0},
+      {"550-rejected\r\n250 queued\r\n", EMailErrorKind::Protocol, 0},
+  };
+  for (const Case& c : cases) {
+    CScriptedServer server([&c](CScriptedConnection& connection) {
+      if (TakeMessage(connection))
+        connection.Send(c.m_Reply);
+      TakeMessage(connection);
+    });
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    client.put_SmtpHost("127.0.0.1");
+    client.put_SmtpPort(server.Port());
+    client.put_ConnectTimeout(1);
+    EXPECT_EQ(client.SendMime("ann@example.org", {"bob@example.org"}, MIME), c.m_Kind == EMailErrorKind::None)
+        << c.m_Reply;
+    EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Reply << client.LastError().m_Text;
+    EXPECT_EQ(client.LastError().m_ReplyCode, c.m_ReplyCode) << c.m_Reply;
+    if (c.m_Kind == EMailErrorKind::Protocol) {
+      EXPECT_EQ(client.LastError().m_Text.rfind("127.0.0.1 sent a reply whose lines contradict each other: ", 0), 0u)
+          << client.LastError().m_Text;
+    }
+  }
+}
+
 }  // namespace
