@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "mail/CkEmail.h"
-#include "mail/CkString.h"
+#include "mail/MxLookup.h"
 #include "platform/TextTools.h"
 
 namespace {
@@ -70,18 +70,7 @@ bool CMailSender::Disconnect()
 
 bool CMailSender::OpenExchanger(const CkEmail& email)
 {
-  // A failed lookup fails the delivery with its own cause: going on with no host
-  // would only report that no server is set.
-  CkString host;
-  if (!m_MailMan.MxLookup(email.GetTo(0), host))
-    return false;
-  m_MailMan.put_SmtpHost(host.str());
-  m_MailMan.put_SmtpPort(g_DirectSendPort);
-  // An exchanger gets no login: the password is for the user's own server.
-  m_MailMan.put_SmtpUsername("");
-  m_MailMan.put_SmtpPassword("");
-  m_MailMan.put_OpportunisticTls(true);
-  return m_MailMan.OpenSmtpConnection();
+  return m_MailMan.OpenExchangerConnection(DomainOfAddress(email.GetTo(0)), g_DirectSendPort);
 }
 
 int CMailSender::DeliverEmail(const CkEmail* email)

@@ -122,7 +122,9 @@ void CMailSocket::Connect(const std::string& host, int port, const CDeadline& de
       kind = EMailErrorKind::TimedOut;
       break;
     }
-    m_Fd = ConnectOne(addresses[i], left, error, kind, deadline.SpanText());
+    // Each address gets its share of the time left; the last one gets all of it.
+    const int share = std::max(1, left / static_cast<int>(addresses.size() - i));
+    m_Fd = ConnectOne(addresses[i], share, error, kind, deadline.SpanText());
     if (m_Fd >= 0)
       m_PeerAddress = addresses[i].m_Numeric;
   }

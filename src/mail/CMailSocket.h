@@ -26,7 +26,8 @@ public:
   CMailSocket(const CMailSocket&) = delete;
   CMailSocket& operator=(const CMailSocket&) = delete;
 
-  // Tries the host's addresses in turn within the deadline.
+  // Tries the host's addresses in turn within the deadline; each address gets its
+  // share of the time left, so one that does not answer cannot use it all.
   void Connect(const std::string& host, int port, const CDeadline& deadline);
   // verify: the certificate must chain to a trusted CA and name the host.
   // Without it (a mail exchanger) any certificate is taken: encryption only.

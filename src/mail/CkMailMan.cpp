@@ -6,6 +6,7 @@
 #include "mail/CPop3Client.h"
 #include "mail/CSmtpClient.h"
 #include "mail/CkString.h"
+#include "mail/HostAddresses.h"
 #include "mail/LoopbackAddress.h"
 #include "mail/MxLookup.h"
 #include "mail/SecretMask.h"
@@ -94,6 +95,40 @@ bool CkMailMan::OpenIfNeeded()
   return Attempt([&] { m_pSmtp->Open(options); }, [this] { m_pSmtp->Quit(); });
 }
 
+bool CkMailMan::OpenExchangerConnection(const std::string& domain, int port)
+{
+  Begin("OpenExchangerConnection", "");
+  m_pSmtp->Quit();
+  if (domain.empty()) {
+    Fail({EMailErrorKind::Local, 0, "", "No recipient domain to deliver to"});
+    return false;
+  }
+  std::vector<std::string> exchangers;
+  std::string error;
+  if (!LookupMailExchangers(domain, exchangers, error)) {
+    Fail({EMailErrorKind::Dns, 0, "", error});
+    return false;
+  }
+  // The password is for the user's own server; an exchanger gets no login.
+  m_SmtpPort = port;
+  m_SmtpUsername.clear();
+  m_SmtpPassword.clear();
+  m_bSmtpSsl = false;
+  m_bStartTls = false;
+  m_bOpportunisticTls = true;
+  for (const std::string& exchanger : exchangers) {
+    m_SmtpHost = exchanger;
+    if (OpenIfNeeded()) {
+      m_LastError = CMailError();
+      return true;
+    }
+  }
+  if (exchangers.size() > 1)
+    m_LastError.m_Text = "None of the " + std::to_string(exchangers.size()) + " mail exchangers of " + domain +
+                         " could be used; the last one: " + m_LastError.m_Text;
+  return false;
+}
+
 bool CkMailMan::SendMime(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime)
 {
   Begin("SendEmail", m_SmtpPassword);
@@ -120,14 +155,14 @@ bool CkMailMan::MxLookup(const std::string& address, CkString& host)
     Fail({EMailErrorKind::Local, 0, "", "The address \"" + address + "\" has no domain to look up"});
     return false;
   }
-  std::string exchanger;
+  std::vector<std::string> exchangers;
   std::string error;
-  if (!LookupMailExchanger(domain, exchanger, error)) {
+  if (!LookupMailExchangers(domain, exchangers, error)) {
     Fail({EMailErrorKind::Dns, 0, "", error});
     return false;
   }
-  m_pLog->Info("Mail exchanger of " + domain + ": " + exchanger);
-  host.setString(exchanger);
+  m_pLog->Info("Mail exchanger of " + domain + ": " + exchangers.front());
+  host.setString(exchangers.front());
   return true;
 }
 
@@ -157,3 +192,10 @@ void CkMailMan::SetExtraCaFile(const std::string& path) { ::SetExtraCaFile(path)
 void CkMailMan::SetNameServer(const std::string& address, int port) { SetMxNameServer(address, port); }
 
 void CkMailMan::SetLoopbackCountsAsLocal(bool counts) { ::SetLoopbackCountsAsLocal(counts); }
+
+void CkMailMan::SetTestHost(const std::string& host, const std::vector<std::pair<std::string, int>>& addresses)
+{
+  ::SetTestHost(host, addresses);
+}
+
+void CkMailMan::ClearTestHosts() { ::ClearTestHosts(); }

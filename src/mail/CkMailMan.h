@@ -57,6 +57,11 @@ public:
   void put_PopPassword(const std::string& password) { m_PopPassword = password; }
 
   bool OpenSmtpConnection();
+  // Direct delivery to the domain: sets the client up for its mail exchangers
+  // (the port given, no login, no implicit TLS, STARTTLS whenever offered) and
+  // opens a connection to the first of them that takes one, in the order of their
+  // MX preference (random among equals).
+  bool OpenExchangerConnection(const std::string& domain, int port);
   // Sends the message; opens a connection itself when none is open.
   bool SendEmail(const CkEmail& email);
   // The same for a message given as envelope sender, every recipient address and
@@ -65,8 +70,8 @@ public:
   bool CloseSmtpConnection();
   bool IsSmtpConnected() const;
 
-  // The mail exchanger of the address's domain (the one with the best preference;
-  // the domain itself when it has no MX record).
+  // The mail exchanger of the address's domain to try first (one with the best
+  // preference; the domain itself when it has no MX record).
   bool MxLookup(const std::string& address, CkString& host);
 
   // A POP3 login; the session stays open until Pop3EndSession.
@@ -78,10 +83,14 @@ public:
   const std::string& lastErrorText() const;
 
   // Seams for tests: an extra trusted CA file, the name server for MX lookups,
-  // and whether a loopback peer counts as this computer.
+  // whether a loopback peer counts as this computer, and host names that stand
+  // for numeric addresses with ports of their own (an empty list removes one,
+  // ClearTestHosts all).
   static void SetExtraCaFile(const std::string& path);
   static void SetNameServer(const std::string& address, int port);
   static void SetLoopbackCountsAsLocal(bool counts);
+  static void SetTestHost(const std::string& host, const std::vector<std::pair<std::string, int>>& addresses);
+  static void ClearTestHosts();
 
 private:
   bool Attempt(const std::function<void()>& step, const std::function<void()>& cleanUp);

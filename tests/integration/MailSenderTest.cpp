@@ -206,6 +206,30 @@ TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchan
   CMailSender::SetDirectSendPort(25);
 }
 
+TEST_F(MailSenderTest, DirectSendTriesTheNextExchangerWhenOneCannotBeReached)
+{
+  CTestNameServer dns;
+  CSmtpTestServer backup(m_Home.Path("mx2"));
+  ASSERT_TRUE(dns.Started() && backup.Started());
+  const CHeldPort down(false);
+  CkMailMan::SetTestHost("mx1.two.test", {{"127.0.0.1", down.Port()}});
+  CkMailMan::SetTestHost("mx2.two.test", {{"127.0.0.1", backup.Port()}});
+
+  CMailSender sender;
+  sender.m_MailServerType = MST_DIRECT_SEND;
+  sender.m_Timeout = 2;
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@two.test"), text), SR_SENT) << text;
+  EXPECT_EQ(backup.MessageCount(), 1);
+
+  // When none can be reached, the text says so and gives the last one's cause.
+  CkMailMan::SetTestHost("mx2.two.test", {{"127.0.0.1", down.Port()}});
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@two.test"), text), SR_FAILED);
+  EXPECT_EQ(text, "None of the 2 mail exchangers of two.test could be used; the last one: Cannot connect to "
+                  "mx2.two.test port 25: connection refused");
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ConnectFailed);
+}
+
 TEST_F(MailSenderTest, PopBeforeSmtpLogin)
 {
   const CTestCertificates& certs = CTestCertificates::Get();

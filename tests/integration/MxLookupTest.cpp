@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "CServerProcess.h"
 #include "CTestNameServer.h"
 #include "mail/CkMailMan.h"
@@ -22,6 +24,21 @@ TEST(MxLookupTest, FindsTheBestExchangerOrTheDomainItself)
     EXPECT_TRUE(client.MxLookup(address, host)) << address << "\n" << client.LastError().m_Text;
     EXPECT_EQ(host.str(), exchanger) << address;
   }
+}
+
+TEST(MxLookupTest, ExchangersOfEqualPreferenceShareTheLoad)
+{
+  CTestNameServer dns;
+  ASSERT_TRUE(dns.Started());
+  CkMailMan client;
+  std::set<std::string> first;
+  for (int i = 0; i < 40; ++i) {
+    CkString host;
+    ASSERT_TRUE(client.MxLookup("bob@same.test", host)) << client.LastError().m_Text;
+    first.insert(host.str());
+  }
+  // Either of the two best comes first, the third never.
+  EXPECT_EQ(first, (std::set<std::string>{"a.same.test", "b.same.test"}));
 }
 
 TEST(MxLookupTest, FailuresSayWhatWentWrong)

@@ -4,6 +4,7 @@
 
 #include "CServerProcess.h"
 #include "CSmtpTestServer.h"
+#include "CStalledPort.h"
 #include "CTestCertificates.h"
 #include "MailServerTest.h"
 
@@ -157,6 +158,32 @@ TEST_F(SmtpTransportTest, ARefusedConnectionAndATimeOutAreToldApart)
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(waiting.LastError().m_Text, "No answer from 127.0.0.1 within 1 second (time-out)");
   EXPECT_EQ(waiting.LastError().m_Kind, EMailErrorKind::TimedOut);
+}
+
+TEST_F(SmtpTransportTest, AnAddressThatDoesNotAnswerLeavesTimeForTheNext)
+{
+  CSmtpTestServer server(Folder("smtp"));
+  const CStalledPort down;
+  ASSERT_TRUE(server.Started() && down.Port() > 0);
+  // A host with two addresses, the first of which is down.
+  CkMailMan::SetTestHost("twice.test", {{"127.0.0.1", down.Port()}, {"127.0.0.1", server.Port()}});
+  CkMailMan client;
+  client.put_SmtpHost("twice.test");
+  client.put_ConnectTimeout(2);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(SendOne(client)) << client.LastError().m_Text;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  EXPECT_EQ(server.MessageCount(), 1);
+
+  // Both down: the whole time-out is spent, and no more.
+  CkMailMan::SetTestHost("twice.test", {{"127.0.0.1", down.Port()}, {"127.0.0.1", down.Port()}});
+  CkMailMan lost;
+  lost.put_SmtpHost("twice.test");
+  lost.put_ConnectTimeout(1);
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_FALSE(SendOne(lost));
+  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(1500));
+  EXPECT_EQ(lost.LastError().m_Kind, EMailErrorKind::TimedOut);
 }
 
 struct TlsCase
