@@ -10,13 +10,39 @@
 namespace {
 
 const int SMTP_PORT = 25;
-int g_DirectSendPort = SMTP_PORT;
+
+struct CDomainRecipients
+{
+  std::string m_Domain;
+  std::vector<std::string> m_Addresses;
+};
+
+// The recipients grouped by their domain, in the order the domains first appear.
+std::vector<CDomainRecipients> GroupByDomain(const std::vector<std::string>& recipients)
+{
+  std::vector<CDomainRecipients> groups;
+  for (const std::string& recipient : recipients) {
+    const std::string domain = DomainOfAddress(recipient);
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const CDomainRecipients& g) { return EqualsIgnoringCase(g.m_Domain, domain); });
+    if (group == groups.end())
+      group = groups.insert(groups.end(), {domain, {}});
+    group->m_Addresses.push_back(recipient);
+  }
+  return groups;
+}
+
+std::string JoinAddresses(const std::vector<std::string>& addresses)
+{
+  std::string text;
+  for (const std::string& address : addresses)
+    text += (text.empty() ? "" : ", ") + address;
+  return text;
+}
 
 }  // namespace
 
 CMailSender::~CMailSender() { Disconnect(); }
-
-void CMailSender::SetDirectSendPort(int port) { g_DirectSendPort = port; }
 
 void CMailSender::Configure(const CMailServerConfiguration& settings)
 {
@@ -68,9 +94,37 @@ bool CMailSender::Disconnect()
   return m_MailMan.CloseSmtpConnection();
 }
 
-bool CMailSender::OpenExchanger(const CkEmail& email)
+int CMailSender::DeliverDirect(const CkEmail& email)
 {
-  return m_MailMan.OpenExchangerConnection(DomainOfAddress(email.GetTo(0)), g_DirectSendPort);
+  // Each domain has exchangers of its own, and each gets the message for its own
+  // recipients; the record is sent only when all of them took it.
+  const std::vector<CDomainRecipients> groups = GroupByDomain(email.GetRecipients());
+  if (groups.empty()) {
+    m_LastError = {EMailErrorKind::Local, 0, "", "The message has no recipient"};
+    m_StatusText = m_LastError.m_Text;
+    return SR_FAILED;
+  }
+  const std::string from = email.GetFromAddress();
+  const std::string mime = email.GetMime();
+  std::string notDelivered;
+  for (const CDomainRecipients& group : groups) {
+    const bool sent = m_MailMan.OpenExchangerConnection(group.m_Domain, SMTP_PORT) &&
+                      m_MailMan.SendMime(from, group.m_Addresses, mime);
+    const CMailError error = m_MailMan.LastError();
+    m_MailMan.CloseSmtpConnection();
+    if (sent)
+      continue;
+    if (!m_LastError.Failed())
+      m_LastError = error;
+    notDelivered += (notDelivered.empty() ? "" : "; ") + JoinAddresses(group.m_Addresses) + " (" + error.m_Text + ")";
+  }
+  if (!m_LastError.Failed())
+    return SR_SENT;
+  // With a single domain the cause says it all.
+  if (groups.size() > 1)
+    m_LastError.m_Text = "Not delivered to " + notDelivered;
+  m_StatusText = m_LastError.m_Text;
+  return SR_FAILED;
 }
 
 int CMailSender::DeliverEmail(const CkEmail* email)
@@ -82,12 +136,9 @@ int CMailSender::DeliverEmail(const CkEmail* email)
     m_StatusText = m_LastError.m_Text;
     return SR_FAILED;
   }
-  if (m_MailServerType == MST_DIRECT_SEND) {
-    if (!OpenExchanger(*email)) {
-      TakeClientError();
-      return SR_FAILED;
-    }
-  } else if (!m_bConnected && !Connect()) {
+  if (m_MailServerType == MST_DIRECT_SEND)
+    return DeliverDirect(*email);
+  if (!m_bConnected && !Connect()) {
     // One failed attempt is enough: a second one would only wait out the same
     // time-out again.
     return SR_FAILED;
@@ -98,9 +149,7 @@ int CMailSender::DeliverEmail(const CkEmail* email)
     return SR_FAILED;
   }
   ++m_SentOnConnection;
-  if (m_MailServerType == MST_DIRECT_SEND)
-    m_MailMan.CloseSmtpConnection();
-  else if (m_SentOnConnection >= std::max(1, m_Connections))
+  if (m_SentOnConnection >= std::max(1, m_Connections))
     // A limit of 0 (an imported profile) would otherwise keep one connection for
     // the whole run; it closes after every message instead.
     Disconnect();

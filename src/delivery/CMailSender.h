@@ -10,8 +10,8 @@
 class CkEmail;
 
 // Delivers one composed e-mail at a time, through the user's outgoing server or
-// straight to the mail exchanger of the first To address (Direct Send), and turns
-// the outcome into a send result and a status text.
+// straight to the mail exchangers of the recipients' domains (Direct Send), and
+// turns the outcome into a send result and a status text.
 class CMailSender final : public IMailSender
 {
 public:
@@ -37,9 +37,6 @@ public:
   static bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
                                  const std::string& port);
 
-  // Direct Send talks to port 25 of the exchanger; tests point it at their own.
-  static void SetDirectSendPort(int port);
-
   CkMailMan m_MailMan;
   std::string m_SmtpServer;
   std::string m_SmtpPort;
@@ -56,7 +53,7 @@ public:
   std::string m_StatusText;
 
 private:
-  bool OpenExchanger(const CkEmail& email);
+  int DeliverDirect(const CkEmail& email);
   // Takes the mail client's failure as the outcome of the step.
   void TakeClientError();
 

@@ -10,6 +10,8 @@
 //   nullmx.example.test  MX 0 "." (takes no mail)
 //   two.test             MX 10 mx1.two.test, MX 20 mx2.two.test
 //   same.test            MX 10 a.same.test, MX 10 b.same.test, MX 20 c.same.test
+//   first.test           MX 10 mx.first.test
+//   second.test          MX 10 mx.second.test
 //   any other name in these domains does not exist (the tests give the
 //   exchangers' names addresses of their own with CkMailMan::SetTestHost)
 class CTestNameServer

@@ -164,11 +164,11 @@ TEST_F(MailSenderTest, AWrongPasswordIsAFailureThatNeverShowsThePassword)
   EXPECT_EQ(server.MessageCount(), 1);
 }
 
-TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchanger)
+TEST_F(MailSenderTest, DirectSendDeliversToTheExchangerOfEachRecipientsDomain)
 {
   CTestNameServer dns;
   CSmtpServerSetup setup;
-  // The exchanger offers STARTTLS with a certificate nobody vouches for, and a login.
+  // The first exchanger offers STARTTLS with a certificate nobody vouches for, and a login.
   setup.m_Tls = "starttls";
   setup.m_Cert = CTestCertificates::Get().StrangerCert();
   setup.m_Key = CTestCertificates::Get().StrangerKey();
@@ -176,9 +176,11 @@ TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchan
   setup.m_bAuthOptional = true;
   setup.m_User = "ann";
   setup.m_Password = "right horse";
-  CSmtpTestServer exchanger(m_Home.Path("mx"), setup);
-  ASSERT_TRUE(dns.Started() && exchanger.Started());
-  CMailSender::SetDirectSendPort(exchanger.Port());
+  CSmtpTestServer first(m_Home.Path("first"), setup);
+  CSmtpTestServer second(m_Home.Path("second"));
+  ASSERT_TRUE(dns.Started() && first.Started() && second.Started());
+  CkMailMan::SetTestHost("mx.first.test", {{"127.0.0.1", first.Port()}});
+  CkMailMan::SetTestHost("mx.second.test", {{"127.0.0.1", second.Port()}});
 
   CMailSender sender;
   sender.m_MailServerType = MST_DIRECT_SEND;
@@ -188,22 +190,39 @@ TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchan
   sender.m_Username = "ann";
   sender.m_Password = "right horse";
   std::string text;
-  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.test, carol@elsewhere.test", "dan@other.test", "erin@nomx.example.test"), text),
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@first.test, carol@Second.test", "dan@first.test", "erin@second.test"),
+                             text),
             SR_SENT)
       << text;
-  ASSERT_EQ(exchanger.MessageCount(), 1);
-  EXPECT_EQ(exchanger.Envelope(1), (std::vector<std::string>{"ann@example.org", "bob@example.test", "carol@elsewhere.test",
-                                                             "dan@other.test", "erin@nomx.example.test"}));
-  EXPECT_TRUE(exchanger.Log("auth.log").empty());
+  EXPECT_EQ(text, "Success");
+  ASSERT_EQ(first.MessageCount(), 1);
+  ASSERT_EQ(second.MessageCount(), 1);
+  EXPECT_EQ(first.Envelope(1), (std::vector<std::string>{"ann@example.org", "bob@first.test", "dan@first.test"}));
+  EXPECT_EQ(second.Envelope(1), (std::vector<std::string>{"ann@example.org", "carol@Second.test", "erin@second.test"}));
+  EXPECT_EQ(first.Message(1), second.Message(1));
+  EXPECT_TRUE(first.Log("auth.log").empty());
   // Greeted twice: before and after STARTTLS.
-  EXPECT_EQ(exchanger.Log("helo.log"), (std::vector<std::string>{"merge.example.org", "merge.example.org"}));
+  EXPECT_EQ(first.Log("helo.log"), (std::vector<std::string>{"merge.example.org", "merge.example.org"}));
   EXPECT_FALSE(sender.m_MailMan.IsSmtpConnected());
 
-  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("fay@missing.example.test"), text), SR_FAILED);
-  EXPECT_EQ(text, "The domain missing.example.test does not exist (DNS)");
-  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("gil@other.test"), text), SR_SENT) << text;
-  EXPECT_EQ(exchanger.MessageCount(), 2);
-  CMailSender::SetDirectSendPort(25);
+  // One domain refuses: the others still get the message, and the record fails
+  // naming the recipients that did not.
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@first.test, fail-rcpt-550@second.test", "", "fay@missing.first.test"),
+                             text),
+            SR_FAILED);
+  EXPECT_EQ(first.MessageCount(), 2);
+  EXPECT_EQ(text, "Not delivered to fail-rcpt-550@second.test (mx.second.test refused the recipient "
+                  "<fail-rcpt-550@second.test>: 550 5.1.1 <fail-rcpt-550@second.test>: recipient unknown); "
+                  "fay@missing.first.test (The domain missing.first.test does not exist (DNS))");
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ServerRejected);
+  EXPECT_EQ(sender.GetLastError().m_Text, text);
+
+  // With one domain only, the cause alone.
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("fay@missing.first.test"), text), SR_FAILED);
+  EXPECT_EQ(text, "The domain missing.first.test does not exist (DNS)");
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::Dns);
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("gil@second.test"), text), SR_SENT) << text;
+  EXPECT_EQ(second.MessageCount(), 2);
 }
 
 TEST_F(MailSenderTest, DirectSendTriesTheNextExchangerWhenOneCannotBeReached)
