@@ -145,16 +145,20 @@ void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& 
     throw CMailFailure(EMailErrorKind::Local, "The sender address \"" + from + "\" cannot be used");
   if (recipients.empty())
     throw CMailFailure(EMailErrorKind::Local, "The message has no recipient");
-  bool utf8Address = HasEightBitBytes(from);
+  // Text beyond ASCII in the envelope or anywhere in the header (an address, a
+  // header read from a message file as it stood) is for servers that say they take it.
+  bool utf8 = HasEightBitBytes(from) || HasEightBitBytes(HeaderSection(mime));
   for (const std::string& recipient : recipients) {
     if (!IsSafeEnvelopeAddress(recipient))
       throw CMailFailure(EMailErrorKind::Local, "The recipient address \"" + recipient + "\" cannot be used");
-    utf8Address = utf8Address || HasEightBitBytes(recipient);
+    utf8 = utf8 || HasEightBitBytes(recipient);
   }
   std::string parameters;
-  if (utf8Address) {
+  if (utf8) {
     if (!Offers("SMTPUTF8"))
-      throw CMailFailure(EMailErrorKind::Local, m_Host + " does not take addresses with non-ASCII characters (no SMTPUTF8)");
+      throw CMailFailure(EMailErrorKind::Local, m_Host +
+                                                    " does not take addresses or header text with non-ASCII "
+                                                    "characters (no SMTPUTF8); nothing was sent");
     parameters += " SMTPUTF8";
   }
   if (Offers("8BITMIME") && HasEightBitBytes(mime))

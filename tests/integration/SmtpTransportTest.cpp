@@ -134,6 +134,51 @@ TEST_F(SmtpTransportTest, AddressesThatWouldAddCommandsAreNotSent)
   EXPECT_EQ(server.MessageCount(), 0);
 }
 
+TEST_F(SmtpTransportTest, TextBeyondAsciiInTheEnvelopeOrTheHeaderNeedsSmtpUtf8)
+{
+  struct Case
+  {
+    const char* m_Name;
+    std::string m_From;
+    std::string m_Header;
+    bool m_bNeedsUtf8;
+  };
+  const Case cases[] = {
+      {"ASCII", "ann@example.org", "Subject: Hello\r\n", false},
+      // An 8-bit body goes as 8BITMIME; only the header and the envelope count.
+      {"8-bit body only", "ann@example.org", "Subject: Hello\r\nContent-Type: text/plain; charset=utf-8\r\n", false},
+      {"8-bit subject", "ann@example.org", "Subject: Gr\xC3\xBC\xC3\x9F" "e\r\n", true},
+      {"8-bit address in a header", "ann@example.org", "Reply-To: j\xC3\xB6rg@example.org\r\n", true},
+      {"8-bit sender address", "j\xC3\xB6rg@example.org", "Subject: Hello\r\n", true},
+  };
+  int n = 0;
+  for (const bool offered : {false, true}) {
+    CSmtpServerSetup setup;
+    setup.m_bSmtpUtf8 = offered;
+    CSmtpTestServer server(Folder("utf8-" + std::to_string(++n)), setup);
+    ASSERT_TRUE(server.Started());
+    CkMailMan client;
+    PointAt(client, server);
+    int sent = 0;
+    for (const Case& c : cases) {
+      const std::string mime = "From: " + c.m_From + "\r\nTo: bob@example.org\r\n" + c.m_Header + "\r\nGr\xC3\xBC\xC3\x9F\r\n";
+      const bool goes = offered || !c.m_bNeedsUtf8;
+      EXPECT_EQ(client.SendMime(c.m_From, {"bob@example.org"}, mime), goes) << c.m_Name << client.LastError().m_Text;
+      if (!goes) {
+        EXPECT_EQ(client.LastError().m_Text,
+                  "localhost does not take addresses or header text with non-ASCII characters (no SMTPUTF8); "
+                  "nothing was sent");
+        EXPECT_EQ(client.LastError().m_Kind, EMailErrorKind::Local);
+        continue;
+      }
+      ASSERT_EQ(server.MessageCount(), ++sent) << c.m_Name;
+      EXPECT_EQ(server.Message(sent), mime) << c.m_Name;
+      const std::string options = server.Log("options.log").back();
+      EXPECT_EQ(options.find("SMTPUTF8") != std::string::npos, c.m_bNeedsUtf8) << c.m_Name << ": " << options;
+    }
+  }
+}
+
 TEST_F(SmtpTransportTest, ARefusedConnectionAndATimeOutAreToldApart)
 {
   const CHeldPort closed(false);

@@ -2,8 +2,9 @@
 
 Prints "PORT <n>" when it listens. What the client sends is written to the folder
 given with --out: msg-<n>.eml (the message), msg-<n>.env (the sender and the
-recipients, one a line), helo.log (the EHLO names) and auth.log (one line per
-login attempt, "ok" or "refused").
+recipients, one a line), helo.log (the EHLO names), auth.log (one line per
+login attempt, "ok" or "refused") and options.log (the MAIL parameters of each
+message, one line each).
 
 The recipient's or sender's address picks a failure, so that one server can show a
 failure and then take the next message:
@@ -71,6 +72,7 @@ class Recorder:
         if self.delay > 0:
             await asyncio.sleep(self.delay)
         self.count += 1
+        self.append("options.log", " ".join(envelope.mail_options))
         base = os.path.join(self.out, "msg-%d" % self.count)
         with open(base + ".eml", "wb") as f:
             f.write(envelope.original_content)
@@ -108,6 +110,7 @@ def main():
     parser.add_argument("--auth-optional", action="store_true", help="offer AUTH without demanding it")
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--delay", type=float, default=0, help="seconds taken over each message")
+    parser.add_argument("--no-smtputf8", action="store_true", help="do not offer SMTPUTF8")
     parser.add_argument("--max-tls", choices=["1.1", "1.2", "1.3"], default="1.3",
                         help="the newest TLS version offered")
     args = parser.parse_args()
@@ -142,7 +145,7 @@ def main():
             auth_required=args.auth != "none" and not args.auth_optional,
             auth_require_tls=False,
             auth_exclude_mechanism=excluded,
-            enable_SMTPUTF8=True,
+            enable_SMTPUTF8=not args.no_smtputf8,
         )
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
