@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mail/DomainName.h"
 #include "mail/HeaderText.h"
 #include "platform/TextTools.h"
 
@@ -103,7 +104,9 @@ std::vector<CMailAddress> ParseAddressList(std::string_view text, std::vector<st
     } else {
       mailbox.m_Address = std::string(entry);
     }
-    if (!IsUsableAddress(mailbox.m_Address)) {
+    // An international domain name goes everywhere in its ASCII form: DNS, the
+    // envelope and the header all want it so.
+    if (!IsUsableAddress(mailbox.m_Address) || !AddressToAscii(mailbox.m_Address, mailbox.m_Address)) {
       if (refused != nullptr)
         refused->emplace_back(entry);
       continue;

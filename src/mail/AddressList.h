@@ -9,8 +9,9 @@
 // Reads a comma-separated list of mailboxes ("bob@example.com", "Ann Lee
 // <ann@example.com>", "\"Lee, Ann\" <ann@example.com>", comments). ";" also
 // separates. Entries that hold no usable address are left out and named in refused;
-// blank entries are simply skipped. keepHeaderText keeps each entry's text as it
-// stood (a header of a parsed message, already in header form).
+// blank entries are simply skipped. An international domain name is given in its
+// ASCII form. keepHeaderText keeps each entry's text as it stood (a header of a
+// parsed message, already in header form).
 std::vector<CMailAddress> ParseAddressList(std::string_view text, std::vector<std::string>* refused,
                                            bool keepHeaderText = false);
 

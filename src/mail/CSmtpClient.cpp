@@ -8,6 +8,7 @@
 #include "mail/Base64.h"
 #include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
+#include "mail/DomainName.h"
 #include "mail/SmtpData.h"
 
 namespace {
@@ -137,8 +138,23 @@ void CSmtpClient::Login(const CSmtpOptions& options)
   m_Log.Info("Logged in as " + options.m_Username);
 }
 
-void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime)
+void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::string>& utf8Recipients,
+                       const std::string& mime)
 {
+  // International domain names go in their ASCII form; an address then needs
+  // SMTPUTF8 only for a local part beyond ASCII.
+  const auto envelope = [](const std::string& address, const char* role) {
+    std::string ascii;
+    if (!address.empty() && !AddressToAscii(address, ascii))
+      throw CMailFailure(EMailErrorKind::Local, std::string("The ") + role + " address \"" + address +
+                                                    "\" cannot be used: its domain is not a valid domain name");
+    return address.empty() ? address : ascii;
+  };
+  const std::string from = envelope(utf8From, "sender");
+  std::vector<std::string> recipients;
+  for (const std::string& recipient : utf8Recipients)
+    recipients.push_back(envelope(recipient, "recipient"));
+
   if (from.empty())
     throw CMailFailure(EMailErrorKind::Local, "The message has no sender address");
   if (!IsSafeEnvelopeAddress(from))

@@ -9,6 +9,7 @@
 #include <random>
 #include <resolv.h>
 
+#include "mail/DomainName.h"
 #include "platform/TextTools.h"
 
 namespace {
@@ -73,10 +74,15 @@ std::string DomainOfAddress(const std::string& address)
   return domain;
 }
 
-bool LookupMailExchangers(const std::string& domain, std::vector<std::string>& hosts, std::string& error)
+bool LookupMailExchangers(const std::string& utf8Domain, std::vector<std::string>& hosts, std::string& error)
 {
-  if (domain.empty()) {
+  if (utf8Domain.empty()) {
     error = "No domain to look up a mail exchanger for";
+    return false;
+  }
+  std::string domain;
+  if (!DomainToAscii(utf8Domain, domain)) {
+    error = "The domain " + utf8Domain + " is not a valid domain name";
     return false;
   }
   CResolver resolver;

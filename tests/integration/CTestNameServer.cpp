@@ -25,14 +25,14 @@ bool CTestNameServer::Start()
   return m_Process.StartUntil({"/usr/sbin/dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv",
                                "--no-hosts", "--listen-address=127.0.0.1", "--bind-interfaces",
                                "--port=" + std::to_string(m_Port), "--pid-file=", "--log-facility=-",
-                               "--local=/example.test/other.test/two.test/same.test/first.test/second.test/",
+                               "--local=/example.test/other.test/two.test/same.test/first.test/second.test/xn--bcher-kva.test/",
                                "--mx-host=example.test,localhost,10",
                                "--mx-host=example.test,backup.example.test,20", "--mx-host=other.test,localhost,5",
                                "--host-record=nomx.example.test,127.0.0.1", "--mx-host=nullmx.example.test,.,0",
                                "--mx-host=two.test,mx1.two.test,10", "--mx-host=two.test,mx2.two.test,20",
                                "--mx-host=same.test,a.same.test,10", "--mx-host=same.test,b.same.test,10",
                                "--mx-host=same.test,c.same.test,20", "--mx-host=first.test,mx.first.test,10",
-                               "--mx-host=second.test,mx.second.test,10"},
+                               "--mx-host=second.test,mx.second.test,10", "--mx-host=xn--bcher-kva.test,mx.first.test,10"},
                               "started,");
 }
 

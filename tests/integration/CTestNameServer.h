@@ -12,6 +12,7 @@
 //   same.test            MX 10 a.same.test, MX 10 b.same.test, MX 20 c.same.test
 //   first.test           MX 10 mx.first.test
 //   second.test          MX 10 mx.second.test
+//   bücher.test          MX 10 mx.first.test (as xn--bcher-kva.test)
 //   any other name in these domains does not exist (the tests give the
 //   exchangers' names addresses of their own with CkMailMan::SetTestHost)
 class CTestNameServer

@@ -9,6 +9,7 @@
 #include "MailServerTest.h"
 #include "delivery/CMailSender.h"
 #include "mail/CkEmail.h"
+#include "support/CParsedMessage.h"
 
 namespace {
 
@@ -247,6 +248,33 @@ TEST_F(MailSenderTest, DirectSendTriesTheNextExchangerWhenOneCannotBeReached)
   EXPECT_EQ(text, "None of the 2 mail exchangers of two.test could be used; the last one: Cannot connect to "
                   "mx2.two.test port 25: connection refused");
   EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ConnectFailed);
+}
+
+TEST_F(MailSenderTest, InternationalDomainNamesGoOutInAscii)
+{
+  CTestNameServer dns;
+  // A server that takes nothing but ASCII in the envelope and the header.
+  CSmtpServerSetup setup;
+  setup.m_bSmtpUtf8 = false;
+  CSmtpTestServer exchanger(m_Home.Path("mx"), setup);
+  ASSERT_TRUE(dns.Started() && exchanger.Started());
+  CkMailMan::SetTestHost("mx.first.test", {{"127.0.0.1", exchanger.Port()}});
+
+  CMailSender sender;
+  sender.m_MailServerType = MST_DIRECT_SEND;
+  auto email = MakeEmail("B\xC3\xB6" "b <bob@b\xC3\xBC" "cher.test>", "carol@B\xC3\x9C" "CHER.test");
+  email->put_From("Ann <ann@b\xC3\xBC" "cher.test>");
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *email, text), SR_SENT) << text;
+  ASSERT_EQ(exchanger.MessageCount(), 1);
+  EXPECT_EQ(exchanger.Envelope(1), (std::vector<std::string>{"ann@xn--bcher-kva.test", "bob@xn--bcher-kva.test",
+                                                             "carol@xn--bcher-kva.test"}));
+  const CParsedMessage parsed = CParsedMessage::Parse(exchanger.Message(1));
+  EXPECT_EQ(parsed.All("address:from"), (std::vector<std::string>{"ann@xn--bcher-kva.test"}));
+  EXPECT_EQ(parsed.All("address:to"), (std::vector<std::string>{"bob@xn--bcher-kva.test"}));
+  EXPECT_EQ(parsed.All("name:to"), (std::vector<std::string>{"B\xC3\xB6" "b"}));
+  EXPECT_EQ(parsed.All("address:cc"), (std::vector<std::string>{"carol@xn--bcher-kva.test"}));
+  EXPECT_TRUE(parsed.All("defect").empty());
 }
 
 TEST_F(MailSenderTest, PopBeforeSmtpLogin)

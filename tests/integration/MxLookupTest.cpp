@@ -17,6 +17,7 @@ TEST(MxLookupTest, FindsTheBestExchangerOrTheDomainItself)
       {"bob@example.test", "localhost"},
       {"Bob <bob@EXAMPLE.test>", "localhost"},
       {"carol@nomx.example.test", "nomx.example.test"},
+      {"dan@b\xC3\xBC" "cher.test", "mx.first.test"},
   };
   CkMailMan client;
   for (const auto& [address, exchanger] : cases) {

@@ -25,6 +25,9 @@ TEST(AddressListTest, ReadsEntriesOfEveryForm)
       {"<carl@example.com>", {"carl@example.com"}, {""}, 0},
       {"Jörg Müller <joerg@example.com>", {"joerg@example.com"}, {"Jörg Müller"}, 0},
       {"\"say \\\"hi\\\"\" <q@example.com>", {"q@example.com"}, {"say \"hi\""}, 0},
+      // International domain names in their ASCII form; the local part stays.
+      {"J\xC3\xB6rg <j\xC3\xB6rg@B\xC3\xBC" "cher.example>", {"j\xC3\xB6rg@xn--bcher-kva.example"}, {"J\xC3\xB6rg"}, 0},
+      {"bob@\xE2\x98\x83.example", {}, {}, 1},
       // Not addresses: left out, named as refused, the rest still taken.
       {"Lee, Ann <ann@example.com>", {"ann@example.com"}, {"Ann"}, 1},
       {"a b@example.com", {}, {}, 1},
