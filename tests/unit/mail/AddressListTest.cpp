@@ -59,4 +59,21 @@ TEST(AddressListTest, UsableAddressesCannotCarryCommandText)
   EXPECT_FALSE(IsUsableAddress(std::string(250, 'a') + "@example.com"));
 }
 
+TEST(AddressListTest, UsableAddressesHaveTheMailboxForm)
+{
+  const char* const GOOD[] = {
+      "bob@example.com", "first.last@example.com", "o'neil+news@mail.example.co.uk", "x_y-z@a-b.example",
+      "!#$%&'*/=?^_`{|}~@example.com", "j\xC3\xB6rg@b\xC3\xBC" "cher.example", "a@1.example", "a@b",
+  };
+  for (const char* address : GOOD)
+    EXPECT_TRUE(IsUsableAddress(address)) << address;
+  const std::string BAD[] = {
+      "a@b@example.com", ".dot@example.com", "dot.@example.com", "x..y@example.com", "a@example.com.",
+      "a@.example.com", "a@example..com", "a@-example.com", "a@example-.com", "a@exa_mple.com", "a@exa mple.com",
+      "@example.com", "a@", "a", std::string(65, 'a') + "@example.com", "a@" + std::string(64, 'b') + ".example",
+  };
+  for (const std::string& address : BAD)
+    EXPECT_FALSE(IsUsableAddress(address)) << address;
+}
+
 }  // namespace
