@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
-#include <unistd.h>
 
 #include "mail/Base64.h"
 #include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
 #include "mail/DomainName.h"
+#include "mail/GreetingName.h"
 #include "mail/SmtpData.h"
 
 namespace {
@@ -18,21 +18,6 @@ std::string Upper(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
-}
-
-// The name for EHLO as one word: a name from the settings cannot add a command.
-std::string HeloName(const std::string& configured)
-{
-  std::string name;
-  for (const char c : configured)
-    if (static_cast<unsigned char>(c) > 0x20 && c != 0x7F)
-      name += c;
-  if (!name.empty())
-    return name;
-  char host[256] = "";
-  if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
-    return "localhost";
-  return host;
 }
 
 }
@@ -81,7 +66,7 @@ void CSmtpClient::Open(const CSmtpOptions& options)
 
 void CSmtpClient::Hello(const CSmtpOptions& options)
 {
-  const std::string name = HeloName(options.m_HeloName);
+  const std::string name = GreetingName(options.m_HeloName, FullyQualifiedHostName(), m_Socket.LocalAddress());
   m_Extensions.clear();
   m_AuthMechanisms.clear();
   const CReply reply = Command("EHLO " + name);

@@ -13,7 +13,8 @@ struct CSmtpOptions
 {
   std::string m_Host;
   int m_Port = 25;
-  // The name given in EHLO; empty gives this computer's host name.
+  // The name given in EHLO; empty gives this computer's fully qualified name, or
+  // the address literal of this end of the connection when it has none.
   std::string m_HeloName;
   // A login is made when the user name is not empty and the server offers AUTH.
   std::string m_Username;

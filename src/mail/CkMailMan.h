@@ -31,7 +31,8 @@ public:
   CkMailMan(const CkMailMan&) = delete;
   CkMailMan& operator=(const CkMailMan&) = delete;
 
-  // The name given in EHLO; empty gives this computer's host name.
+  // The name given in EHLO; empty gives this computer's fully qualified name, or
+  // the address literal of this end of the connection when it has none.
   void put_HeloHostname(const std::string& name) { m_HeloHostname = name; }
   void put_SmtpHost(const std::string& host) { m_SmtpHost = host; }
   const std::string& get_SmtpHost() const { return m_SmtpHost; }

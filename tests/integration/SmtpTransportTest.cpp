@@ -7,6 +7,7 @@
 #include "CStalledPort.h"
 #include "CTestCertificates.h"
 #include "MailServerTest.h"
+#include "mail/GreetingName.h"
 
 namespace {
 
@@ -56,6 +57,18 @@ TEST_F(SmtpTransportTest, DeliversTheMessageWithItsEnvelopeAndGreetingName)
   EXPECT_EQ(server.Log("helo.log"), (std::vector<std::string>{"merge.example.org"}));
   EXPECT_FALSE(client.LastError().Failed());
   EXPECT_EQ(client.lastErrorText().find("<error>"), std::string::npos);
+}
+
+TEST_F(SmtpTransportTest, WithoutAGreetingNameTheClientGivesItsFullNameOrItsAddress)
+{
+  CSmtpTestServer server(Folder("smtp"));
+  ASSERT_TRUE(server.Started());
+  CkMailMan client;
+  client.put_SmtpHost("127.0.0.1");
+  client.put_SmtpPort(server.Port());
+  ASSERT_TRUE(SendOne(client)) << client.LastError().m_Text;
+  const std::string fullName = FullyQualifiedHostName();
+  EXPECT_EQ(server.Log("helo.log"), (std::vector<std::string>{fullName.empty() ? "[127.0.0.1]" : fullName}));
 }
 
 TEST_F(SmtpTransportTest, SendEmailOpensAConnectionWhenNoneIsOpen)
