@@ -4,6 +4,7 @@
 
 #include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
+#include "platform/TextTools.h"
 
 namespace {
 
@@ -51,7 +52,9 @@ bool CPop3Client::OffersStls()
     const std::string line = ReadLine(deadline, left);
     if (line == ".")
       return stls;
-    stls = stls || line == "STLS" || line.rfind("STLS ", 0) == 0;
+    // Capability names are case-blind (RFC 2449).
+    const std::string_view name = std::string_view(line).substr(0, line.find(' '));
+    stls = stls || EqualsIgnoringCase(name, "STLS");
   }
 }
 

@@ -193,4 +193,27 @@ TEST(MisbehavingServerTest, AMultiLineReplyCountsOnlyWhenAllItsCodesAgree)
   }
 }
 
+TEST(MisbehavingServerTest, APop3CapabilityIsReadWhateverItsCase)
+{
+  // A server that offers STLS in small letters; what the client says next shows
+  // whether it saw the offer.
+  std::string afterCapabilities;
+  CScriptedServer server([&afterCapabilities](CScriptedConnection& c) {
+    std::string line;
+    if (c.Send("+OK ready\r\n") && c.ReadLine(line) && c.Send("+OK\r\nUSER\r\nstls\r\n.\r\n") && c.ReadLine(line))
+      afterCapabilities = line;
+    c.Send("-ERR not today\r\n");
+  });
+  ASSERT_GT(server.Port(), 0);
+  CkMailMan client;
+  client.put_MailHost("127.0.0.1");
+  client.put_MailPort(server.Port());
+  client.put_PopUsername("ann");
+  client.put_PopPassword("right horse");
+  client.put_ConnectTimeout(1);
+  EXPECT_FALSE(client.VerifyPopLogin());
+  EXPECT_EQ(afterCapabilities, "STLS");
+  EXPECT_EQ(client.LastError().m_Text, "127.0.0.1 refused STLS: -ERR not today");
+}
+
 }  // namespace
