@@ -10,6 +10,7 @@
 namespace {
 
 const int SMTP_PORT = 25;
+const int POP3S_PORT = 995;
 
 struct CDomainRecipients
 {
@@ -169,7 +170,10 @@ bool CMailSender::PopBeforeSmtpLogin(const std::string& server, const std::strin
 {
   CkMailMan mailMan;
   mailMan.put_MailHost(server);
-  mailMan.put_MailPort(std::atoi(port.c_str()));
+  const int popPort = std::atoi(port.c_str());
+  mailMan.put_MailPort(popPort);
+  // The port of POP3 over TLS speaks TLS from the first byte.
+  mailMan.put_PopSsl(popPort == POP3S_PORT);
   mailMan.put_PopUsername(login);
   mailMan.put_PopPassword(password);
   const bool loggedIn = mailMan.VerifyPopLogin();

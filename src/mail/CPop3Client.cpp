@@ -23,10 +23,13 @@ void CPop3Client::Login(const CPop3Options& options)
   // A name or password with a line break would end the command early.
   if (HasLineBreak(options.m_Username) || HasLineBreak(options.m_Password))
     throw CMailFailure(EMailErrorKind::Local, "The POP3 login name or password holds a line break");
-  m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port));
+  m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
+             (options.m_bImplicitTls ? " with TLS" : ""));
   m_Socket.Connect(options.m_Host, options.m_Port, CDeadline::AfterMs(m_TimeoutMs));
+  if (options.m_bImplicitTls)
+    m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
   ExpectOk(ReadReplyLine(), m_Host + " did not accept the connection");
-  if (OffersStls()) {
+  if (!options.m_bImplicitTls && OffersStls()) {
     ExpectOk(Command("STLS"), m_Host + " refused STLS");
     m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
   }

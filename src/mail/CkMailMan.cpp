@@ -174,6 +174,7 @@ bool CkMailMan::VerifyPopLogin()
   options.m_Port = m_PopPort;
   options.m_Username = m_PopUsername;
   options.m_Password = m_PopPassword;
+  options.m_bImplicitTls = m_bPopSsl;
   options.m_TimeoutSeconds = TimeoutSeconds();
   return Attempt([&] { m_pPop3->Login(options); }, [this] { m_pPop3->Quit(); });
 }

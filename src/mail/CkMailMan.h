@@ -54,6 +54,8 @@ public:
 
   void put_MailHost(const std::string& host) { m_PopHost = host; }
   void put_MailPort(int port) { m_PopPort = port; }
+  // POP3 in TLS from the first byte (port 995), the certificate verified.
+  void put_PopSsl(bool ssl) { m_bPopSsl = ssl; }
   void put_PopUsername(const std::string& name) { m_PopUsername = name; }
   void put_PopPassword(const std::string& password) { m_PopPassword = password; }
 
@@ -112,6 +114,7 @@ private:
   int m_DataEndTimeoutMs = 10 * 60 * 1000;
   std::string m_PopHost;
   int m_PopPort = 110;
+  bool m_bPopSsl = false;
   std::string m_PopUsername;
   std::string m_PopPassword;
 

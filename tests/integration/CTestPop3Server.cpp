@@ -47,8 +47,11 @@ CTestPop3Server::CTestPop3Server(const std::string& cert, const std::string& key
   // It says "starting up" only once it listens.
   for (int attempt = 0; attempt < ATTEMPTS && !m_bStarted; ++attempt) {
     CHeldPort candidate(false);
+    CHeldPort tlsCandidate(false);
     m_Port = candidate.Port();
+    m_TlsPort = cert.empty() ? 0 : tlsCandidate.Port();
     candidate.Release();
+    tlsCandidate.Release();
     WriteConfig(cert, key, mailUid, mailGid);
     m_bStarted = m_Port > 0 && m_Process.StartUntil({"/usr/sbin/dovecot", "-F", "-c", folder + "/dovecot.conf"},
                                                      "starting up", folder + "/dovecot.log");
@@ -71,7 +74,7 @@ void CTestPop3Server::WriteConfig(const std::string& cert, const std::string& ke
        << "userdb {\n  driver = static\n  args = uid=" << mailUid << " gid=" << mailGid << " home=" << folder
        << "/home/%u\n}\n"
        << "service pop3-login {\n  inet_listener pop3 {\n    port = " << m_Port
-       << "\n  }\n  inet_listener pop3s {\n    port = 0\n  }\n}\n";
+       << "\n  }\n  inet_listener pop3s {\n    port = " << m_TlsPort << "\n  }\n}\n";
   if (cert.empty())
     conf << "ssl = no\n";
   else

@@ -6,8 +6,8 @@
 #include "CServerProcess.h"
 
 // dovecot's POP3 server on 127.0.0.1, configured in a temporary folder, with one
-// account ("ann", password "right horse") and STLS with the given certificate
-// (none: no TLS at all). As root its mail processes run as "nobody"; as any other
+// account ("ann", password "right horse") and, with the given certificate, STLS
+// on Port() and implicit TLS on TlsPort() (none: no TLS at all). As root its mail processes run as "nobody"; as any other
 // user everything runs as that user.
 class CTestPop3Server
 {
@@ -18,6 +18,7 @@ public:
   CTestPop3Server& operator=(const CTestPop3Server&) = delete;
   bool Started() const { return m_bStarted; }
   int Port() const { return m_Port; }
+  int TlsPort() const { return m_TlsPort; }
   // Lines of dovecot's log that hold the text.
   std::string LogLinesWith(const std::string& text) const;
 
@@ -27,5 +28,6 @@ private:
   std::string m_Folder;
   CServerProcess m_Process;
   int m_Port = 0;
+  int m_TlsPort = 0;
   bool m_bStarted = false;
 };

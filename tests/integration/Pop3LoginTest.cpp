@@ -11,11 +11,13 @@ namespace {
 class Pop3LoginTest : public MailServerTest
 {
 protected:
-  static bool Login(const CTestPop3Server& server, const std::string& password, CMailError& error)
+  static bool Login(const CTestPop3Server& server, const std::string& password, CMailError& error,
+                    bool implicitTls = false)
   {
     CkMailMan client;
     client.put_MailHost("localhost");
-    client.put_MailPort(server.Port());
+    client.put_MailPort(implicitTls ? server.TlsPort() : server.Port());
+    client.put_PopSsl(implicitTls);
     client.put_PopUsername("ann");
     client.put_PopPassword(password);
     client.put_ConnectTimeout(5);
@@ -44,6 +46,18 @@ TEST_F(Pop3LoginTest, RightAndWrongPasswordsOverStls)
   EXPECT_EQ(error.m_Text.rfind("POP3 login to localhost failed: -ERR", 0), 0u) << error.m_Text;
   EXPECT_EQ(error.m_Kind, EMailErrorKind::ServerRejected);
   EXPECT_EQ(error.m_Text.find("wrong battery"), std::string::npos);
+}
+
+TEST_F(Pop3LoginTest, ImplicitTlsFromTheFirstByte)
+{
+  const CTestCertificates& certs = CTestCertificates::Get();
+  CTestPop3Server server(certs.LocalhostCert(), certs.LocalhostKey());
+  ASSERT_TRUE(server.Started());
+  CkMailMan::SetLoopbackCountsAsLocal(false);
+  CMailError error;
+  EXPECT_TRUE(Login(server, "right horse", error, true)) << error.m_Text;
+  EXPECT_NE(server.LogLinesWith("Login: user=<ann>").find("TLS"), std::string::npos)
+      << server.LogLinesWith("Login: user=<ann>");
 }
 
 TEST_F(Pop3LoginTest, WithoutTlsThePasswordGoesOnlyToThisComputer)
