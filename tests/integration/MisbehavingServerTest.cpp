@@ -193,6 +193,30 @@ TEST(MisbehavingServerTest, AMultiLineReplyCountsOnlyWhenAllItsCodesAgree)
   }
 }
 
+TEST(MisbehavingServerTest, AServerThatEchoesThePasswordDoesNotPutItIntoTheError)
+{
+  CScriptedServer server([](CScriptedConnection& c) {
+    std::string line;
+    if (c.Send("220 scripted\r\n") && c.ReadLine(line) && c.Send("250-scripted\r\n250 AUTH PLAIN\r\n") &&
+        c.ReadLine(line))
+      c.Send("535-you sent " + line + "\r\n535 that is " + line.substr(11) + "\r\n");
+  });
+  ASSERT_GT(server.Port(), 0);
+  CkMailMan client;
+  client.put_SmtpHost("127.0.0.1");
+  client.put_SmtpPort(server.Port());
+  client.put_SmtpUsername("ann");
+  client.put_SmtpPassword("right horse");
+  client.put_ConnectTimeout(1);
+  EXPECT_FALSE(client.OpenSmtpConnection());
+  const CMailError& error = client.LastError();
+  EXPECT_EQ(error.m_Kind, EMailErrorKind::ServerRejected);
+  EXPECT_EQ(error.m_ReplyCode, 535);
+  EXPECT_EQ(error.m_Text, "Login to 127.0.0.1 failed: 535 you sent AUTH PLAIN ******** that is ********");
+  EXPECT_EQ(error.m_ReplyText, "you sent AUTH PLAIN ******** that is ********");
+  EXPECT_EQ(client.lastErrorText().find("right horse"), std::string::npos);
+}
+
 TEST(MisbehavingServerTest, APop3CapabilityIsReadWhateverItsCase)
 {
   // A server that offers STLS in small letters; what the client says next shows
