@@ -95,20 +95,28 @@ bool CkMailMan::OpenIfNeeded()
   return Attempt([&] { m_pSmtp->Open(options); }, [this] { m_pSmtp->Quit(); });
 }
 
-bool CkMailMan::OpenExchangerConnection(const std::string& domain, int port)
+bool CkMailMan::LookUpExchangers(const std::string& domain, const std::string& noDomainText,
+                                 std::vector<std::string>& exchangers)
 {
-  Begin("OpenExchangerConnection", "");
-  m_pSmtp->Quit();
   if (domain.empty()) {
-    Fail({EMailErrorKind::Local, 0, "", "No recipient domain to deliver to"});
+    Fail({EMailErrorKind::Local, 0, "", noDomainText});
     return false;
   }
-  std::vector<std::string> exchangers;
   std::string error;
   if (!LookupMailExchangers(domain, exchangers, error)) {
     Fail({EMailErrorKind::Dns, 0, "", error});
     return false;
   }
+  return true;
+}
+
+bool CkMailMan::OpenExchangerConnection(const std::string& domain, int port)
+{
+  Begin("OpenExchangerConnection", "");
+  m_pSmtp->Quit();
+  std::vector<std::string> exchangers;
+  if (!LookUpExchangers(domain, "No recipient domain to deliver to", exchangers))
+    return false;
   // The password is for the user's own server; an exchanger gets no login.
   m_SmtpPort = port;
   m_SmtpUsername.clear();
@@ -151,16 +159,9 @@ bool CkMailMan::MxLookup(const std::string& address, CkString& host)
 {
   Begin("MxLookup", "");
   const std::string domain = DomainOfAddress(address);
-  if (domain.empty()) {
-    Fail({EMailErrorKind::Local, 0, "", "The address \"" + address + "\" has no domain to look up"});
-    return false;
-  }
   std::vector<std::string> exchangers;
-  std::string error;
-  if (!LookupMailExchangers(domain, exchangers, error)) {
-    Fail({EMailErrorKind::Dns, 0, "", error});
+  if (!LookUpExchangers(domain, "The address \"" + address + "\" has no domain to look up", exchangers))
     return false;
-  }
   m_pLog->Info("Mail exchanger of " + domain + ": " + exchangers.front());
   host.setString(exchangers.front());
   return true;

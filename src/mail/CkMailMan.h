@@ -101,6 +101,10 @@ private:
   int TimeoutSeconds() const;
   void Begin(const std::string& call, const std::string& password);
   void Fail(const CMailError& error);
+  // The domain's exchangers in the order to try them; false with the failure kept
+  // (noDomainText when the domain is empty).
+  bool LookUpExchangers(const std::string& domain, const std::string& noDomainText,
+                        std::vector<std::string>& exchangers);
 
   std::string m_HeloHostname;
   std::string m_SmtpHost;

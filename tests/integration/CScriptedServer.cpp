@@ -1,12 +1,12 @@
 #include "CScriptedServer.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
 #include <chrono>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "LoopbackSocket.h"
 
 namespace {
 
@@ -70,15 +70,9 @@ bool CScriptedConnection::Pause(int ms)
 
 CScriptedServer::CScriptedServer(Script script) : m_Script(std::move(script))
 {
-  m_ListenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (m_ListenFd < 0 || bind(m_ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(m_ListenFd, 16) != 0 || getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+  m_ListenFd = BindLoopback(SOCK_STREAM, 16, m_Port);
+  if (m_ListenFd < 0)
     return;
-  m_Port = ntohs(address.sin_port);
   m_Acceptor = std::thread([this] { Accept(); });
 }
 

@@ -1,15 +1,15 @@
 #include "CServerProcess.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+
+#include "LoopbackSocket.h"
 
 namespace {
 
@@ -79,17 +79,7 @@ bool CServerProcess::StartUntil(const std::vector<std::string>& argv, const std:
   return false;
 }
 
-CHeldPort::CHeldPort(bool udp)
-{
-  m_Fd = socket(AF_INET, (udp ? SOCK_DGRAM : SOCK_STREAM) | SOCK_CLOEXEC, 0);
-  sockaddr_in address {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (m_Fd >= 0 && bind(m_Fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(m_Fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    m_Port = ntohs(address.sin_port);
-}
+CHeldPort::CHeldPort(bool udp) { m_Fd = BindLoopback(udp ? SOCK_DGRAM : SOCK_STREAM, -1, m_Port); }
 
 CHeldPort::~CHeldPort() { Release(); }
 

@@ -1,11 +1,11 @@
 #include "CStalledPort.h"
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+
+#include "LoopbackSocket.h"
 
 namespace {
 // A listen queue of length 0 still holds one connection; a few more make sure.
@@ -14,22 +14,19 @@ const int FILLERS = 3;
 
 CStalledPort::CStalledPort()
 {
-  m_ListenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (m_ListenFd < 0 || bind(m_ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(m_ListenFd, 0) != 0 || getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+  int port = 0;
+  m_ListenFd = BindLoopback(SOCK_STREAM, 0, port);
+  if (m_ListenFd < 0)
     return;
+  const sockaddr_in address = LoopbackAddress(port);
   for (int i = 0; i < FILLERS; ++i) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     m_Fillers.push_back(fd);
   }
   // The fillers' handshakes settle before anyone else knocks.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  m_Port = ntohs(address.sin_port);
+  m_Port = port;
 }
 
 CStalledPort::~CStalledPort()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "CScriptedServer.h"
 #include "mail/CkMailMan.h"
@@ -42,6 +44,18 @@ void Trickle(CScriptedConnection& c, const std::string& text, int everyMs)
       return;
 }
 
+// A client of the scripted server for SMTP and POP3, with a time-out of a second.
+void PointAt(CkMailMan& client, const CScriptedServer& server)
+{
+  client.put_SmtpHost("127.0.0.1");
+  client.put_SmtpPort(server.Port());
+  client.put_MailHost("127.0.0.1");
+  client.put_MailPort(server.Port());
+  client.put_PopUsername("ann");
+  client.put_PopPassword("right horse");
+  client.put_ConnectTimeout(1);
+}
+
 struct CStallCase
 {
   const char* m_Name;
@@ -50,9 +64,26 @@ struct CStallCase
   std::string m_Text;
 };
 
+// Each server of the cases must make the attempt fail within the time-out (and a
+// little), with the case's kind and text.
+void ExpectEachFailsInTime(const std::vector<CStallCase>& cases, const std::function<bool(CkMailMan&)>& attempt)
+{
+  for (const CStallCase& c : cases) {
+    CScriptedServer server(c.m_Script);
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    PointAt(client, server);
+    const auto start = Clock::now();
+    EXPECT_FALSE(attempt(client)) << c.m_Name;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Text, c.m_Text) << c.m_Name;
+  }
+}
+
 TEST(MisbehavingServerTest, AReplyHasOneDeadlineAndABoundedSize)
 {
-  const CStallCase cases[] = {
+  const std::vector<CStallCase> cases = {
       {"greeting a byte at a time",
        [](CScriptedConnection& c) { Trickle(c, "220 " + std::string(200, 'x') + "\r\n", 100); },
        EMailErrorKind::TimedOut, "No complete answer from 127.0.0.1 within 1 second (time-out)"},
@@ -75,24 +106,14 @@ TEST(MisbehavingServerTest, AReplyHasOneDeadlineAndABoundedSize)
        },
        EMailErrorKind::Protocol, "127.0.0.1 sent a reply too long for a mail server"},
   };
-  for (const CStallCase& c : cases) {
-    CScriptedServer server(c.m_Script);
-    ASSERT_GT(server.Port(), 0);
-    CkMailMan client;
-    client.put_SmtpHost("127.0.0.1");
-    client.put_SmtpPort(server.Port());
-    client.put_ConnectTimeout(1);
-    const auto start = Clock::now();
-    EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME)) << c.m_Name;
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.m_Name;
-    EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Name;
-    EXPECT_EQ(client.LastError().m_Text, c.m_Text) << c.m_Name;
-  }
+  ExpectEachFailsInTime(cases, [](CkMailMan& client) {
+    return client.SendMime("ann@example.org", {"bob@example.org"}, MIME);
+  });
 }
 
 TEST(MisbehavingServerTest, APop3ServerHasTheSameDeadline)
 {
-  const CStallCase cases[] = {
+  const std::vector<CStallCase> cases = {
       {"greeting a byte at a time", [](CScriptedConnection& c) { Trickle(c, "+OK " + std::string(200, 'x'), 100); },
        EMailErrorKind::TimedOut, "No complete answer from 127.0.0.1 within 1 second (time-out)"},
       {"a capability at a time",
@@ -105,21 +126,7 @@ TEST(MisbehavingServerTest, APop3ServerHasTheSameDeadline)
        },
        EMailErrorKind::TimedOut, "No answer from 127.0.0.1 within 1 second (time-out)"},
   };
-  for (const CStallCase& c : cases) {
-    CScriptedServer server(c.m_Script);
-    ASSERT_GT(server.Port(), 0);
-    CkMailMan client;
-    client.put_MailHost("127.0.0.1");
-    client.put_MailPort(server.Port());
-    client.put_PopUsername("ann");
-    client.put_PopPassword("right horse");
-    client.put_ConnectTimeout(1);
-    const auto start = Clock::now();
-    EXPECT_FALSE(client.VerifyPopLogin()) << c.m_Name;
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.m_Name;
-    EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Name;
-    EXPECT_EQ(client.LastError().m_Text, c.m_Text) << c.m_Name;
-  }
+  ExpectEachFailsInTime(cases, [](CkMailMan& client) { return client.VerifyPopLogin(); });
 }
 
 TEST(MisbehavingServerTest, TheReplyToTheMessageMayTakeLongerThanTheTimeOut)
@@ -132,9 +139,7 @@ TEST(MisbehavingServerTest, TheReplyToTheMessageMayTakeLongerThanTheTimeOut)
   });
   ASSERT_GT(slow.Port(), 0);
   CkMailMan client;
-  client.put_SmtpHost("127.0.0.1");
-  client.put_SmtpPort(slow.Port());
-  client.put_ConnectTimeout(1);
+  PointAt(client, slow);
   EXPECT_TRUE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME)) << client.LastError().m_Text;
 
   // One that never answers: the wait ends (shortened here), and the text says the
@@ -145,7 +150,7 @@ TEST(MisbehavingServerTest, TheReplyToTheMessageMayTakeLongerThanTheTimeOut)
   });
   ASSERT_GT(mute.Port(), 0);
   client.CloseSmtpConnection();
-  client.put_SmtpPort(mute.Port());
+  PointAt(client, mute);
   client.put_DataEndTimeoutMs(500);
   const auto start = Clock::now();
   EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME));
@@ -179,9 +184,7 @@ TEST(MisbehavingServerTest, AMultiLineReplyCountsOnlyWhenAllItsCodesAgree)
     });
     ASSERT_GT(server.Port(), 0);
     CkMailMan client;
-    client.put_SmtpHost("127.0.0.1");
-    client.put_SmtpPort(server.Port());
-    client.put_ConnectTimeout(1);
+    PointAt(client, server);
     EXPECT_EQ(client.SendMime("ann@example.org", {"bob@example.org"}, MIME), c.m_Kind == EMailErrorKind::None)
         << c.m_Reply;
     EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Reply << client.LastError().m_Text;
@@ -203,11 +206,9 @@ TEST(MisbehavingServerTest, AServerThatEchoesThePasswordDoesNotPutItIntoTheError
   });
   ASSERT_GT(server.Port(), 0);
   CkMailMan client;
-  client.put_SmtpHost("127.0.0.1");
-  client.put_SmtpPort(server.Port());
+  PointAt(client, server);
   client.put_SmtpUsername("ann");
   client.put_SmtpPassword("right horse");
-  client.put_ConnectTimeout(1);
   EXPECT_FALSE(client.OpenSmtpConnection());
   const CMailError& error = client.LastError();
   EXPECT_EQ(error.m_Kind, EMailErrorKind::ServerRejected);
@@ -230,11 +231,7 @@ TEST(MisbehavingServerTest, APop3CapabilityIsReadWhateverItsCase)
   });
   ASSERT_GT(server.Port(), 0);
   CkMailMan client;
-  client.put_MailHost("127.0.0.1");
-  client.put_MailPort(server.Port());
-  client.put_PopUsername("ann");
-  client.put_PopPassword("right horse");
-  client.put_ConnectTimeout(1);
+  PointAt(client, server);
   EXPECT_FALSE(client.VerifyPopLogin());
   EXPECT_EQ(afterCapabilities, "STLS");
   EXPECT_EQ(client.LastError().m_Text, "127.0.0.1 refused STLS: -ERR not today");
