@@ -121,7 +121,8 @@ int CMailSender::DeliverDirect(const CkEmail& email)
   }
   if (!m_LastError.Failed())
     return SR_SENT;
-  // With a single domain the cause says it all.
+  // The error keeps the kind and reply of the first domain that failed; with a
+  // single domain its cause says it all.
   if (groups.size() > 1)
     m_LastError.m_Text = "Not delivered to " + notDelivered;
   m_StatusText = m_LastError.m_Text;

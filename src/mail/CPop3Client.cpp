@@ -8,7 +8,6 @@
 
 namespace {
 
-
 bool IsOk(const std::string& reply) { return reply.rfind("+OK", 0) == 0; }
 
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 std::string Upper(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });

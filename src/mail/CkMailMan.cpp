@@ -1,5 +1,8 @@
 #include "mail/CkMailMan.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "mail/Base64.h"
 #include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
@@ -39,7 +42,12 @@ CkMailMan::~CkMailMan()
   m_pPop3->Quit();
 }
 
-int CkMailMan::TimeoutSeconds() const { return m_ConnectTimeout > 0 ? m_ConnectTimeout : DEFAULT_TIMEOUT_SECONDS; }
+int CkMailMan::TimeoutSeconds() const
+{
+  // The clients count in milliseconds; a hand-edited profile's huge value must not
+  // overflow them.
+  return m_ConnectTimeout > 0 ? std::min(m_ConnectTimeout, INT_MAX / 1000) : DEFAULT_TIMEOUT_SECONDS;
+}
 
 void CkMailMan::Begin(const std::string& call, const std::string& password)
 {
