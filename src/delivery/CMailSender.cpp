@@ -3,21 +3,47 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "delivery/FirstErrorEntry.h"
 #include "mail/CkEmail.h"
-#include "mail/CkString.h"
+#include "mail/MxLookup.h"
 #include "platform/TextTools.h"
 
 namespace {
 
 const int SMTP_PORT = 25;
-int g_DirectSendPort = SMTP_PORT;
+const int POP3S_PORT = 995;
+
+struct CDomainRecipients
+{
+  std::string m_Domain;
+  std::vector<std::string> m_Addresses;
+};
+
+// The recipients grouped by their domain, in the order the domains first appear.
+std::vector<CDomainRecipients> GroupByDomain(const std::vector<std::string>& recipients)
+{
+  std::vector<CDomainRecipients> groups;
+  for (const std::string& recipient : recipients) {
+    const std::string domain = DomainOfAddress(recipient);
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const CDomainRecipients& g) { return EqualsIgnoringCase(g.m_Domain, domain); });
+    if (group == groups.end())
+      group = groups.insert(groups.end(), {domain, {}});
+    group->m_Addresses.push_back(recipient);
+  }
+  return groups;
+}
+
+std::string JoinAddresses(const std::vector<std::string>& addresses)
+{
+  std::string text;
+  for (const std::string& address : addresses)
+    text += (text.empty() ? "" : ", ") + address;
+  return text;
+}
 
 }  // namespace
 
 CMailSender::~CMailSender() { Disconnect(); }
-
-void CMailSender::SetDirectSendPort(int port) { g_DirectSendPort = port; }
 
 void CMailSender::Configure(const CMailServerConfiguration& settings)
 {
@@ -52,7 +78,7 @@ bool CMailSender::Connect()
   // default rather than a wait without end.
   m_MailMan.put_ConnectTimeout(m_Timeout);
   if (!m_MailMan.OpenSmtpConnection()) {
-    m_StatusText = m_MailMan.lastErrorText();
+    TakeClientError();
     return false;
   }
   m_bConnected = true;
@@ -69,66 +95,86 @@ bool CMailSender::Disconnect()
   return m_MailMan.CloseSmtpConnection();
 }
 
-bool CMailSender::OpenExchanger(const CkEmail& email)
+int CMailSender::DeliverDirect(const CkEmail& email)
 {
-  // A failed lookup fails the delivery with its own cause: going on with no host
-  // would only report that no server is set.
-  CkString host;
-  if (!m_MailMan.MxLookup(email.GetTo(0), host))
-    return false;
-  m_MailMan.put_SmtpHost(host.str());
-  m_MailMan.put_SmtpPort(g_DirectSendPort);
-  // An exchanger gets no login: the password is for the user's own server.
-  m_MailMan.put_SmtpUsername("");
-  m_MailMan.put_SmtpPassword("");
-  m_MailMan.put_OpportunisticTls(true);
-  return m_MailMan.OpenSmtpConnection();
+  // Each domain has exchangers of its own, and each gets the message for its own
+  // recipients; the record is sent only when all of them took it.
+  const std::vector<CDomainRecipients> groups = GroupByDomain(email.GetRecipients());
+  if (groups.empty()) {
+    m_LastError = {EMailErrorKind::Local, 0, "", "The message has no recipient"};
+    m_StatusText = m_LastError.m_Text;
+    return SR_FAILED;
+  }
+  const std::string from = email.GetFromAddress();
+  const std::string mime = email.GetMime();
+  std::string notDelivered;
+  for (const CDomainRecipients& group : groups) {
+    const bool sent = m_MailMan.OpenExchangerConnection(group.m_Domain, SMTP_PORT) &&
+                      m_MailMan.SendMime(from, group.m_Addresses, mime);
+    const CMailError error = m_MailMan.LastError();
+    m_MailMan.CloseSmtpConnection();
+    if (sent)
+      continue;
+    if (!m_LastError.Failed())
+      m_LastError = error;
+    notDelivered += (notDelivered.empty() ? "" : "; ") + JoinAddresses(group.m_Addresses) + " (" + error.m_Text + ")";
+  }
+  if (!m_LastError.Failed())
+    return SR_SENT;
+  // The error keeps the kind and reply of the first domain that failed; with a
+  // single domain its cause says it all.
+  if (groups.size() > 1)
+    m_LastError.m_Text = "Not delivered to " + notDelivered;
+  m_StatusText = m_LastError.m_Text;
+  return SR_FAILED;
 }
 
 int CMailSender::DeliverEmail(const CkEmail* email)
 {
   m_StatusText = "Success";
+  m_LastError = CMailError();
   if (email == nullptr) {
-    m_StatusText = "No message to send";
+    m_LastError = {EMailErrorKind::Local, 0, "", "No message to send"};
+    m_StatusText = m_LastError.m_Text;
     return SR_FAILED;
   }
-  if (m_MailServerType == MST_DIRECT_SEND) {
-    if (!OpenExchanger(*email)) {
-      m_StatusText = m_MailMan.lastErrorText();
-      return SR_FAILED;
-    }
-  } else if (!m_bConnected && !Connect()) {
+  if (m_MailServerType == MST_DIRECT_SEND)
+    return DeliverDirect(*email);
+  if (!m_bConnected && !Connect()) {
     // One failed attempt is enough: a second one would only wait out the same
     // time-out again.
     return SR_FAILED;
   }
   if (!m_MailMan.SendEmail(*email)) {
-    m_StatusText = m_MailMan.lastErrorText();
+    TakeClientError();
     Disconnect();
     return SR_FAILED;
   }
   ++m_SentOnConnection;
-  if (m_MailServerType == MST_DIRECT_SEND)
-    m_MailMan.CloseSmtpConnection();
-  else if (m_SentOnConnection >= std::max(1, m_Connections))
+  if (m_SentOnConnection >= std::max(1, m_Connections))
     // A limit of 0 (an imported profile) would otherwise keep one connection for
     // the whole run; it closes after every message instead.
     Disconnect();
   return SR_SENT;
 }
 
-std::string CMailSender::GetErrorText()
+void CMailSender::TakeClientError()
 {
-  m_StatusText = FirstErrorEntry(m_StatusText);
-  return m_StatusText;
+  m_LastError = m_MailMan.LastError();
+  m_StatusText = m_LastError.m_Text;
 }
+
+std::string CMailSender::GetErrorText() { return m_StatusText; }
 
 bool CMailSender::PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
                                      const std::string& port)
 {
   CkMailMan mailMan;
   mailMan.put_MailHost(server);
-  mailMan.put_MailPort(std::atoi(port.c_str()));
+  const int popPort = std::atoi(port.c_str());
+  mailMan.put_MailPort(popPort);
+  // The port of POP3 over TLS speaks TLS from the first byte.
+  mailMan.put_PopSsl(popPort == POP3S_PORT);
   mailMan.put_PopUsername(login);
   mailMan.put_PopPassword(password);
   const bool loggedIn = mailMan.VerifyPopLogin();

@@ -10,8 +10,8 @@
 class CkEmail;
 
 // Delivers one composed e-mail at a time, through the user's outgoing server or
-// straight to the mail exchanger of the first To address (Direct Send), and turns
-// the outcome into a send result and a status text.
+// straight to the mail exchangers of the recipients' domains (Direct Send), and
+// turns the outcome into a send result and a status text.
 class CMailSender final : public IMailSender
 {
 public:
@@ -29,15 +29,13 @@ public:
   bool Disconnect() override;
   // Sends one message: SR_SENT or SR_FAILED (with the cause in the status text).
   int DeliverEmail(const CkEmail* email) override;
-  // The status text of the last delivery, cut down to the first error message.
+  // The status text of the last delivery: "Success" or the cause of its failure.
   std::string GetErrorText() override;
+  CMailError GetLastError() const override { return m_LastError; }
 
   // A POP3 login as some servers demand before they take mail; keeps no state.
   static bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
                                  const std::string& port);
-
-  // Direct Send talks to port 25 of the exchanger; tests point it at their own.
-  static void SetDirectSendPort(int port);
 
   CkMailMan m_MailMan;
   std::string m_SmtpServer;
@@ -55,5 +53,9 @@ public:
   std::string m_StatusText;
 
 private:
-  bool OpenExchanger(const CkEmail& email);
+  int DeliverDirect(const CkEmail& email);
+  // Takes the mail client's failure as the outcome of the step.
+  void TakeClientError();
+
+  CMailError m_LastError;
 };

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "mail/CMailError.h"
+
 class CkEmail;
 class CMailServerConfiguration;
 
@@ -15,7 +17,10 @@ public:
   virtual bool Disconnect() = 0;
   // SR_SENT or SR_FAILED.
   virtual int DeliverEmail(const CkEmail* email) = 0;
+  // The status text of the last delivery: "Success" or what went wrong.
   virtual std::string GetErrorText() = 0;
+  // The failure of the last Connect or delivery as a value; kind None after a success.
+  virtual CMailError GetLastError() const = 0;
 };
 
 // Makes the mail sender of a run from the mail-server settings, and makes the POP3

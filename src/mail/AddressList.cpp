@@ -2,12 +2,64 @@
 
 #include <cstring>
 
+#include "mail/DomainName.h"
 #include "mail/HeaderText.h"
 #include "platform/TextTools.h"
 
 namespace {
 
 constexpr std::size_t MAX_ADDRESS = 254;
+constexpr std::size_t MAX_LOCAL_PART = 64;
+constexpr std::size_t MAX_LABEL = 63;
+
+bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+bool IsEightBit(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Splits at every dot; empty pieces are kept, so "a..b" and ".a" show them.
+std::vector<std::string_view> DotParts(std::string_view text)
+{
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = text.find('.', start);
+    parts.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos)
+      return parts;
+    start = dot + 1;
+  }
+}
+
+// A dot-string: atoms of atext (and UTF-8, which a server with SMTPUTF8 takes)
+// joined by single dots.
+bool IsDotString(std::string_view localPart)
+{
+  if (localPart.empty() || localPart.size() > MAX_LOCAL_PART)
+    return false;
+  for (const std::string_view atom : DotParts(localPart)) {
+    if (atom.empty())
+      return false;
+    for (const char c : atom)
+      if (!IsLetterOrDigit(c) && !IsEightBit(c) && std::strchr("!#$%&'*+-/=?^_`{|}~", c) == nullptr)
+        return false;
+  }
+  return true;
+}
+
+// Labels of letters, digits and inner hyphens; a label beyond ASCII is an
+// international name, checked when it is converted.
+bool IsDomain(std::string_view domain)
+{
+  if (domain.empty())
+    return false;
+  for (const std::string_view label : DotParts(domain)) {
+    if (label.empty() || label.size() > MAX_LABEL || label.front() == '-' || label.back() == '-')
+      return false;
+    for (const char c : label)
+      if (!IsLetterOrDigit(c) && !IsEightBit(c) && c != '-')
+        return false;
+  }
+  return true;
+}
 
 // The entries of the list, cut at "," and ";" outside quotes, comments and angle
 // brackets, with comments removed.
@@ -73,17 +125,12 @@ std::string Unquote(std::string_view phrase)
 
 bool IsUsableAddress(std::string_view address)
 {
-  if (address.empty() || address.size() > MAX_ADDRESS)
+  if (address.size() > MAX_ADDRESS)
     return false;
-  const std::size_t at = address.rfind('@');
-  if (at == std::string_view::npos || at == 0 || at + 1 == address.size())
+  const std::size_t at = address.find('@');
+  if (at == std::string_view::npos)
     return false;
-  for (const char c : address) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b <= 0x20 || b == 0x7F || std::strchr("<>()[],;:\\\"", c) != nullptr)
-      return false;
-  }
-  return true;
+  return IsDotString(address.substr(0, at)) && IsDomain(address.substr(at + 1));
 }
 
 std::vector<CMailAddress> ParseAddressList(std::string_view text, std::vector<std::string>* refused,
@@ -103,7 +150,9 @@ std::vector<CMailAddress> ParseAddressList(std::string_view text, std::vector<st
     } else {
       mailbox.m_Address = std::string(entry);
     }
-    if (!IsUsableAddress(mailbox.m_Address)) {
+    // An international domain name goes everywhere in its ASCII form: DNS, the
+    // envelope and the header all want it so.
+    if (!IsUsableAddress(mailbox.m_Address) || !AddressToAscii(mailbox.m_Address, mailbox.m_Address)) {
       if (refused != nullptr)
         refused->emplace_back(entry);
       continue;

@@ -1,13 +1,44 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
-// A failed step of a mail session. The text is what the user reads among the sent
-// items, so it says what went wrong in plain words and carries the server's own
-// reply where there is one. It never holds a password.
-class CMailError : public std::runtime_error
+// What kind of step failed, so that a caller can act on the cause without reading
+// the text: a refused connection may be tried at the next mail exchanger, a
+// server's refusal is final.
+enum class EMailErrorKind
 {
-public:
-  explicit CMailError(const std::string& text) : std::runtime_error(text) {}
+  None,
+  // Nothing listens there, or the network does not reach it.
+  ConnectFailed,
+  // No answer (or no complete answer) within the time allowed.
+  TimedOut,
+  // The TLS handshake failed, the certificate was not accepted, or TLS was needed
+  // and not offered.
+  Tls,
+  // The host or domain name could not be looked up.
+  Dns,
+  // The server answered with a refusal; its reply is kept.
+  ServerRejected,
+  // The server does not talk the protocol: garbage, a reply without end, codes that
+  // contradict each other.
+  Protocol,
+  // The connection broke or the server closed it.
+  ConnectionLost,
+  // Nothing was sent: the message, an address or the settings cannot be used.
+  Local,
+};
+
+// The outcome of a failed mail call as a value. m_Text is what the user reads among
+// the sent items: what went wrong in plain words, with the server's own reply where
+// there is one. None of the texts ever holds a password.
+struct CMailError
+{
+  EMailErrorKind m_Kind = EMailErrorKind::None;
+  // The server's reply code and its text (lines joined with blanks); 0 and empty
+  // when the server said nothing to the step that failed.
+  int m_ReplyCode = 0;
+  std::string m_ReplyText;
+  std::string m_Text;
+
+  bool Failed() const { return m_Kind != EMailErrorKind::None; }
 };

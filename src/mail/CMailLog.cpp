@@ -1,16 +1,6 @@
 #include "mail/CMailLog.h"
 
-namespace {
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
-{
-  if (what.empty())
-    return;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-}
-
-}
+#include "mail/SecretMask.h"
 
 void CMailLog::Begin(const std::string& call) { m_Text = call + ":\r\n"; }
 
@@ -24,7 +14,8 @@ void CMailLog::Error(const std::string& text)
     return;
   }
   // "]]" would end the section early for a reader that looks for it.
-  ReplaceAll(clean, "]]", "] ]");
+  for (std::size_t at = clean.find("]]"); at != std::string::npos; at = clean.find("]]", at + 2))
+    clean.replace(at, 2, "] ]");
   m_Text += "  <error><![CDATA[" + clean + "]]></error>\r\n";
 }
 
@@ -41,8 +32,5 @@ std::string CMailLog::Clean(const std::string& text) const
     else if (byte >= 0x20 && byte != 0x7F)
       clean += c;
   }
-  // A server that echoes what it was sent must not put the password in the log.
-  for (const std::string& secret : m_Secrets)
-    ReplaceAll(clean, secret, "********");
-  return clean;
+  return MaskSecrets(std::move(clean), m_Secrets);
 }

@@ -1,10 +1,9 @@
 #include "mail/CMailSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <gnutls/gnutls.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -13,14 +12,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "mail/CMailError.h"
+#include "mail/CMailFailure.h"
+#include "mail/HostAddresses.h"
 #include "mail/LoopbackAddress.h"
 #include "mail/TlsTrust.h"
 
 namespace {
 
-// A reply line longer than this is not a mail server talking.
-const std::size_t MAX_LINE = 64 * 1024;
+// Versions before TLS 1.2 are broken; a server that offers nothing newer is not
+// talked to, whatever the system's own settings allow.
+const char* const OLD_TLS_VERSIONS = "-VERS-SSL3.0:-VERS-TLS1.0:-VERS-TLS1.1";
 
 std::string ErrnoText(int error)
 {
@@ -36,29 +37,42 @@ bool IsNumericHost(const std::string& host)
   return inet_pton(AF_INET, host.c_str(), &address) == 1 || inet_pton(AF_INET6, host.c_str(), &address) == 1;
 }
 
-std::string LookupFailure(const std::string& host, int rc)
+std::string NumericLocalAddress(int fd)
 {
-  if (rc == EAI_NONAME || rc == EAI_NODATA)
-    return "The host name " + host + " was not found (DNS)";
-  if (rc == EAI_AGAIN)
-    return "The host name " + host + " cannot be looked up now (DNS failure, temporary)";
-  if (rc == EAI_SYSTEM)
-    return "The host name " + host + " cannot be looked up (DNS failure: " + ErrnoText(errno) + ")";
-  return "The host name " + host + " cannot be looked up (DNS failure: " + gai_strerror(rc) + ")";
+  sockaddr_storage local {};
+  socklen_t length = sizeof local;
+  char numeric[NI_MAXHOST] = "";
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+      getnameinfo(reinterpret_cast<sockaddr*>(&local), length, numeric, sizeof numeric, nullptr, 0, NI_NUMERICHOST) != 0)
+    return "";
+  return numeric;
 }
 
-// Connects one address within the time left; returns the socket or -1 with the
-// reason in error.
-int ConnectOne(const addrinfo& address, int timeoutMs, std::string& error, int timeoutSeconds)
+bool Poll(int fd, short events, int timeoutMs)
 {
-  const int fd = socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, address.ai_protocol);
+  if (timeoutMs <= 0)
+    return false;
+  pollfd wait {fd, events, 0};
+  const int ready = poll(&wait, 1, timeoutMs);
+  // Interrupted: the caller tries again and comes back with the time then left.
+  return ready != 0;
+}
+
+// Connects one address within timeoutMs; the socket, or -1 with the reason.
+int ConnectOne(const CHostAddress& address, int timeoutMs, std::string& error, EMailErrorKind& kind,
+               const std::string& spanText)
+{
+  const auto* target = reinterpret_cast<const sockaddr*>(&address.m_Address);
+  const int fd = socket(target->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     error = ErrnoText(errno);
+    kind = EMailErrorKind::ConnectFailed;
     return -1;
   }
-  if (connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
+  if (connect(fd, target, address.m_Length) != 0) {
     if (errno != EINPROGRESS) {
       error = ErrnoText(errno);
+      kind = EMailErrorKind::ConnectFailed;
       close(fd);
       return -1;
     }
@@ -68,7 +82,8 @@ int ConnectOne(const addrinfo& address, int timeoutMs, std::string& error, int t
       ready = poll(&wait, 1, timeoutMs);
     } while (ready < 0 && errno == EINTR);
     if (ready == 0) {
-      error = "no answer within " + std::to_string(timeoutSeconds) + " seconds (time-out)";
+      error = "no answer within " + spanText + " (time-out)";
+      kind = EMailErrorKind::TimedOut;
       close(fd);
       return -1;
     }
@@ -76,6 +91,7 @@ int ConnectOne(const addrinfo& address, int timeoutMs, std::string& error, int t
     socklen_t length = sizeof result;
     if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &length) != 0 || result != 0) {
       error = ErrnoText(ready < 0 ? errno : result);
+      kind = EMailErrorKind::ConnectFailed;
       close(fd);
       return -1;
     }
@@ -83,76 +99,73 @@ int ConnectOne(const addrinfo& address, int timeoutMs, std::string& error, int t
   return fd;
 }
 
-}
+}  // namespace
 
 CMailSocket::~CMailSocket() { Close(); }
 
-void CMailSocket::Connect(const std::string& host, int port, int timeoutSeconds)
+void CMailSocket::Connect(const std::string& host, int port, const CDeadline& deadline)
 {
   Close();
   m_Host = host;
   m_PeerAddress.clear();
-  m_TimeoutSeconds = timeoutSeconds;
+  m_LocalAddress.clear();
   if (host.empty())
-    throw CMailError("No mail server name is set");
-  addrinfo hints {};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* list = nullptr;
-  const std::string service = std::to_string(port);
-  const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
-  if (rc != 0)
-    throw CMailError(LookupFailure(host, rc));
+    throw CMailFailure(EMailErrorKind::Local, "No mail server name is set");
+  const std::vector<CHostAddress> addresses = ResolveHost(host, port);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   std::string error = "no address";
-  for (const addrinfo* address = list; address != nullptr && m_Fd < 0; address = address->ai_next) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
+  EMailErrorKind kind = EMailErrorKind::ConnectFailed;
+  for (std::size_t i = 0; i < addresses.size() && m_Fd < 0; ++i) {
+    const int left = deadline.LeftMs();
+    if (left == 0) {
+      error = "no answer within " + deadline.SpanText() + " (time-out)";
+      kind = EMailErrorKind::TimedOut;
       break;
-    m_Fd = ConnectOne(*address, static_cast<int>(left.count()), error, timeoutSeconds);
-    if (m_Fd < 0)
-      continue;
-    char numeric[NI_MAXHOST] = "";
-    getnameinfo(address->ai_addr, address->ai_addrlen, numeric, sizeof numeric, nullptr, 0, NI_NUMERICHOST);
-    m_PeerAddress = numeric;
+    }
+    // Each address gets its share of the time left; the last one gets all of it.
+    const int share = std::max(1, left / static_cast<int>(addresses.size() - i));
+    m_Fd = ConnectOne(addresses[i], share, error, kind, deadline.SpanText());
+    if (m_Fd >= 0)
+      m_PeerAddress = addresses[i].m_Numeric;
   }
-  freeaddrinfo(list);
   if (m_Fd < 0)
-    throw CMailError("Cannot connect to " + host + " port " + service + ": " + error);
-
-  // From here on the socket blocks, and every wait ends after the time-out.
-  fcntl(m_Fd, F_SETFL, fcntl(m_Fd, F_GETFL) & ~O_NONBLOCK);
-  timeval limit {timeoutSeconds, 0};
-  setsockopt(m_Fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  setsockopt(m_Fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    throw CMailFailure(kind, "Cannot connect to " + host + " port " + std::to_string(port) + ": " + error);
+  m_LocalAddress = NumericLocalAddress(m_Fd);
   const int on = 1;
   setsockopt(m_Fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-void CMailSocket::StartTls(bool verify)
+void CMailSocket::StartTls(bool verify, const CDeadline& deadline)
 {
   // Bytes that came before the handshake were not protected by it; taking them as
   // replies would let someone on the way inject them.
   if (!m_Buffer.empty())
-    Fail(m_Host + " sent data ahead of the TLS handshake");
+    Fail(EMailErrorKind::Protocol, m_Host + " sent data ahead of the TLS handshake");
   gnutls_session_t session = nullptr;
   if (gnutls_init(&session, GNUTLS_CLIENT | GNUTLS_NO_SIGNAL) < 0)
-    Fail("TLS cannot be set up (out of memory)");
+    Fail(EMailErrorKind::Tls, "TLS cannot be set up (out of memory)");
   m_Session = session;
-  gnutls_set_default_priority(session);
+  if (gnutls_set_default_priority_append(session, OLD_TLS_VERSIONS, nullptr, 0) < 0)
+    Fail(EMailErrorKind::Tls, "TLS cannot be set up (the system's TLS settings cannot be read)");
   gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, GetTlsCredentials());
   if (!IsNumericHost(m_Host))
     gnutls_server_name_set(session, GNUTLS_NAME_DNS, m_Host.data(), m_Host.size());
   if (verify)
     gnutls_session_set_verify_cert(session, m_Host.c_str(), 0);
   gnutls_transport_set_int(session, m_Fd);
-  gnutls_handshake_set_timeout(session, static_cast<unsigned>(m_TimeoutSeconds) * 1000u);
   int rc;
-  do {
+  for (;;) {
     rc = gnutls_handshake(session);
-  } while (rc < 0 && rc != GNUTLS_E_AGAIN && gnutls_error_is_fatal(rc) == 0);
+    if (rc == GNUTLS_E_AGAIN || rc == GNUTLS_E_INTERRUPTED) {
+      if (!WaitFor(gnutls_record_get_direction(session) != 0 ? POLLOUT : POLLIN, deadline.LeftMs()))
+        Fail(EMailErrorKind::TimedOut,
+             "TLS with " + m_Host + " failed: no answer within " + deadline.SpanText() + " (time-out)");
+      continue;
+    }
+    if (rc < 0 && gnutls_error_is_fatal(rc) == 0)
+      continue;
+    break;
+  }
   if (rc == GNUTLS_E_CERTIFICATE_VERIFICATION_ERROR) {
     gnutls_datum_t text {};
     gnutls_certificate_verification_status_print(gnutls_session_get_verify_cert_status(session), GNUTLS_CRT_X509,
@@ -161,13 +174,10 @@ void CMailSocket::StartTls(bool verify)
     gnutls_free(text.data);
     while (!reason.empty() && reason.back() == ' ')
       reason.pop_back();
-    Fail("The certificate of " + m_Host + " is not accepted: " + reason);
+    Fail(EMailErrorKind::Tls, "The certificate of " + m_Host + " is not accepted: " + reason);
   }
-  if (rc == GNUTLS_E_AGAIN || rc == GNUTLS_E_TIMEDOUT)
-    Fail("TLS with " + m_Host + " failed: no answer within " + std::to_string(m_TimeoutSeconds) +
-         " seconds (time-out)");
   if (rc < 0)
-    Fail("TLS with " + m_Host + " failed: " + gnutls_strerror(rc));
+    Fail(EMailErrorKind::Tls, "TLS with " + m_Host + " failed: " + gnutls_strerror(rc));
   m_bVerified = verify;
 }
 
@@ -191,7 +201,7 @@ void CMailSocket::CloseAfter(const std::function<void()>& farewell)
     return;
   try {
     farewell();
-  } catch (const CMailError&) {
+  } catch (const CMailFailure&) {
     // The session ends either way.
   }
   Close();
@@ -199,84 +209,99 @@ void CMailSocket::CloseAfter(const std::function<void()>& farewell)
 
 bool CMailSocket::IsPeerLocal() const { return LoopbackCountsAsLocal() && IsLoopbackAddress(m_PeerAddress); }
 
-void CMailSocket::Write(std::string_view data)
+bool CMailSocket::WaitFor(short events, int timeoutMs) { return Poll(m_Fd, events, timeoutMs); }
+
+void CMailSocket::Write(std::string_view data, int timeoutMs)
 {
   if (m_Fd < 0)
-    throw CMailError("Not connected to a mail server");
+    throw CMailFailure(EMailErrorKind::ConnectionLost, "Not connected to a mail server");
+  const auto stalled = [&] {
+    Fail(EMailErrorKind::TimedOut,
+         m_Host + " took nothing for " + CDeadline(std::chrono::milliseconds(timeoutMs)).SpanText() + " (time-out)");
+  };
   while (!data.empty()) {
     ssize_t sent;
     if (m_Session != nullptr) {
       sent = gnutls_record_send(m_Session, data.data(), data.size());
-      if (sent == GNUTLS_E_INTERRUPTED)
+      if (sent == GNUTLS_E_AGAIN || sent == GNUTLS_E_INTERRUPTED) {
+        // GnuTLS keeps the record it has begun and wants the same call again.
+        if (!WaitFor(gnutls_record_get_direction(m_Session) != 0 ? POLLOUT : POLLIN, timeoutMs))
+          stalled();
         continue;
-      if (sent == GNUTLS_E_AGAIN)
-        Fail(m_Host + " took nothing for " + std::to_string(m_TimeoutSeconds) + " seconds (time-out)");
+      }
       if (sent < 0)
-        Fail("Connection to " + m_Host + " broken: " + gnutls_strerror(static_cast<int>(sent)));
+        Fail(EMailErrorKind::ConnectionLost,
+             "Connection to " + m_Host + " broken: " + gnutls_strerror(static_cast<int>(sent)));
     } else {
       sent = send(m_Fd, data.data(), data.size(), MSG_NOSIGNAL);
       if (sent < 0 && errno == EINTR)
         continue;
-      if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        Fail(m_Host + " took nothing for " + std::to_string(m_TimeoutSeconds) + " seconds (time-out)");
+      if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!WaitFor(POLLOUT, timeoutMs))
+          stalled();
+        continue;
+      }
       if (sent < 0 && errno == EPIPE)
-        Fail(m_Host + " closed the connection");
+        Fail(EMailErrorKind::ConnectionLost, m_Host + " closed the connection");
       if (sent < 0)
-        Fail("Connection to " + m_Host + " broken: " + ErrnoText(errno));
+        Fail(EMailErrorKind::ConnectionLost, "Connection to " + m_Host + " broken: " + ErrnoText(errno));
     }
     data.remove_prefix(static_cast<std::size_t>(sent));
   }
 }
 
-std::size_t CMailSocket::ReadSome(char* buffer, std::size_t size)
+std::size_t CMailSocket::ReadSome(char* buffer, std::size_t size, const CDeadline& deadline)
 {
-  // TLS may take a record that carries no data (a session ticket) and ask to be
-  // called again, so the time-out is kept by a deadline, not by each read.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_TimeoutSeconds);
+  const auto wait = [&](short events) {
+    if (!WaitFor(events, deadline.LeftMs()))
+      Fail(EMailErrorKind::TimedOut, std::string(m_Buffer.empty() ? "No answer" : "No complete answer") + " from " +
+                                         m_Host + " within " + deadline.SpanText() + " (time-out)");
+  };
   for (;;) {
-    if (m_Session == nullptr || gnutls_record_check_pending(m_Session) == 0) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-      pollfd wait {m_Fd, POLLIN, 0};
-      const int ready = left > 0 ? poll(&wait, 1, static_cast<int>(left)) : 0;
-      if (ready < 0 && errno == EINTR)
-        continue;
-      if (ready == 0)
-        Fail("No answer from " + m_Host + " within " + std::to_string(m_TimeoutSeconds) + " seconds (time-out)");
-    }
     ssize_t got;
     if (m_Session != nullptr) {
       got = gnutls_record_recv(m_Session, buffer, size);
-      if (got == GNUTLS_E_INTERRUPTED || got == GNUTLS_E_AGAIN || got == GNUTLS_E_REHANDSHAKE)
+      // TLS may take a record that carries no data (a session ticket) and ask to be
+      // called again; the deadline holds for all of it.
+      if (got == GNUTLS_E_AGAIN || got == GNUTLS_E_INTERRUPTED) {
+        wait(gnutls_record_get_direction(m_Session) != 0 ? POLLOUT : POLLIN);
+        continue;
+      }
+      if (got == GNUTLS_E_REHANDSHAKE)
         continue;
       if (got == GNUTLS_E_PREMATURE_TERMINATION)
         got = 0;
       else if (got < 0)
-        Fail("Connection to " + m_Host + " broken: " + gnutls_strerror(static_cast<int>(got)));
+        Fail(EMailErrorKind::ConnectionLost,
+             "Connection to " + m_Host + " broken: " + gnutls_strerror(static_cast<int>(got)));
     } else {
       got = recv(m_Fd, buffer, size, 0);
-      if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+      if (got < 0 && errno == EINTR)
         continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        wait(POLLIN);
+        continue;
+      }
       if (got < 0)
-        Fail("Connection to " + m_Host + " broken: " + ErrnoText(errno));
+        Fail(EMailErrorKind::ConnectionLost, "Connection to " + m_Host + " broken: " + ErrnoText(errno));
     }
     if (got == 0)
-      Fail(m_Host + " closed the connection");
+      Fail(EMailErrorKind::ConnectionLost, m_Host + " closed the connection");
     return static_cast<std::size_t>(got);
   }
 }
 
-std::string CMailSocket::ReadLine()
+std::string CMailSocket::ReadLine(const CDeadline& deadline, std::size_t maxLength)
 {
   if (m_Fd < 0)
-    throw CMailError("Not connected to a mail server");
+    throw CMailFailure(EMailErrorKind::ConnectionLost, "Not connected to a mail server");
   std::size_t end;
-  while ((end = m_Buffer.find('\n')) == std::string::npos) {
-    if (m_Buffer.size() > MAX_LINE)
-      Fail(m_Host + " sent a line too long for a mail server's reply");
+  while ((end = m_Buffer.find('\n')) == std::string::npos && m_Buffer.size() <= maxLength) {
     char chunk[16384];
-    m_Buffer.append(chunk, ReadSome(chunk, sizeof chunk));
+    m_Buffer.append(chunk, ReadSome(chunk, sizeof chunk, deadline));
   }
+  if (end == std::string::npos || end > maxLength)
+    Fail(EMailErrorKind::Protocol, m_Host + " sent a reply too long for a mail server");
   std::string line = m_Buffer.substr(0, end);
   m_Buffer.erase(0, end + 1);
   if (!line.empty() && line.back() == '\r')
@@ -284,8 +309,8 @@ std::string CMailSocket::ReadLine()
   return line;
 }
 
-void CMailSocket::Fail(const std::string& what)
+void CMailSocket::Fail(EMailErrorKind kind, const std::string& what)
 {
   Close();
-  throw CMailError(what);
+  throw CMailFailure(kind, what);
 }

@@ -1,11 +1,12 @@
 #include "mail/CPop3Client.h"
 
-#include "mail/CMailError.h"
+#include <algorithm>
+
+#include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
+#include "platform/TextTools.h"
 
 namespace {
-
-const std::size_t MAX_CAPABILITY_LINES = 1000;
 
 bool IsOk(const std::string& reply) { return reply.rfind("+OK", 0) == 0; }
 
@@ -17,18 +18,22 @@ void CPop3Client::Login(const CPop3Options& options)
 {
   Quit();
   m_Host = options.m_Host;
+  m_TimeoutMs = options.m_TimeoutSeconds * 1000;
   // A name or password with a line break would end the command early.
   if (HasLineBreak(options.m_Username) || HasLineBreak(options.m_Password))
-    throw CMailError("The POP3 login name or password holds a line break");
-  m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port));
-  m_Socket.Connect(options.m_Host, options.m_Port, options.m_TimeoutSeconds);
-  ExpectOk(m_Socket.ReadLine(), m_Host + " did not accept the connection");
-  if (OffersStls()) {
+    throw CMailFailure(EMailErrorKind::Local, "The POP3 login name or password holds a line break");
+  m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
+             (options.m_bImplicitTls ? " with TLS" : ""));
+  m_Socket.Connect(options.m_Host, options.m_Port, CDeadline::AfterMs(m_TimeoutMs));
+  if (options.m_bImplicitTls)
+    m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
+  ExpectOk(ReadReplyLine(), m_Host + " did not accept the connection");
+  if (!options.m_bImplicitTls && OffersStls()) {
     ExpectOk(Command("STLS"), m_Host + " refused STLS");
-    m_Socket.StartTls(true);
+    m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
   }
   if (!m_Socket.IsTlsVerified() && !m_Socket.IsPeerLocal())
-    throw CMailError("The password was not sent: " + m_Host + " offers no TLS (STLS) to protect it");
+    throw CMailFailure(EMailErrorKind::Tls, "The password was not sent: " + m_Host + " offers no TLS (STLS) to protect it");
   const std::string failed = "POP3 login to " + m_Host + " failed";
   ExpectOk(Command("USER " + options.m_Username), failed);
   ExpectOk(Command("PASS " + options.m_Password), failed);
@@ -37,17 +42,21 @@ void CPop3Client::Login(const CPop3Options& options)
 
 bool CPop3Client::OffersStls()
 {
+  m_Socket.Write("CAPA\r\n", m_TimeoutMs);
+  // The answer and its list are one reply, with one deadline and one size limit.
+  const CDeadline deadline = CDeadline::AfterMs(m_TimeoutMs);
+  std::size_t left = CMailSocket::MAX_REPLY;
   // A server without CAPA answers -ERR and offers nothing.
-  if (!IsOk(Command("CAPA")))
+  if (!IsOk(ReadLine(deadline, left)))
     return false;
   bool stls = false;
-  for (std::size_t count = 0;; ++count) {
-    const std::string line = m_Socket.ReadLine();
+  for (;;) {
+    const std::string line = ReadLine(deadline, left);
     if (line == ".")
       return stls;
-    if (count > MAX_CAPABILITY_LINES)
-      throw CMailError(m_Host + " sent a capability list without end");
-    stls = stls || line == "STLS" || line.rfind("STLS ", 0) == 0;
+    // Capability names are case-blind (RFC 2449).
+    const std::string_view name = std::string_view(line).substr(0, line.find(' '));
+    stls = stls || EqualsIgnoringCase(name, "STLS");
   }
 }
 
@@ -58,12 +67,25 @@ void CPop3Client::Quit()
 
 std::string CPop3Client::Command(const std::string& line)
 {
-  m_Socket.Write(line + "\r\n");
-  return m_Socket.ReadLine();
+  m_Socket.Write(line + "\r\n", m_TimeoutMs);
+  return ReadReplyLine();
+}
+
+std::string CPop3Client::ReadReplyLine()
+{
+  std::size_t left = CMailSocket::MAX_REPLY;
+  return ReadLine(CDeadline::AfterMs(m_TimeoutMs), left);
+}
+
+std::string CPop3Client::ReadLine(const CDeadline& deadline, std::size_t& left)
+{
+  std::string line = m_Socket.ReadLine(deadline, left);
+  left -= std::min(left, line.size() + 2);
+  return line;
 }
 
 void CPop3Client::ExpectOk(const std::string& reply, const std::string& what)
 {
   if (!IsOk(reply))
-    throw CMailError(what + ": " + reply.substr(0, 500));
+    throw CMailFailure(EMailErrorKind::ServerRejected, what + ": " + reply.substr(0, 500), 0, reply.substr(0, 500));
 }

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
-#include <unistd.h>
 
 #include "mail/Base64.h"
-#include "mail/CMailError.h"
+#include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
+#include "mail/DomainName.h"
+#include "mail/GreetingName.h"
 #include "mail/SmtpData.h"
 
 namespace {
-
-// A server that keeps sending continuation lines is not answering.
-const std::size_t MAX_REPLY_LINES = 1000;
 
 std::string Upper(std::string text)
 {
@@ -21,51 +19,45 @@ std::string Upper(std::string text)
   return text;
 }
 
-// The name for EHLO as one word: a name from the settings cannot add a command.
-std::string HeloName(const std::string& configured)
-{
-  std::string name;
-  for (const char c : configured)
-    if (static_cast<unsigned char>(c) > 0x20 && c != 0x7F)
-      name += c;
-  if (!name.empty())
-    return name;
-  char host[256] = "";
-  if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
-    return "localhost";
-  return host;
 }
 
+std::string CSmtpClient::CReply::Body() const
+{
+  std::string text;
+  for (const std::string& line : m_Lines)
+    if (line.size() > 4)
+      text += (text.empty() ? "" : " ") + line.substr(4);
+  return text;
 }
 
 std::string CSmtpClient::CReply::Text() const
 {
-  std::string text = std::to_string(m_Code);
-  for (const std::string& line : m_Lines)
-    if (line.size() > 4)
-      text += " " + line.substr(4);
-  return text;
+  const std::string body = Body();
+  return std::to_string(m_Code) + (body.empty() ? "" : " " + body);
 }
 
 void CSmtpClient::Open(const CSmtpOptions& options)
 {
   Quit();
   m_Host = options.m_Host;
+  m_TimeoutMs = options.m_TimeoutSeconds * 1000;
+  m_DataEndTimeoutMs = options.m_DataEndTimeoutMs;
   m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
              (options.m_bImplicitTls ? " with TLS" : ""));
-  m_Socket.Connect(options.m_Host, options.m_Port, options.m_TimeoutSeconds);
+  m_Socket.Connect(options.m_Host, options.m_Port, CDeadline::AfterMs(m_TimeoutMs));
   if (options.m_bImplicitTls)
-    m_Socket.StartTls(true);
-  Expect(ReadReply(), 220, m_Host + " did not accept the connection");
+    m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
+  Expect(ReadReply(m_TimeoutMs), 220, m_Host + " did not accept the connection");
   Hello(options);
   if (!options.m_bImplicitTls && (options.m_bStartTls || options.m_bOpportunisticTls)) {
     if (Offers("STARTTLS")) {
       Expect(Command("STARTTLS"), 220, m_Host + " refused STARTTLS");
-      m_Socket.StartTls(options.m_bStartTls);
+      m_Socket.StartTls(options.m_bStartTls, CDeadline::AfterMs(m_TimeoutMs));
       // What the server said before TLS may have been changed on the way.
       Hello(options);
     } else if (options.m_bStartTls) {
-      throw CMailError(m_Host + " does not offer STARTTLS; nothing was sent without encryption");
+      throw CMailFailure(EMailErrorKind::Tls,
+                         m_Host + " does not offer STARTTLS; nothing was sent without encryption");
     }
   }
   Login(options);
@@ -73,7 +65,7 @@ void CSmtpClient::Open(const CSmtpOptions& options)
 
 void CSmtpClient::Hello(const CSmtpOptions& options)
 {
-  const std::string name = HeloName(options.m_HeloName);
+  const std::string name = GreetingName(options.m_HeloName, FullyQualifiedHostName(), m_Socket.LocalAddress());
   m_Extensions.clear();
   m_AuthMechanisms.clear();
   const CReply reply = Command("EHLO " + name);
@@ -108,8 +100,8 @@ void CSmtpClient::Login(const CSmtpOptions& options)
     return;
   }
   if (!m_Socket.IsTlsVerified() && !m_Socket.IsPeerLocal())
-    throw CMailError("The password was not sent: the connection to " + m_Host +
-                     " is not protected by TLS. Turn on SSL or STARTTLS for this server.");
+    throw CMailFailure(EMailErrorKind::Tls, "The password was not sent: the connection to " + m_Host +
+                                                " is not protected by TLS. Turn on SSL or STARTTLS for this server.");
   const auto offered = [this](const char* name) {
     return std::find(m_AuthMechanisms.begin(), m_AuthMechanisms.end(), name) != m_AuthMechanisms.end();
   };
@@ -125,29 +117,48 @@ void CSmtpClient::Login(const CSmtpOptions& options)
     std::string list;
     for (const std::string& mechanism : m_AuthMechanisms)
       list += (list.empty() ? "" : " ") + mechanism;
-    throw CMailError(m_Host + " offers no login method this program can use (" + list + ")");
+    throw CMailFailure(EMailErrorKind::Local, m_Host + " offers no login method this program can use (" + list + ")");
   }
   m_Log.Info("Logged in as " + options.m_Username);
 }
 
-void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime)
+void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::string>& utf8Recipients,
+                       const std::string& mime)
 {
+  // International domain names go in their ASCII form; an address then needs
+  // SMTPUTF8 only for a local part beyond ASCII.
+  const auto envelope = [](const std::string& address, const char* role) {
+    std::string ascii;
+    if (!address.empty() && !AddressToAscii(address, ascii))
+      throw CMailFailure(EMailErrorKind::Local, std::string("The ") + role + " address \"" + address +
+                                                    "\" cannot be used: its domain is not a valid domain name");
+    return address.empty() ? address : ascii;
+  };
+  const std::string from = envelope(utf8From, "sender");
+  std::vector<std::string> recipients;
+  for (const std::string& recipient : utf8Recipients)
+    recipients.push_back(envelope(recipient, "recipient"));
+
   if (from.empty())
-    throw CMailError("The message has no sender address");
+    throw CMailFailure(EMailErrorKind::Local, "The message has no sender address");
   if (!IsSafeEnvelopeAddress(from))
-    throw CMailError("The sender address \"" + from + "\" cannot be used");
+    throw CMailFailure(EMailErrorKind::Local, "The sender address \"" + from + "\" cannot be used");
   if (recipients.empty())
-    throw CMailError("The message has no recipient");
-  bool utf8Address = HasEightBitBytes(from);
+    throw CMailFailure(EMailErrorKind::Local, "The message has no recipient");
+  // Text beyond ASCII in the envelope or anywhere in the header (an address, a
+  // header read from a message file as it stood) is for servers that say they take it.
+  bool utf8 = HasEightBitBytes(from) || HasEightBitBytes(HeaderSection(mime));
   for (const std::string& recipient : recipients) {
     if (!IsSafeEnvelopeAddress(recipient))
-      throw CMailError("The recipient address \"" + recipient + "\" cannot be used");
-    utf8Address = utf8Address || HasEightBitBytes(recipient);
+      throw CMailFailure(EMailErrorKind::Local, "The recipient address \"" + recipient + "\" cannot be used");
+    utf8 = utf8 || HasEightBitBytes(recipient);
   }
   std::string parameters;
-  if (utf8Address) {
+  if (utf8) {
     if (!Offers("SMTPUTF8"))
-      throw CMailError(m_Host + " does not take addresses with non-ASCII characters (no SMTPUTF8)");
+      throw CMailFailure(EMailErrorKind::Local, m_Host +
+                                                    " does not take addresses or header text with non-ASCII "
+                                                    "characters (no SMTPUTF8); nothing was sent");
     parameters += " SMTPUTF8";
   }
   if (Offers("8BITMIME") && HasEightBitBytes(mime))
@@ -157,11 +168,22 @@ void CSmtpClient::Send(const std::string& from, const std::vector<std::string>& 
   for (const std::string& recipient : recipients) {
     const CReply reply = Command("RCPT TO:<" + recipient + ">");
     if (reply.m_Code / 100 != 2)
-      throw CMailError(m_Host + " refused the recipient <" + recipient + ">: " + reply.Text());
+      Refused(reply, m_Host + " refused the recipient <" + recipient + ">");
   }
   Expect(Command("DATA"), 354, m_Host + " refused to take the message");
-  m_Socket.Write(EncodeSmtpData(mime));
-  Expect(ReadReply(), 250, m_Host + " refused the message");
+  m_Socket.Write(EncodeSmtpData(mime), m_TimeoutMs);
+  CReply reply;
+  try {
+    reply = ReadReply(m_DataEndTimeoutMs);
+  } catch (const CMailFailure& failure) {
+    if (failure.Error().m_Kind != EMailErrorKind::TimedOut)
+      throw;
+    // The whole message went out: a person must know it may be there.
+    throw CMailFailure(EMailErrorKind::TimedOut,
+                       "No answer from " + m_Host + " within " + CDeadline::AfterMs(m_DataEndTimeoutMs).SpanText() +
+                           " after the end of the message: timed out after the message was sent, so it may have arrived");
+  }
+  Expect(reply, 250, m_Host + " refused the message");
 }
 
 void CSmtpClient::Quit()
@@ -171,39 +193,57 @@ void CSmtpClient::Quit()
 
 CSmtpClient::CReply CSmtpClient::Command(const std::string& line)
 {
-  m_Socket.Write(line + "\r\n");
-  return ReadReply();
+  m_Socket.Write(line + "\r\n", m_TimeoutMs);
+  return ReadReply(m_TimeoutMs);
 }
 
-CSmtpClient::CReply CSmtpClient::ReadReply()
+CSmtpClient::CReply CSmtpClient::ReadReply(int timeoutMs)
 {
+  // A server that sends a continuation line now and then, or one without end, is
+  // not answering.
+  const CDeadline deadline = CDeadline::AfterMs(timeoutMs);
+  std::size_t left = CMailSocket::MAX_REPLY;
   CReply reply;
   for (;;) {
-    std::string line = m_Socket.ReadLine();
+    std::string line = m_Socket.ReadLine(deadline, left);
+    left -= std::min(left, line.size() + 2);
     const bool wellFormed = line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
                             std::isdigit(static_cast<unsigned char>(line[1])) &&
                             std::isdigit(static_cast<unsigned char>(line[2])) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
     if (!wellFormed) {
       m_Socket.Close();
-      throw CMailError(m_Host + " does not answer as a mail server: " + line.substr(0, 200));
+      throw CMailFailure(EMailErrorKind::Protocol, m_Host + " does not answer as a mail server: " + line.substr(0, 200));
     }
     const bool more = line.size() > 3 && line[3] == '-';
-    if (reply.m_Lines.empty())
-      reply.m_Code = std::stoi(line.substr(0, 3));
+    reply.m_Code = std::stoi(line.substr(0, 3));
     reply.m_Lines.push_back(std::move(line));
     if (!more)
-      return reply;
-    if (reply.m_Lines.size() > MAX_REPLY_LINES) {
+      break;
+  }
+  // The last line's code is the reply's; a server whose lines say different things
+  // ("250-queued" then "550 rejected") cannot be taken at its word either way.
+  for (const std::string& line : reply.m_Lines) {
+    if (std::stoi(line.substr(0, 3)) != reply.m_Code) {
+      std::string all;
+      for (const std::string& each : reply.m_Lines)
+        all += (all.empty() ? "" : " ") + each;
       m_Socket.Close();
-      throw CMailError(m_Host + " sent a reply without end");
+      throw CMailFailure(EMailErrorKind::Protocol,
+                         m_Host + " sent a reply whose lines contradict each other: " + all.substr(0, 200));
     }
   }
+  return reply;
 }
 
 void CSmtpClient::Expect(const CReply& reply, int code, const std::string& what)
 {
   if (reply.m_Code != code)
-    throw CMailError(what + ": " + reply.Text());
+    Refused(reply, what);
+}
+
+void CSmtpClient::Refused(const CReply& reply, const std::string& what)
+{
+  throw CMailFailure(EMailErrorKind::ServerRejected, what + ": " + reply.Text(), reply.m_Code, reply.Body());
 }
 
 bool CSmtpClient::Offers(const std::string& extension) const { return m_Extensions.count(extension) > 0; }

@@ -13,7 +13,8 @@ struct CSmtpOptions
 {
   std::string m_Host;
   int m_Port = 25;
-  // The name given in EHLO; empty gives this computer's host name.
+  // The name given in EHLO; empty gives this computer's fully qualified name, or
+  // the address literal of this end of the connection when it has none.
   std::string m_HeloName;
   // A login is made when the user name is not empty and the server offers AUTH.
   std::string m_Username;
@@ -24,11 +25,15 @@ struct CSmtpOptions
   // STARTTLS when offered, any certificate taken (delivery to a mail exchanger).
   bool m_bOpportunisticTls = false;
   int m_TimeoutSeconds = 30;
+  // The wait for the answer to the end of a message, which servers may take long
+  // over (ten minutes, RFC 5321 4.5.3.2.6).
+  int m_DataEndTimeoutMs = 10 * 60 * 1000;
 };
 
 // One SMTP session (RFC 5321, STARTTLS RFC 3207, AUTH PLAIN and LOGIN RFC 4954).
-// Every failure throws CMailError with the cause, the server's own reply where
-// there is one; the password is sent only inside verified TLS or to this computer.
+// Every failure throws CMailFailure with its kind and cause, the server's own reply
+// where there is one; the password is sent only inside verified TLS or to this
+// computer.
 class CSmtpClient
 {
 public:
@@ -46,12 +51,17 @@ private:
   {
     int m_Code = 0;
     std::vector<std::string> m_Lines;
+    // The lines without their codes, joined with blanks.
+    std::string Body() const;
+    // "550 5.1.1 unknown": the code and the body.
     std::string Text() const;
   };
 
   CReply Command(const std::string& line);
-  CReply ReadReply();
+  // One deadline and one size limit hold for the whole reply.
+  CReply ReadReply(int timeoutMs);
   void Expect(const CReply& reply, int code, const std::string& what);
+  [[noreturn]] void Refused(const CReply& reply, const std::string& what);
   void Hello(const CSmtpOptions& options);
   void Login(const CSmtpOptions& options);
   bool Offers(const std::string& extension) const;
@@ -61,4 +71,6 @@ private:
   std::string m_Host;
   std::set<std::string> m_Extensions;
   std::vector<std::string> m_AuthMechanisms;
+  int m_TimeoutMs = 30000;
+  int m_DataEndTimeoutMs = 10 * 60 * 1000;
 };

@@ -1,13 +1,18 @@
 #include "mail/CkMailMan.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "mail/Base64.h"
-#include "mail/CMailError.h"
+#include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
 #include "mail/CPop3Client.h"
 #include "mail/CSmtpClient.h"
 #include "mail/CkString.h"
+#include "mail/HostAddresses.h"
 #include "mail/LoopbackAddress.h"
 #include "mail/MxLookup.h"
+#include "mail/SecretMask.h"
 #include "mail/TlsTrust.h"
 
 namespace {
@@ -37,12 +42,26 @@ CkMailMan::~CkMailMan()
   m_pPop3->Quit();
 }
 
-int CkMailMan::TimeoutSeconds() const { return m_ConnectTimeout > 0 ? m_ConnectTimeout : DEFAULT_TIMEOUT_SECONDS; }
+int CkMailMan::TimeoutSeconds() const
+{
+  // The clients count in milliseconds; a hand-edited profile's huge value must not
+  // overflow them.
+  return m_ConnectTimeout > 0 ? std::min(m_ConnectTimeout, INT_MAX / 1000) : DEFAULT_TIMEOUT_SECONDS;
+}
 
 void CkMailMan::Begin(const std::string& call, const std::string& password)
 {
   m_pLog->SetSecrets(SecretForms(call == "VerifyPopLogin" ? m_PopUsername : m_SmtpUsername, password));
   m_pLog->Begin(call);
+  m_LastError = CMailError();
+}
+
+void CkMailMan::Fail(const CMailError& error)
+{
+  m_LastError = error;
+  m_LastError.m_Text = MaskSecrets(error.m_Text, m_pLog->Secrets());
+  m_LastError.m_ReplyText = MaskSecrets(error.m_ReplyText, m_pLog->Secrets());
+  m_pLog->Error(m_LastError.m_Text);
 }
 
 bool CkMailMan::Attempt(const std::function<void()>& step, const std::function<void()>& cleanUp)
@@ -51,8 +70,10 @@ bool CkMailMan::Attempt(const std::function<void()>& step, const std::function<v
   try {
     step();
     return true;
+  } catch (const CMailFailure& failure) {
+    Fail(failure.Error());
   } catch (const std::exception& e) {
-    m_pLog->Error(e.what());
+    Fail({EMailErrorKind::Local, 0, "", e.what()});
   }
   cleanUp();
   return false;
@@ -78,7 +99,50 @@ bool CkMailMan::OpenIfNeeded()
   options.m_bStartTls = m_bStartTls;
   options.m_bOpportunisticTls = m_bOpportunisticTls;
   options.m_TimeoutSeconds = TimeoutSeconds();
+  options.m_DataEndTimeoutMs = m_DataEndTimeoutMs;
   return Attempt([&] { m_pSmtp->Open(options); }, [this] { m_pSmtp->Quit(); });
+}
+
+bool CkMailMan::LookUpExchangers(const std::string& domain, const std::string& noDomainText,
+                                 std::vector<std::string>& exchangers)
+{
+  if (domain.empty()) {
+    Fail({EMailErrorKind::Local, 0, "", noDomainText});
+    return false;
+  }
+  std::string error;
+  if (!LookupMailExchangers(domain, exchangers, error)) {
+    Fail({EMailErrorKind::Dns, 0, "", error});
+    return false;
+  }
+  return true;
+}
+
+bool CkMailMan::OpenExchangerConnection(const std::string& domain, int port)
+{
+  Begin("OpenExchangerConnection", "");
+  m_pSmtp->Quit();
+  std::vector<std::string> exchangers;
+  if (!LookUpExchangers(domain, "No recipient domain to deliver to", exchangers))
+    return false;
+  // The password is for the user's own server; an exchanger gets no login.
+  m_SmtpPort = port;
+  m_SmtpUsername.clear();
+  m_SmtpPassword.clear();
+  m_bSmtpSsl = false;
+  m_bStartTls = false;
+  m_bOpportunisticTls = true;
+  for (const std::string& exchanger : exchangers) {
+    m_SmtpHost = exchanger;
+    if (OpenIfNeeded()) {
+      m_LastError = CMailError();
+      return true;
+    }
+  }
+  if (exchangers.size() > 1)
+    m_LastError.m_Text = "None of the " + std::to_string(exchangers.size()) + " mail exchangers of " + domain +
+                         " could be used; the last one: " + m_LastError.m_Text;
+  return false;
 }
 
 bool CkMailMan::SendMime(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime)
@@ -103,18 +167,11 @@ bool CkMailMan::MxLookup(const std::string& address, CkString& host)
 {
   Begin("MxLookup", "");
   const std::string domain = DomainOfAddress(address);
-  if (domain.empty()) {
-    m_pLog->Error("The address \"" + address + "\" has no domain to look up");
+  std::vector<std::string> exchangers;
+  if (!LookUpExchangers(domain, "The address \"" + address + "\" has no domain to look up", exchangers))
     return false;
-  }
-  std::string exchanger;
-  std::string error;
-  if (!LookupMailExchanger(domain, exchanger, error)) {
-    m_pLog->Error(error);
-    return false;
-  }
-  m_pLog->Info("Mail exchanger of " + domain + ": " + exchanger);
-  host.setString(exchanger);
+  m_pLog->Info("Mail exchanger of " + domain + ": " + exchangers.front());
+  host.setString(exchangers.front());
   return true;
 }
 
@@ -126,6 +183,7 @@ bool CkMailMan::VerifyPopLogin()
   options.m_Port = m_PopPort;
   options.m_Username = m_PopUsername;
   options.m_Password = m_PopPassword;
+  options.m_bImplicitTls = m_bPopSsl;
   options.m_TimeoutSeconds = TimeoutSeconds();
   return Attempt([&] { m_pPop3->Login(options); }, [this] { m_pPop3->Quit(); });
 }
@@ -144,3 +202,10 @@ void CkMailMan::SetExtraCaFile(const std::string& path) { ::SetExtraCaFile(path)
 void CkMailMan::SetNameServer(const std::string& address, int port) { SetMxNameServer(address, port); }
 
 void CkMailMan::SetLoopbackCountsAsLocal(bool counts) { ::SetLoopbackCountsAsLocal(counts); }
+
+void CkMailMan::SetTestHost(const std::string& host, const std::vector<std::pair<std::string, int>>& addresses)
+{
+  ::SetTestHost(host, addresses);
+}
+
+void CkMailMan::ClearTestHosts() { ::ClearTestHosts(); }

@@ -13,7 +13,9 @@ constexpr std::size_t FOLD_AT = 78;
 constexpr std::size_t MAX_WORD = 75;       // one encoded word, RFC 2047
 constexpr std::size_t MAX_WORD_LINE = 76;  // a line that holds encoded words
 constexpr std::size_t MIN_PAYLOAD = 12;  // the longest character, Q-encoded
-constexpr std::size_t MAX_UNFOLDABLE = 900;  // a run of text without blanks that still fits a line
+constexpr std::size_t MAX_UNFOLDABLE = 900;  // a run of text (or of blanks) that still fits a line
+constexpr std::size_t MAX_INLINE_PARAMETER = 40;  // a parameter longer than this goes in sections
+constexpr std::size_t PARAMETER_LINE = 78;
 const char HEX[] = "0123456789ABCDEF";
 
 bool IsAtext(char c)
@@ -95,11 +97,13 @@ std::string EncodeWords(std::string_view utf8, const std::string& charset, std::
   }
   const bool useQ = escaped * 3 <= total;
   const std::string prefix = "=?" + label + (useQ ? "?Q?" : "?B?");
-  // The first word shares its line with the field name.
-  const std::size_t firstWord = firstLineUsed + 1 + MAX_WORD > MAX_WORD_LINE
-                                    ? (MAX_WORD_LINE > firstLineUsed + 1 ? MAX_WORD_LINE - firstLineUsed - 1 : 0)
+  // The first word shares its line with the field name when there is room for a
+  // useful one; otherwise it is a whole word, and the header folds before it.
+  const std::size_t minimal = prefix.size() + 2 + MIN_PAYLOAD;
+  const std::size_t firstWord = firstLineUsed + minimal <= MAX_WORD_LINE
+                                    ? std::min(MAX_WORD, MAX_WORD_LINE - firstLineUsed)
                                     : MAX_WORD;
-  std::size_t room = std::max(firstWord, prefix.size() + 2 + MIN_PAYLOAD) - prefix.size() - 2;
+  std::size_t room = firstWord - prefix.size() - 2;
 
   std::string out;
   std::string payload;     // Q: the encoded text so far
@@ -170,11 +174,35 @@ bool NeedsEncoding(std::string_view text)
     // Plain text that looks like an encoded word would be decoded by the reader.
     if (b == '=' && i + 1 < text.size() && text[i + 1] == '?')
       return true;
-    run = (b == ' ' || b == '\t') ? 0 : run + 1;
+    // A fold needs a blank before text: a run of text, or of blanks, too long for
+    // a line is cut into encoded words instead.
+    const bool blank = b == ' ' || b == '\t';
+    const bool sameKind = i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t') == blank;
+    run = sameKind ? run + 1 : 1;
     if (run > MAX_UNFOLDABLE)
       return true;
   }
   return false;
+}
+
+// The bytes from begin to end in the RFC 2231 form: attribute characters as they
+// are, every other byte as %XX.
+std::string PercentEncoded(std::string_view value, std::size_t begin, std::size_t end)
+{
+  std::string out;
+  for (std::size_t i = begin; i < end; ++i) {
+    const char c = value[i];
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+        std::strchr("!#$&+-.^_`|~", c) != nullptr) {
+      out += c;
+    } else {
+      out += '%';
+      out += HEX[b >> 4];
+      out += HEX[b & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -234,42 +262,63 @@ std::string FormatParameter(std::string_view name, std::string_view utf8)
   if (IsAscii(value)) {
     out += '=';
     AppendQuoted(out, value);
-    return out;
+  } else {
+    out += "*=utf-8''" + PercentEncoded(value, 0, value.size());
   }
-  out += "*=utf-8''";
-  for (const char c : value) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || std::strchr("!#$&+-.^_`|~", c) != nullptr) {
-      out += c;
-    } else {
-      out += '%';
-      out += HEX[b >> 4];
-      out += HEX[b & 15];
+  if (out.size() <= MAX_INLINE_PARAMETER)
+    return out;
+  // Too long for its line: RFC 2231 sections, one a line, "name*0*=utf-8''...",
+  // "name*1*=...", each cut between whole characters.
+  out.clear();
+  std::size_t at = 0;
+  for (int section = 0; at < value.size() || section == 0; ++section) {
+    std::string line = " " + std::string(name) + "*" + std::to_string(section) + "*=" + (section == 0 ? "utf-8''" : "");
+    std::string chunk;
+    std::size_t end = at;
+    while (end < value.size()) {
+      std::size_t next = end + 1;
+      while (next < value.size() && (static_cast<unsigned char>(value[next]) & 0xC0) == 0x80)
+        ++next;
+      std::string piece = PercentEncoded(value, end, next);
+      if (!chunk.empty() && line.size() + chunk.size() + piece.size() + 1 > PARAMETER_LINE)
+        break;
+      chunk += piece;
+      end = next;
     }
+    out += ";\r\n" + line + chunk;
+    at = end;
   }
   return out;
 }
 
 std::string FoldHeaderValue(std::string_view name, std::string_view value)
 {
-  if (name.size() + 2 + value.size() <= FOLD_AT)
+  // A line that holds an encoded word may be 76 characters long (RFC 2047), any
+  // other 78.
+  const std::size_t limit = value.find("=?") != std::string_view::npos ? MAX_WORD_LINE : FOLD_AT;
+  if (name.size() + 2 + value.size() <= limit)
     return std::string(value);
   std::string out;
   out.reserve(value.size() + value.size() / 32 + 4);
-  std::size_t lineStart = 0;        // in value
-  std::size_t lineWidth = name.size() + 2;  // what the line holds before value[lineStart]
-  std::size_t lastBlank = std::string::npos;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == ' ' && i > lineStart + (lineWidth == 0 ? 1 : 0))
-      lastBlank = i;
-    if (lineWidth + (i - lineStart) >= FOLD_AT && lastBlank != std::string::npos) {
-      out.append(value, lineStart, lastBlank - lineStart);
-      out += "\r\n";
-      lineStart = lastBlank;
-      lineWidth = 0;
-      lastBlank = std::string::npos;
+  // Pieces are the blanks before a word and the word; a fold goes before a piece,
+  // so that its blanks start the next line and no line holds blanks only.
+  std::size_t width = name.size() + 2;
+  for (std::size_t at = 0; at < value.size();) {
+    const std::size_t word = value.find_first_not_of(" \t", at);
+    if (word == std::string_view::npos) {
+      out.append(value.substr(at));
+      break;
     }
+    const std::size_t end = std::min(value.find_first_of(" \t", word), value.size());
+    const std::string_view piece = value.substr(at, end - at);
+    if (width + piece.size() > limit) {
+      // Even the first word may go to a line of its own, after "Name:".
+      out += at == 0 ? "\r\n " : "\r\n";
+      width = at == 0 ? 1 : 0;
+    }
+    out.append(piece);
+    width += piece.size();
+    at = end;
   }
-  out.append(value, lineStart, std::string::npos);
   return out;
 }

@@ -24,10 +24,13 @@ std::string EncodeUnstructured(std::string_view utf8, const std::string& charset
 std::string EncodePhrase(std::string_view utf8, const std::string& charset);
 
 // A parameter "; name=value" for Content-Type or Content-Disposition: a quoted string
-// when the value is ASCII, else the RFC 2231 form with UTF-8.
+// when the value is ASCII, else the RFC 2231 form with UTF-8. A parameter too long
+// for its line goes in RFC 2231 sections, each on a folded line of its own.
 std::string FormatParameter(std::string_view name, std::string_view utf8);
 
 // The value folded at blanks so that the lines of "Name: value" stay within 78
-// characters where the value allows it. Unfolding only drops the CR LF pairs, so the
-// text stays the same.
+// characters (76 when they hold encoded words) where the value allows it; the
+// first word goes to a line of its own when it does not fit after a long name. A
+// fold goes before a run of blanks, never inside it, so no line holds blanks only.
+// Unfolding only drops the CR LF pairs, so the text stays the same.
 std::string FoldHeaderValue(std::string_view name, std::string_view value);

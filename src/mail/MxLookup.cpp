@@ -2,12 +2,14 @@
 
 #include <arpa/inet.h>
 #include <arpa/nameser.h>
-#include <climits>
+#include <algorithm>
+#include <map>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <random>
 #include <resolv.h>
-#include <vector>
 
+#include "mail/DomainName.h"
 #include "platform/TextTools.h"
 
 namespace {
@@ -72,10 +74,15 @@ std::string DomainOfAddress(const std::string& address)
   return domain;
 }
 
-bool LookupMailExchanger(const std::string& domain, std::string& host, std::string& error)
+bool LookupMailExchangers(const std::string& utf8Domain, std::vector<std::string>& hosts, std::string& error)
 {
-  if (domain.empty()) {
+  if (utf8Domain.empty()) {
     error = "No domain to look up a mail exchanger for";
+    return false;
+  }
+  std::string domain;
+  if (!DomainToAscii(utf8Domain, domain)) {
+    error = "The domain " + utf8Domain + " is not a valid domain name";
     return false;
   }
   CResolver resolver;
@@ -93,7 +100,7 @@ bool LookupMailExchanger(const std::string& domain, std::string& host, std::stri
     switch (resolver.State()->res_h_errno) {
     case NO_DATA:
       // No MX record: the domain's own address takes the mail.
-      host = domain;
+      hosts = {domain};
       return true;
     case HOST_NOT_FOUND:
       error = "The domain " + domain + " does not exist (DNS)";
@@ -112,8 +119,8 @@ bool LookupMailExchanger(const std::string& domain, std::string& host, std::stri
     error = "DNS lookup of the mail exchanger for " + domain + " failed: the answer cannot be read";
     return false;
   }
-  int best = INT_MAX;
-  std::string bestHost;
+  std::map<int, std::vector<std::string>> byPreference;
+  bool nullMx = false;
   for (int i = 0; i < ns_msg_count(message, ns_s_an); ++i) {
     ns_rr record {};
     if (ns_parserr(&message, ns_s_an, i, &record) < 0 || ns_rr_type(record) != ns_t_mx || ns_rr_rdlen(record) < 3)
@@ -122,20 +129,25 @@ bool LookupMailExchanger(const std::string& domain, std::string& host, std::stri
     char name[NS_MAXDNAME];
     if (ns_name_uncompress(ns_msg_base(message), ns_msg_end(message), data + 2, name, sizeof name) < 0)
       continue;
-    const int preference = ns_get16(data);
-    if (preference < best) {
-      best = preference;
-      bestHost = name;
-    }
+    const std::string host = name;
+    if (host.empty() || host == ".")
+      nullMx = true;
+    else
+      byPreference[ns_get16(data)].push_back(host);
   }
-  if (best == INT_MAX) {
-    host = domain;
-    return true;
-  }
-  if (bestHost.empty() || bestHost == ".") {
+  if (byPreference.empty() && nullMx) {
     error = "The domain " + domain + " takes no mail (its MX record is empty)";
     return false;
   }
-  host = bestHost;
+  if (byPreference.empty()) {
+    hosts = {domain};
+    return true;
+  }
+  thread_local std::mt19937 random {std::random_device {}()};
+  hosts.clear();
+  for (auto& [preference, equals] : byPreference) {
+    std::shuffle(equals.begin(), equals.end(), random);
+    hosts.insert(hosts.end(), equals.begin(), equals.end());
+  }
   return true;
 }

@@ -37,6 +37,20 @@ bool IsSafeEnvelopeAddress(std::string_view address)
   return true;
 }
 
+std::string_view HeaderSection(std::string_view mime)
+{
+  for (std::size_t start = 0; start < mime.size();) {
+    std::size_t end = mime.find('\n', start);
+    if (end == std::string_view::npos)
+      break;
+    const std::string_view line = mime.substr(start, end - start);
+    if (line.empty() || line == "\r")
+      return mime.substr(0, start);
+    start = end + 1;
+  }
+  return mime;
+}
+
 bool HasEightBitBytes(std::string_view text)
 {
   for (const char c : text)

@@ -3,7 +3,7 @@
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
 
-#include "mail/CMailError.h"
+#include "mail/CMailFailure.h"
 
 namespace {
 
@@ -42,18 +42,18 @@ gnutls_certificate_credentials_t GetTlsCredentials()
     return trust.m_Credentials;
   gnutls_certificate_credentials_t credentials = nullptr;
   if (gnutls_certificate_allocate_credentials(&credentials) < 0)
-    throw CMailError("TLS cannot be set up (out of memory)");
+    throw CMailFailure(EMailErrorKind::Tls, "TLS cannot be set up (out of memory)");
   if (gnutls_certificate_set_x509_system_trust(credentials) <= 0) {
     // With no trusted CA every certificate fails; say why instead.
     if (trust.m_ExtraCaFile.empty()) {
       gnutls_certificate_free_credentials(credentials);
-      throw CMailError("The system's certificate authorities (/etc/ssl/certs) cannot be read");
+      throw CMailFailure(EMailErrorKind::Tls, "The system's certificate authorities (/etc/ssl/certs) cannot be read");
     }
   }
   if (!trust.m_ExtraCaFile.empty() &&
       gnutls_certificate_set_x509_trust_file(credentials, trust.m_ExtraCaFile.c_str(), GNUTLS_X509_FMT_PEM) <= 0) {
     gnutls_certificate_free_credentials(credentials);
-    throw CMailError("The certificate authority file " + trust.m_ExtraCaFile + " cannot be read");
+    throw CMailFailure(EMailErrorKind::Tls, "The certificate authority file " + trust.m_ExtraCaFile + " cannot be read");
   }
   trust.m_Credentials = credentials;
   return credentials;

@@ -1,23 +1,32 @@
 #include "CServerProcess.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <netinet/in.h>
+#include <fstream>
+#include <sstream>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
+#include "LoopbackSocket.h"
+
 namespace {
 
-sockaddr_in Loopback(int port)
+const int START_TIMEOUT_MS = 20000;
+
+// True when the file holds a complete line with the text.
+bool HasLineWith(const std::string& path, const std::string& text)
 {
-  sockaddr_in address {};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  std::istringstream lines(content.str());
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.find(text) != std::string::npos && !lines.eof())
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -29,20 +38,56 @@ CServerProcess::~CServerProcess()
     unlink(m_LogPath.c_str());
 }
 
-bool CServerProcess::Start(const std::vector<std::string>& argv, bool waitForPortLine)
+bool CServerProcess::Launch(const std::vector<std::string>& argv)
 {
-  char logPath[] = "/tmp/rq-server-XXXXXX";
-  const int fd = mkstemp(logPath);
-  if (fd < 0)
+  Stop();
+  if (m_LogPath.empty()) {
+    char logPath[] = "/tmp/rq-server-XXXXXX";
+    const int fd = mkstemp(logPath);
+    if (fd < 0)
+      return false;
+    close(fd);
+    m_LogPath = logPath;
+  }
+  m_Port = 0;
+  return m_Process.Start(argv, "", m_LogPath);
+}
+
+bool CServerProcess::StartReportingPort(const std::vector<std::string>& argv)
+{
+  if (!Launch(argv))
     return false;
-  close(fd);
-  m_LogPath = logPath;
-  if (!m_Process.Start(argv, "", m_LogPath))
-    return false;
-  if (!waitForPortLine)
-    return true;
-  const std::string line = m_Process.WaitForLine("PORT ", 20000);
+  const std::string line = m_Process.WaitForLine("PORT ", START_TIMEOUT_MS);
   return std::sscanf(line.c_str(), "PORT %d", &m_Port) == 1;
+}
+
+bool CServerProcess::StartUntil(const std::vector<std::string>& argv, const std::string& readyText,
+                                const std::string& readyLog)
+{
+  if (!Launch(argv))
+    return false;
+  const std::string& log = readyLog.empty() ? m_LogPath : readyLog;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(START_TIMEOUT_MS);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (HasLineWith(log, readyText))
+      return true;
+    if (m_Process.HasEnded())
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Stop();
+  return false;
+}
+
+CHeldPort::CHeldPort(bool udp) { m_Fd = BindLoopback(udp ? SOCK_DGRAM : SOCK_STREAM, -1, m_Port); }
+
+CHeldPort::~CHeldPort() { Release(); }
+
+void CHeldPort::Release()
+{
+  if (m_Fd >= 0)
+    close(m_Fd);
+  m_Fd = -1;
 }
 
 int RunProgram(const std::vector<std::string>& argv)
@@ -50,47 +95,4 @@ int RunProgram(const std::vector<std::string>& argv)
   int exitCode = -1;
   RunTestProgram(argv, "/dev/null", exitCode);
   return exitCode;
-}
-
-int FreePort(bool udp)
-{
-  const int fd = socket(AF_INET, udp ? SOCK_DGRAM : SOCK_STREAM, 0);
-  sockaddr_in address = Loopback(0);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
-
-bool WaitForTcpPort(int port, int timeoutMs)
-{
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = Loopback(port);
-    const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    if (up)
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-bool WaitForUdpPort(int port, int timeoutMs)
-{
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address = Loopback(port);
-    const bool taken = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
-    close(fd);
-    if (taken)
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }

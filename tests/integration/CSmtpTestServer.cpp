@@ -31,9 +31,13 @@ CSmtpTestServer::CSmtpTestServer(const std::string& folder, const CSmtpServerSet
     argv.push_back("--auth-optional");
   if (setup.m_bSilent)
     argv.push_back("--silent");
+  if (!setup.m_bSmtpUtf8)
+    argv.push_back("--no-smtputf8");
+  if (setup.m_MaxTls != "1.3")
+    argv.insert(argv.end(), {"--max-tls", setup.m_MaxTls});
   if (setup.m_Delay > 0)
     argv.insert(argv.end(), {"--delay", std::to_string(setup.m_Delay)});
-  m_Process.Start(argv, true);
+  m_Process.StartReportingPort(argv);
 }
 
 int CSmtpTestServer::MessageCount() const

@@ -18,6 +18,8 @@ struct CSmtpServerSetup
   bool m_bAuthOptional = false; // AUTH offered, not demanded
   bool m_bSilent = false;      // takes connections and never answers
   double m_Delay = 0;          // seconds taken over each message
+  std::string m_MaxTls = "1.3"; // the newest TLS version offered: "1.1", "1.2", "1.3"
+  bool m_bSmtpUtf8 = true;      // SMTPUTF8 offered
 };
 
 // An aiosmtpd server on 127.0.0.1 for one test, writing what it receives to a
@@ -33,7 +35,8 @@ public:
   // Message n (from 1): its text, and its sender followed by its recipients.
   std::string Message(int n) const;
   std::vector<std::string> Envelope(int n) const;
-  // "auth.log" or "helo.log": one line per login attempt or greeting.
+  // "auth.log", "helo.log" or "options.log": one line per login attempt, greeting
+  // or message.
   std::vector<std::string> Log(const std::string& name) const;
 
 private:

@@ -2,27 +2,38 @@
 
 #include "mail/CkMailMan.h"
 
+namespace {
+const int ATTEMPTS = 5;
+}
+
 CTestNameServer::CTestNameServer()
 {
-  // The free port may be taken by another test before dnsmasq binds it; dnsmasq then
-  // ends at once, and another port is tried. A busy machine may be slow to start it.
-  for (int attempt = 0; attempt < 3 && !m_bStarted; ++attempt) {
-    m_Process.Stop();
-    m_Port = FreePort(true);
-    m_bStarted = Start() && WaitForUdpPort(m_Port, 20000) && !m_Process.HasEnded();
+  // dnsmasq cannot choose its own port. It gets one that was free a moment ago; if
+  // another program took it meanwhile, dnsmasq ends at once and another is tried.
+  // It says "started" only once it holds its port.
+  for (int attempt = 0; attempt < ATTEMPTS && !m_bStarted; ++attempt) {
+    CHeldPort candidate(true);
+    m_Port = candidate.Port();
+    candidate.Release();
+    m_bStarted = m_Port > 0 && Start();
   }
   CkMailMan::SetNameServer("127.0.0.1", m_Port);
 }
 
 bool CTestNameServer::Start()
 {
-  return m_Process.Start({"/usr/sbin/dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv",
-                                "--no-hosts", "--listen-address=127.0.0.1", "--bind-interfaces",
-                                "--port=" + std::to_string(m_Port), "--pid-file=", "--local=/example.test/other.test/",
-                                "--mx-host=example.test,localhost,10", "--mx-host=example.test,backup.example.test,20",
-                                "--mx-host=other.test,localhost,5", "--host-record=nomx.example.test,127.0.0.1",
-                                "--mx-host=nullmx.example.test,.,0"},
-                               false);
+  return m_Process.StartUntil({"/usr/sbin/dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv",
+                               "--no-hosts", "--listen-address=127.0.0.1", "--bind-interfaces",
+                               "--port=" + std::to_string(m_Port), "--pid-file=", "--log-facility=-",
+                               "--local=/example.test/other.test/two.test/same.test/first.test/second.test/xn--bcher-kva.test/",
+                               "--mx-host=example.test,localhost,10",
+                               "--mx-host=example.test,backup.example.test,20", "--mx-host=other.test,localhost,5",
+                               "--host-record=nomx.example.test,127.0.0.1", "--mx-host=nullmx.example.test,.,0",
+                               "--mx-host=two.test,mx1.two.test,10", "--mx-host=two.test,mx2.two.test,20",
+                               "--mx-host=same.test,a.same.test,10", "--mx-host=same.test,b.same.test,10",
+                               "--mx-host=same.test,c.same.test,20", "--mx-host=first.test,mx.first.test,10",
+                               "--mx-host=second.test,mx.second.test,10", "--mx-host=xn--bcher-kva.test,mx.first.test,10"},
+                              "started,");
 }
 
 CTestNameServer::~CTestNameServer() { CkMailMan::SetNameServer("", 53); }

@@ -1,6 +1,7 @@
 #include "CTestPop3Server.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <pwd.h>
 #include <sstream>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 namespace {
 
 const uid_t NOBODY = 65534;
+const int ATTEMPTS = 5;
 
 std::string UserName(uid_t uid)
 {
@@ -19,7 +21,7 @@ std::string UserName(uid_t uid)
 
 }
 
-CTestPop3Server::CTestPop3Server(const std::string& cert, const std::string& key) : m_Port(FreePort(false))
+CTestPop3Server::CTestPop3Server(const std::string& cert, const std::string& key)
 {
   namespace fs = std::filesystem;
   // Not inside the test's home, which only its owner may enter: dovecot's own
@@ -40,6 +42,26 @@ CTestPop3Server::CTestPop3Server(const std::string& cert, const std::string& key
     return;
   WriteTestFile(folder + "/passwd", "ann:{PLAIN}right horse\n");
 
+  // dovecot cannot choose its own port. It gets one that was free a moment ago; if
+  // another program took it meanwhile, dovecot ends at once and another is tried.
+  // It says "starting up" only once it listens.
+  for (int attempt = 0; attempt < ATTEMPTS && !m_bStarted; ++attempt) {
+    CHeldPort candidate(false);
+    CHeldPort tlsCandidate(false);
+    m_Port = candidate.Port();
+    m_TlsPort = cert.empty() ? 0 : tlsCandidate.Port();
+    candidate.Release();
+    tlsCandidate.Release();
+    WriteConfig(cert, key, mailUid, mailGid);
+    m_bStarted = m_Port > 0 && m_Process.StartUntil({"/usr/sbin/dovecot", "-F", "-c", folder + "/dovecot.conf"},
+                                                     "starting up", folder + "/dovecot.log");
+  }
+}
+
+void CTestPop3Server::WriteConfig(const std::string& cert, const std::string& key, uid_t mailUid, gid_t mailGid)
+{
+  const std::string& folder = m_Folder;
+  const bool root = getuid() == 0;
   std::ostringstream conf;
   conf << "base_dir = " << folder << "/run\n"
        << "state_dir = " << folder << "/state\n"
@@ -52,7 +74,7 @@ CTestPop3Server::CTestPop3Server(const std::string& cert, const std::string& key
        << "userdb {\n  driver = static\n  args = uid=" << mailUid << " gid=" << mailGid << " home=" << folder
        << "/home/%u\n}\n"
        << "service pop3-login {\n  inet_listener pop3 {\n    port = " << m_Port
-       << "\n  }\n  inet_listener pop3s {\n    port = 0\n  }\n}\n";
+       << "\n  }\n  inet_listener pop3s {\n    port = " << m_TlsPort << "\n  }\n}\n";
   if (cert.empty())
     conf << "ssl = no\n";
   else
@@ -60,9 +82,8 @@ CTestPop3Server::CTestPop3Server(const std::string& cert, const std::string& key
   if (!root)
     conf << "default_login_user = " << UserName(getuid()) << "\ndefault_internal_user = " << UserName(getuid()) << "\n";
   WriteTestFile(folder + "/dovecot.conf", conf.str());
-
-  m_bStarted = m_Process.Start({"/usr/sbin/dovecot", "-F", "-c", folder + "/dovecot.conf"}, false) &&
-               WaitForTcpPort(m_Port, 10000);
+  // The log of an attempt that failed must not make the next one look started.
+  std::remove((folder + "/dovecot.log").c_str());
 }
 
 CTestPop3Server::~CTestPop3Server()

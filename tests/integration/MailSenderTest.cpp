@@ -9,6 +9,7 @@
 #include "MailServerTest.h"
 #include "delivery/CMailSender.h"
 #include "mail/CkEmail.h"
+#include "support/CParsedMessage.h"
 
 namespace {
 
@@ -113,11 +114,13 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
     int m_Port;
     bool m_bSsl;
     std::string m_Cause;
+    EMailErrorKind m_Kind;
   };
+  const CHeldPort closed(false);
   const Case cases[] = {
-      {FreePort(false), false, "Cannot connect to localhost port"},
-      {silent.Port(), false, "No answer from localhost within 1 seconds (time-out)"},
-      {wrongHost.Port(), true, "The certificate of localhost is not accepted"},
+      {closed.Port(), false, "Cannot connect to localhost port", EMailErrorKind::ConnectFailed},
+      {silent.Port(), false, "No answer from localhost within 1 second (time-out)", EMailErrorKind::TimedOut},
+      {wrongHost.Port(), true, "The certificate of localhost is not accepted", EMailErrorKind::Tls},
   };
   CMailSender sender;
   std::string text;
@@ -127,11 +130,14 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
     sender.m_Timeout = 1;
     EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
     EXPECT_EQ(text.rfind(c.m_Cause, 0), 0u) << text;
+    EXPECT_EQ(sender.GetLastError().m_Kind, c.m_Kind) << text;
+    EXPECT_EQ(sender.GetLastError().m_Text, text);
     EXPECT_FALSE(sender.m_bConnected);
 
     UseServer(sender, good.Port());
     sender.m_SSL = false;
     EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_SENT) << text;
+    EXPECT_FALSE(sender.GetLastError().Failed());
   }
   EXPECT_EQ(good.MessageCount(), 3);
 }
@@ -151,16 +157,19 @@ TEST_F(MailSenderTest, AWrongPasswordIsAFailureThatNeverShowsThePassword)
   std::string text;
   EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
   EXPECT_EQ(text, "Login to localhost failed: 535 5.7.8 Authentication credentials invalid");
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ServerRejected);
+  EXPECT_EQ(sender.GetLastError().m_ReplyCode, 535);
+  EXPECT_EQ(sender.GetLastError().m_ReplyText, "5.7.8 Authentication credentials invalid");
   sender.m_Password = " right horse ";
   EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_SENT) << text;
   EXPECT_EQ(server.MessageCount(), 1);
 }
 
-TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchanger)
+TEST_F(MailSenderTest, DirectSendDeliversToTheExchangerOfEachRecipientsDomain)
 {
   CTestNameServer dns;
   CSmtpServerSetup setup;
-  // The exchanger offers STARTTLS with a certificate nobody vouches for, and a login.
+  // The first exchanger offers STARTTLS with a certificate nobody vouches for, and a login.
   setup.m_Tls = "starttls";
   setup.m_Cert = CTestCertificates::Get().StrangerCert();
   setup.m_Key = CTestCertificates::Get().StrangerKey();
@@ -168,9 +177,11 @@ TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchan
   setup.m_bAuthOptional = true;
   setup.m_User = "ann";
   setup.m_Password = "right horse";
-  CSmtpTestServer exchanger(m_Home.Path("mx"), setup);
-  ASSERT_TRUE(dns.Started() && exchanger.Started());
-  CMailSender::SetDirectSendPort(exchanger.Port());
+  CSmtpTestServer first(m_Home.Path("first"), setup);
+  CSmtpTestServer second(m_Home.Path("second"));
+  ASSERT_TRUE(dns.Started() && first.Started() && second.Started());
+  CkMailMan::SetTestHost("mx.first.test", {{"127.0.0.1", first.Port()}});
+  CkMailMan::SetTestHost("mx.second.test", {{"127.0.0.1", second.Port()}});
 
   CMailSender sender;
   sender.m_MailServerType = MST_DIRECT_SEND;
@@ -180,22 +191,90 @@ TEST_F(MailSenderTest, DirectSendHandsTheWholeMessageToTheFirstToAddressesExchan
   sender.m_Username = "ann";
   sender.m_Password = "right horse";
   std::string text;
-  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.test, carol@elsewhere.test", "dan@other.test", "erin@nomx.example.test"), text),
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@first.test, carol@Second.test", "dan@first.test", "erin@second.test"),
+                             text),
             SR_SENT)
       << text;
-  ASSERT_EQ(exchanger.MessageCount(), 1);
-  EXPECT_EQ(exchanger.Envelope(1), (std::vector<std::string>{"ann@example.org", "bob@example.test", "carol@elsewhere.test",
-                                                             "dan@other.test", "erin@nomx.example.test"}));
-  EXPECT_TRUE(exchanger.Log("auth.log").empty());
+  EXPECT_EQ(text, "Success");
+  ASSERT_EQ(first.MessageCount(), 1);
+  ASSERT_EQ(second.MessageCount(), 1);
+  EXPECT_EQ(first.Envelope(1), (std::vector<std::string>{"ann@example.org", "bob@first.test", "dan@first.test"}));
+  EXPECT_EQ(second.Envelope(1), (std::vector<std::string>{"ann@example.org", "carol@Second.test", "erin@second.test"}));
+  EXPECT_EQ(first.Message(1), second.Message(1));
+  EXPECT_TRUE(first.Log("auth.log").empty());
   // Greeted twice: before and after STARTTLS.
-  EXPECT_EQ(exchanger.Log("helo.log"), (std::vector<std::string>{"merge.example.org", "merge.example.org"}));
+  EXPECT_EQ(first.Log("helo.log"), (std::vector<std::string>{"merge.example.org", "merge.example.org"}));
   EXPECT_FALSE(sender.m_MailMan.IsSmtpConnected());
 
-  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("fay@missing.example.test"), text), SR_FAILED);
-  EXPECT_EQ(text, "The domain missing.example.test does not exist (DNS)");
-  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("gil@other.test"), text), SR_SENT) << text;
-  EXPECT_EQ(exchanger.MessageCount(), 2);
-  CMailSender::SetDirectSendPort(25);
+  // One domain refuses: the others still get the message, and the record fails
+  // naming the recipients that did not.
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@first.test, fail-rcpt-550@second.test", "", "fay@missing.first.test"),
+                             text),
+            SR_FAILED);
+  EXPECT_EQ(first.MessageCount(), 2);
+  EXPECT_EQ(text, "Not delivered to fail-rcpt-550@second.test (mx.second.test refused the recipient "
+                  "<fail-rcpt-550@second.test>: 550 5.1.1 <fail-rcpt-550@second.test>: recipient unknown); "
+                  "fay@missing.first.test (The domain missing.first.test does not exist (DNS))");
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ServerRejected);
+  EXPECT_EQ(sender.GetLastError().m_Text, text);
+
+  // With one domain only, the cause alone.
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("fay@missing.first.test"), text), SR_FAILED);
+  EXPECT_EQ(text, "The domain missing.first.test does not exist (DNS)");
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::Dns);
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("gil@second.test"), text), SR_SENT) << text;
+  EXPECT_EQ(second.MessageCount(), 2);
+}
+
+TEST_F(MailSenderTest, DirectSendTriesTheNextExchangerWhenOneCannotBeReached)
+{
+  CTestNameServer dns;
+  CSmtpTestServer backup(m_Home.Path("mx2"));
+  ASSERT_TRUE(dns.Started() && backup.Started());
+  const CHeldPort down(false);
+  CkMailMan::SetTestHost("mx1.two.test", {{"127.0.0.1", down.Port()}});
+  CkMailMan::SetTestHost("mx2.two.test", {{"127.0.0.1", backup.Port()}});
+
+  CMailSender sender;
+  sender.m_MailServerType = MST_DIRECT_SEND;
+  sender.m_Timeout = 2;
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@two.test"), text), SR_SENT) << text;
+  EXPECT_EQ(backup.MessageCount(), 1);
+
+  // When none can be reached, the text says so and gives the last one's cause.
+  CkMailMan::SetTestHost("mx2.two.test", {{"127.0.0.1", down.Port()}});
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@two.test"), text), SR_FAILED);
+  EXPECT_EQ(text, "None of the 2 mail exchangers of two.test could be used; the last one: Cannot connect to "
+                  "mx2.two.test port 25: connection refused");
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ConnectFailed);
+}
+
+TEST_F(MailSenderTest, InternationalDomainNamesGoOutInAscii)
+{
+  CTestNameServer dns;
+  // A server that takes nothing but ASCII in the envelope and the header.
+  CSmtpServerSetup setup;
+  setup.m_bSmtpUtf8 = false;
+  CSmtpTestServer exchanger(m_Home.Path("mx"), setup);
+  ASSERT_TRUE(dns.Started() && exchanger.Started());
+  CkMailMan::SetTestHost("mx.first.test", {{"127.0.0.1", exchanger.Port()}});
+
+  CMailSender sender;
+  sender.m_MailServerType = MST_DIRECT_SEND;
+  auto email = MakeEmail("B\xC3\xB6" "b <bob@b\xC3\xBC" "cher.test>", "carol@B\xC3\x9C" "CHER.test");
+  email->put_From("Ann <ann@b\xC3\xBC" "cher.test>");
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *email, text), SR_SENT) << text;
+  ASSERT_EQ(exchanger.MessageCount(), 1);
+  EXPECT_EQ(exchanger.Envelope(1), (std::vector<std::string>{"ann@xn--bcher-kva.test", "bob@xn--bcher-kva.test",
+                                                             "carol@xn--bcher-kva.test"}));
+  const CParsedMessage parsed = CParsedMessage::Parse(exchanger.Message(1));
+  EXPECT_EQ(parsed.All("address:from"), (std::vector<std::string>{"ann@xn--bcher-kva.test"}));
+  EXPECT_EQ(parsed.All("address:to"), (std::vector<std::string>{"bob@xn--bcher-kva.test"}));
+  EXPECT_EQ(parsed.All("name:to"), (std::vector<std::string>{"B\xC3\xB6" "b"}));
+  EXPECT_EQ(parsed.All("address:cc"), (std::vector<std::string>{"carol@xn--bcher-kva.test"}));
+  EXPECT_TRUE(parsed.All("defect").empty());
 }
 
 TEST_F(MailSenderTest, PopBeforeSmtpLogin)
@@ -206,7 +285,8 @@ TEST_F(MailSenderTest, PopBeforeSmtpLogin)
   const std::string port = std::to_string(pop3.Port());
   EXPECT_TRUE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", port));
   EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port));
-  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(FreePort(false))));
+  const CHeldPort closed(false);
+  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port())));
 }
 
 }

@@ -20,5 +20,6 @@ protected:
   {
     CkMailMan::SetExtraCaFile("");
     CkMailMan::SetLoopbackCountsAsLocal(true);
+    CkMailMan::ClearTestHosts();
   }
 };

@@ -2,8 +2,9 @@
 
 Prints "PORT <n>" when it listens. What the client sends is written to the folder
 given with --out: msg-<n>.eml (the message), msg-<n>.env (the sender and the
-recipients, one a line), helo.log (the EHLO names) and auth.log (one line per
-login attempt, "ok" or "refused").
+recipients, one a line), helo.log (the EHLO names), auth.log (one line per
+login attempt, "ok" or "refused") and options.log (the MAIL parameters of each
+message, one line each).
 
 The recipient's or sender's address picks a failure, so that one server can show a
 failure and then take the next message:
@@ -12,7 +13,8 @@ failure and then take the next message:
   recipient fail-data-<code>@...  the end of DATA is answered with <code>
   recipient drop-data@...         the connection is dropped in the middle of DATA
 
-With --delay the server takes that many seconds over each message, like a slow one.
+With --delay the server takes that many seconds over each message, like a slow one;
+with --max-tls it offers no TLS version newer than the one given.
 """
 
 import argparse
@@ -70,6 +72,7 @@ class Recorder:
         if self.delay > 0:
             await asyncio.sleep(self.delay)
         self.count += 1
+        self.append("options.log", " ".join(envelope.mail_options))
         base = os.path.join(self.out, "msg-%d" % self.count)
         with open(base + ".eml", "wb") as f:
             f.write(envelope.original_content)
@@ -107,6 +110,9 @@ def main():
     parser.add_argument("--auth-optional", action="store_true", help="offer AUTH without demanding it")
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--delay", type=float, default=0, help="seconds taken over each message")
+    parser.add_argument("--no-smtputf8", action="store_true", help="do not offer SMTPUTF8")
+    parser.add_argument("--max-tls", choices=["1.1", "1.2", "1.3"], default="1.3",
+                        help="the newest TLS version offered")
     args = parser.parse_args()
 
     recorder = Recorder(args.out, args.delay)
@@ -114,6 +120,12 @@ def main():
     if args.tls != "none":
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
+        if args.max_tls == "1.1":
+            # Old versions need the old ciphers, which OpenSSL keeps at level 0 only.
+            context.set_ciphers("DEFAULT:@SECLEVEL=0")
+            context.minimum_version = ssl.TLSVersion.TLSv1
+        context.maximum_version = {"1.1": ssl.TLSVersion.TLSv1_1, "1.2": ssl.TLSVersion.TLSv1_2,
+                                   "1.3": ssl.TLSVersion.TLSv1_3}[args.max_tls]
 
     def authenticator(server, session, envelope, mechanism, data):
         ok = data.login.decode() == args.user and data.password.decode() == args.password
@@ -133,7 +145,7 @@ def main():
             auth_required=args.auth != "none" and not args.auth_optional,
             auth_require_tls=False,
             auth_exclude_mechanism=excluded,
-            enable_SMTPUTF8=True,
+            enable_SMTPUTF8=not args.no_smtputf8,
         )
 
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)

@@ -150,21 +150,19 @@ public:
       m_Owner.m_Delivered.push_back(to);
       m_Owner.m_Messages.push_back(email->GetMime());
       if (m_Owner.m_Refused.count(to) > 0) {
-        m_Text = "<error>550 5.1.1 mailbox unavailable</error>";
+        m_Error = {EMailErrorKind::ServerRejected, 550, "5.1.1 mailbox unavailable",
+                   "550 5.1.1 mailbox unavailable"};
         return SR_FAILED;
       }
-      m_Text = "Success";
+      m_Error = CMailError();
       return SR_SENT;
     }
-    std::string GetErrorText() override
-    {
-      const auto start = m_Text.find("<error>");
-      return start == std::string::npos ? m_Text : m_Text.substr(start + 7, m_Text.find("</error>") - start - 7);
-    }
+    std::string GetErrorText() override { return m_Error.Failed() ? m_Error.m_Text : "Success"; }
+    CMailError GetLastError() const override { return m_Error; }
 
   private:
     CFakeMailSenders& m_Owner;
-    std::string m_Text;
+    CMailError m_Error;
   };
 
   std::unique_ptr<IMailSender> CreateMailSender(const CMailServerConfiguration&) override

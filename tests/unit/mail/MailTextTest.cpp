@@ -75,6 +75,19 @@ TEST(SmtpDataTest, EnvelopeAddressesCannotAddCommands)
     EXPECT_FALSE(IsSafeEnvelopeAddress(bad)) << bad;
 }
 
+TEST(SmtpDataTest, TheHeaderEndsAtTheFirstEmptyLine)
+{
+  const std::pair<std::string, std::string> cases[] = {
+      {"Subject: a\r\n\r\nbody\r\n\r\nmore", "Subject: a\r\n"},
+      {"Subject: a\nX: b\n\nbody", "Subject: a\nX: b\n"},
+      {"\r\nbody", ""},
+      {"Subject: no body", "Subject: no body"},
+      {"Subject: a\r\n folded\r\n", "Subject: a\r\n folded\r\n"},
+  };
+  for (const auto& [mime, header] : cases)
+    EXPECT_EQ(HeaderSection(mime), header) << mime;
+}
+
 TEST(MxLookupTest, DomainOfAddress)
 {
   const std::pair<std::string, std::string> cases[] = {
