@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/IClock.h"
 #include "project/CTextList.h"
 #include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
@@ -36,6 +37,8 @@ public:
   void SetFrame(IDocumentFrame* pFrame);
   // Database lists go through the real database layer unless a test sets another.
   void SetDatabaseList(std::unique_ptr<IDatabaseList> pDatabaseList);
+  // The clock that stamps the sent items: the system's unless another is given.
+  void SetClock(IClock& clock) { m_pClock = &clock; }
   IMessageBox& GetMessageBox() const { return m_MessageBox; }
 
   // The document's life: its contents released, its path, its modified flag.
@@ -80,7 +83,14 @@ public:
 
   // Record status. An index outside 0 to MAX_RECORDS - 1 changes nothing and reads
   // as not selected and not sent.
-  void SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
+  //
+  // Records one send result: the record's status byte, its byte in the status helper
+  // file and a line of the project's sent-items file (none while the project has no
+  // file), and then shows it in the views. False when the result could not be
+  // written to one of the files, or the index is outside the table; the reason is
+  // then in GetLastFileError(). The byte in memory keeps the result all the same,
+  // and the next save that can write the helper file writes it.
+  bool SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
   int GetRecordResult(int record) const;
   int IsRecordSelected(int record) const;
   // Stores the selected count (counted again when negative), shows it and marks
@@ -94,9 +104,12 @@ public:
   void OnInvertSelection();
   void OnUnselectSuccessful();
   // The status helper file: written whole, one byte rewritten per result, read at open.
+  // A write that fails leaves its reason in GetLastFileError().
   bool WriteHelperFile();
   bool UpdateHelperByte(int record);
   bool ReadHelperFile();
+  // Why the last write of a status file failed: the file's path and the reason.
+  const std::string& GetLastFileError() const { return m_LastFileError; }
 
   // Record filter. A null field value, or a comparison outside FilterComparison,
   // does not match.
@@ -175,6 +188,9 @@ private:
   IDocumentFrame* m_pFrame = nullptr;
   std::vector<IProjectView*> m_Views;
   std::unique_ptr<IDatabaseList> m_pDatabaseList;
+  CSystemClock m_SystemClock;
+  IClock* m_pClock = &m_SystemClock;
+  std::string m_LastFileError;
   std::string m_PathName;
   bool m_bModified = false;
   std::string m_Body;

@@ -1,13 +1,16 @@
 #include "project/CSentItemsFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
 #include "project/ProjectPaths.h"
+#include "project/RegularFile.h"
 
 namespace {
 
@@ -47,6 +50,20 @@ std::string CleanField(std::string field)
   return field;
 }
 
+// A line that a crash cut short or that some other program wrote has no number
+// where the result flag belongs.
+bool IsFlag(const std::string& field)
+{
+  std::size_t digits = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+  if (digits == field.size())
+    return false;
+  for (; digits < field.size(); ++digits) {
+    if (field[digits] < '0' || field[digits] > '9')
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CSentItemsFile::StatusFilePath(const std::string& projectPath)
@@ -71,16 +88,19 @@ std::string CSentItemsFile::FormatTime(std::time_t time)
   return text;
 }
 
-bool CSentItemsFile::Append(const std::string& path, const CSentItem& item)
+bool CSentItemsFile::Append(const std::string& path, const CSentItem& item, std::string& reason)
 {
-  // One write(2) of a whole line on an O_APPEND descriptor: nothing waits in a
+  // A whole line written at once on an O_APPEND descriptor: nothing waits in a
   // buffer, and a line is never interleaved with another writer's.
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, reason);
   if (fd < 0)
     return false;
-  const std::string line = FormatLine(item, std::string::npos);
-  const bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  return (close(fd) == 0) && ok;
+  const bool written = WriteWhole(fd, FormatLine(item, std::string::npos), reason);
+  if (close(fd) != 0 && written) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return written;
 }
 
 bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>& items)
@@ -94,7 +114,7 @@ bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>
 bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items)
 {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes))
+  if (!ReadRegularFile(path, bytes))
     return false;
   const std::string text = DecodeFileText(bytes);
   items.clear();
@@ -120,7 +140,7 @@ bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items
       from = comma + 1;
     }
     fields.push_back(line.substr(from));
-    if (fields.size() < 2)
+    if (fields.size() < 2 || !IsFlag(CleanField(fields[0])))
       continue;
     // The last field held the line end in the older reader: an empty one reads as a blank.
     if (fields.back().empty())
@@ -140,11 +160,12 @@ bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items
 bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::string& archivePath)
 {
   std::string lines;
-  if (!ReadWholeFile(statusPath, lines))
+  if (!ReadRegularFile(statusPath, lines))
     return false;
-  const int fd = open(archivePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  std::string reason;
+  const int fd = OpenRegularFile(archivePath, O_WRONLY | O_APPEND | O_CREAT, reason);
   if (fd < 0)
     return false;
-  const bool ok = write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
-  return (close(fd) == 0) && ok;
+  const bool written = WriteWhole(fd, lines, reason);
+  return (close(fd) == 0) && written;
 }
