@@ -133,6 +133,9 @@ public:
 
   // Loads the list of the current kind from m_DBFile.
   bool LoadMailingList();
+  // A list that cannot be loaded: the frame forgets the current project, so that
+  // the next start does not open it again.
+  void ForgetCurrentProjectFile();
   // Reads one record: its selection (RS_SELECTED or 0), its last result, its values
   // in field order and their number. Afterwards values has at least m_FieldCount
   // entries; those the record lacks are empty. A record that cannot be read gives

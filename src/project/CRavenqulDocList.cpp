@@ -7,13 +7,8 @@
 #include "project/IDatabaseList.h"
 #include "project/ListSplitters.h"
 #include "project/ProjectPaths.h"
+#include "project/IDocumentFrame.h"
 #include "project/RecordStatus.h"
-#include "settings/ProfileStore.h"
-
-namespace {
-
-
-}  // namespace
 
 void CRavenqulDoc::SetFieldNames(const std::vector<std::string>& names)
 {
@@ -21,10 +16,15 @@ void CRavenqulDoc::SetFieldNames(const std::vector<std::string>& names)
   std::copy_n(names.begin(), m_FieldCount, m_FieldNames.begin());
 }
 
+void CRavenqulDoc::ForgetCurrentProjectFile()
+{
+  if (m_pFrame != nullptr)
+    m_pFrame->SetCurrentProjectFile("");
+}
+
 bool CRavenqulDoc::ListLoadFailed(const std::string& errorText)
 {
-  // The next start must not try this project again.
-  PutRegistryString("Settings", "CurrentProjectFile", "");
+  ForgetCurrentProjectFile();
   m_MessageBox.Show(errorText, MB_OK | MB_ICONEXCLAMATION);
   return false;
 }

@@ -17,7 +17,10 @@ bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName
     source.m_DAOConnectString = WithOdbcPassword(source.m_DAOConnectString, document.m_ODBCPassword);
   std::vector<std::string> names;
   int recordCount = 0;
-  m_pList = OpenDaoList(source, names, recordCount, document.GetMessageBox());
+  bool fieldNamesFailed = false;
+  m_pList = OpenDaoList(source, names, recordCount, document.GetMessageBox(), &fieldNamesFailed);
+  if (fieldNamesFailed)
+    document.ForgetCurrentProjectFile();
   document.m_FieldCount = static_cast<int>(std::min<std::size_t>(names.size(), MAX_FIELDS));
   std::copy_n(names.begin(), document.m_FieldCount, document.m_FieldNames.begin());
   if (m_pList == nullptr)

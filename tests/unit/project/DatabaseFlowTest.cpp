@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DatabaseTestSupport.h"
+#include "ProjectFakes.h"
 #include "project/database/CHeadlessOdbcSourceChooser.h"
 #include "project/database/CHeadlessTableChooser.h"
 #include "project/database/DaoListSources.h"
@@ -111,20 +112,35 @@ TEST_F(DatabaseFlow, AFolderWithoutTablesIsReportedWhenItsFieldsAreRead)
 TEST_F(DatabaseFlow, AFailedFieldReadOfTheLoadForgetsTheCurrentProject)
 {
   WriteTables({"people"});
+  CRavenqulDoc document(m_Box);
+  CRecordingFrame frame;
+  document.SetFrame(&frame);
+  document.m_DBFileType = LSK_DBASE;
+  document.m_DAOConnectString = "dBASE 5.0;";
+  document.m_DBTable = "people";
+
+  // The database itself cannot be opened: the project is kept for the next start.
+  document.m_DBFile = m_Home.Path("moved");
+  document.m_DBQuery = "Select * From [people]";
+  EXPECT_FALSE(document.LoadMailingList());
+  EXPECT_TRUE(frame.m_ProjectFiles.empty());
+
+  // The database opens but its table is gone: the frame forgets the project.
+  document.m_DBFile = m_Folder;
+  document.m_DBQuery = "Select * From [renamed]";
+  EXPECT_FALSE(document.LoadMailingList());
+  EXPECT_EQ(frame.m_ProjectFiles, (std::vector<std::string>{""}));
+  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
+
+  // The load itself tells its caller, and writes no profile value.
   RememberCurrentProject();
-  CDaoListSource source = Source("people");
+  CDaoListSource source = Source("renamed");
   std::vector<std::string> names;
   int count = 0;
-
-  source.m_DBFile = m_Home.Path("moved");
-  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
+  bool fieldNamesFailed = false;
+  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box, &fieldNamesFailed));
+  EXPECT_TRUE(fieldNamesFailed);
   EXPECT_EQ(CurrentProject(), "/home/user/list.prj");
-
-  source.m_DBFile = m_Folder;
-  source.m_DBQuery = "Select * From [renamed]";
-  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
-  EXPECT_EQ(CurrentProject(), "");
-  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
 }
 
 TEST_F(DatabaseFlow, AnEmptyTableCannotBeLoaded)

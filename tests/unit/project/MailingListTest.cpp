@@ -232,11 +232,13 @@ TEST_F(MailingListTest, AtMost300FieldsAnd200000Records)
 
   // A list with more field names than the tables hold is refused, and the
   // current list stays.
-  PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
+  CRecordingFrame frame;
+  m_Doc.SetFrame(&frame);
   EXPECT_FALSE(LoadText(LSK_COMMA_TEXT, header300 + ",f300\n1\n", "wide.csv"));
   ASSERT_EQ(m_Box.m_Texts.size(), 1u);
   EXPECT_NE(m_Box.m_Texts[0].find("more than 300 fields"), std::string::npos);
-  EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "");
+  EXPECT_EQ(frame.m_ProjectFiles, (Values{""}));
+  m_Doc.SetFrame(nullptr);
   EXPECT_EQ(m_Doc.m_FieldCount, 300);
   EXPECT_EQ(Read(0).m_Count, 300);
 
@@ -272,7 +274,8 @@ TEST_F(MailingListTest, AListThatShrinksOrDisappearsAfterIndexing)
 TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
 {
   ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "Name\nAnn\n"));
-  PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
+  CRecordingFrame frame;
+  m_Doc.SetFrame(&frame);
   for (const std::string& path : {m_Home.Path("missing.txt"), m_Home.Root()}) {
     SCOPED_TRACE(path);
     m_Box.m_Texts.clear();
@@ -282,7 +285,13 @@ TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
     EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("list.txt"));
     EXPECT_EQ(Read(0).m_Values, (Values{"Ann"}));
   }
-  EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "");
+  // The frame, which keeps the profile's current project, is told to forget it;
+  // without a frame nothing writes the profile.
+  EXPECT_EQ(frame.m_ProjectFiles, (Values{"", ""}));
+  m_Doc.SetFrame(nullptr);
+  PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
+  EXPECT_FALSE(m_Doc.ChangeDBFile(m_Home.Path("missing.txt")));
+  EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "/p/Spring.prj");
 
   ASSERT_EQ(mkfifo(m_Home.Path("pipe").c_str(), 0600), 0);
   EXPECT_FALSE(Load(LSK_COMMA_TEXT, m_Home.Path("pipe")));
