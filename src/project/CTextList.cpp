@@ -12,6 +12,8 @@
 #include "platform/TextEncoding.h"
 #include "project/ListSplitters.h"
 #include "project/ProjectLimits.h"
+#include "project/RegularFile.h"
+#include "project/WholeUtf8.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ class CUtf8Check
 public:
   void Feed(std::string_view piece)
   {
-    if (!m_bValid)
+    if (!m_bValid || piece.empty())
       return;
     std::string joined;
     if (!m_Carry.empty()) {
@@ -33,48 +35,49 @@ public:
       joined.append(piece);
       piece = joined;
     }
-    const std::size_t cut = CompleteLength(piece);
+    const std::size_t cut = WholeUtf8Length(piece);
     m_bValid = IsValidUtf8(piece.substr(0, cut));
     m_Carry.assign(piece.substr(cut));
   }
 
+  // A character still open is a fault only where the file ends.
   bool Valid() const { return m_bValid && m_Carry.empty(); }
 
 private:
-  // The length without a multi-byte character that the piece's end cuts short.
-  static std::size_t CompleteLength(std::string_view piece)
-  {
-    const std::size_t size = piece.size();
-    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-      const auto b = static_cast<unsigned char>(piece[size - back]);
-      if ((b & 0xC0) == 0x80)
-        continue;
-      const std::size_t needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      return needed > back ? size - back : size;
-    }
-    return size;
-  }
-
   bool m_bValid = true;
   std::string m_Carry;
 };
 
-std::string SystemError(const std::string& what, const std::string& path)
+std::string OpenError(const std::string& path, const std::string& reason)
 {
-  return what + " " + path + " (" + std::strerror(errno) + ").";
+  return "The mailing list file could not be opened: " + path + " (" + reason + ").";
 }
 
-// A line as read, without its line end and cut at a NUL byte.
+// A line as read, without its line end (LF, CR LF or CR) and cut at a NUL byte.
 void TrimLine(std::string& line)
 {
-  if (!line.empty() && line.back() == '\n') {
+  if (!line.empty() && line.back() == '\n')
     line.pop_back();
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-  }
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
   const auto nul = line.find('\0');
   if (nul != std::string::npos)
     line.resize(nul);
+}
+
+constexpr std::size_t NOT_SEARCHED = std::string_view::npos;
+
+// The first CR or LF of data[from, size), or size when there is none. *pCr caches
+// where the next CR is (NOT_SEARCHED at first), so that a file with LF line ends
+// looks for CRs once a read.
+std::size_t FindLineEnd(const char* data, std::size_t size, std::size_t from, std::size_t* pCr)
+{
+  if (*pCr == NOT_SEARCHED || *pCr < from) {
+    const void* cr = std::memchr(data + from, '\r', size - from);
+    *pCr = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : size;
+  }
+  const void* lf = std::memchr(data + from, '\n', *pCr - from);
+  return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : *pCr;
 }
 
 }  // namespace
@@ -145,18 +148,14 @@ bool CTextList::IndexEudora(const std::string& path, std::string& errorText)
 bool CTextList::Index(const std::string& path, bool bEudora, std::string& header, std::string& errorText)
 {
   Close();
-  // Not blocking: a named pipe given as a list must not hang the program.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  std::string reason;
+  const int fd = OpenRegularFile(path, O_RDONLY, reason);
   if (fd < 0) {
-    errorText = SystemError("The mailing list file could not be opened:", path);
+    errorText = OpenError(path, reason);
     return false;
   }
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errorText = "The mailing list " + path + " is not a file.";
-    return false;
-  }
+  fstat(fd, &st);
 
   // Every line takes at least one byte, which bounds the index by the file's size.
   const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
@@ -167,10 +166,11 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
   std::string lineHead;  // the first bytes of the current line, to find Eudora records
   bool inHeader = !bEudora;
   bool full = false;
+  bool pendingCr = false;  // the last read ended in a CR: an LF may follow in the next
   std::int64_t position = 0;
   std::int64_t lineStart = 0;
 
-  // One line ends (at end, after its line feed or at the end of the file).
+  // One line ends (end is where the next one starts).
   const auto endLine = [&](std::int64_t end) {
     if (bEudora) {
       if (lineHead.compare(0, 5, "alias") == 0)
@@ -191,32 +191,58 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
-      errorText = SystemError("The mailing list file could not be read:", path);
+      errorText = "The mailing list file could not be read: " + path + " (" + std::strerror(errno) + ").";
       close(fd);
       return false;
     }
     if (n == 0)
       break;
-    std::string_view data(chunk.data(), static_cast<std::size_t>(n));
+    const char* data = chunk.data();
+    const auto size = static_cast<std::size_t>(n);
     const std::int64_t base = position;
     position += n;
     std::size_t i = 0;
-    if (base == 0 && data.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
+    if (base == 0 && std::string_view(data, size).substr(0, UTF8_BOM.size()) == UTF8_BOM) {
       i = UTF8_BOM.size();
       lineStart = static_cast<std::int64_t>(i);
     }
-    utf8.Feed(data.substr(i));
-    while (i < data.size() && !full) {
-      const void* lf = std::memchr(data.data() + i, '\n', data.size() - i);
-      const std::size_t end = lf != nullptr ? static_cast<const char*>(lf) - data.data() + 1 : data.size();
-      if (inHeader)
-        header.append(data.substr(i, end - i));
-      else if (bEudora && lineHead.size() < 5)
-        lineHead.append(data.substr(i, std::min(5 - lineHead.size(), end - i)));
-      if (lf != nullptr)
-        endLine(base + static_cast<std::int64_t>(end));
-      i = end;
+    const std::size_t checkFrom = i;
+    if (pendingCr) {
+      pendingCr = false;
+      i = data[0] == '\n' ? 1 : 0;
+      endLine(base + static_cast<std::int64_t>(i));
     }
+    std::size_t nextCr = NOT_SEARCHED;
+    while (i < size && !full) {
+      const std::size_t end = FindLineEnd(data, size, i, &nextCr);
+      if (inHeader) {
+        header.append(data + i, end - i);
+        if (header.size() > MAX_HEADER_BYTES) {
+          close(fd);
+          errorText = "The first line of the mailing list " + path + " is longer than " +
+                      std::to_string(MAX_HEADER_BYTES) + " bytes, so it cannot hold the field names.";
+          return false;
+        }
+      } else if (bEudora && lineHead.size() < 5) {
+        lineHead.append(data + i, std::min(5 - lineHead.size(), end - i));
+      }
+      if (end == size) {
+        i = size;
+      } else if (data[end] == '\n') {
+        i = end + 1;
+        endLine(base + static_cast<std::int64_t>(i));
+      } else if (end + 1 == size) {
+        // A CR at the end of the read: whether an LF belongs to it is seen next time.
+        pendingCr = true;
+        i = size;
+      } else {
+        i = end + 1 + (data[end + 1] == '\n' ? 1 : 0);
+        endLine(base + static_cast<std::int64_t>(i));
+      }
+    }
+    // Only what was indexed counts for the encoding: reading stops at a line end,
+    // never inside a character.
+    utf8.Feed(std::string_view(data + checkFrom, i - checkFrom));
   }
   // The last line of a file without a line end at its end.
   if (!full && position > lineStart)
@@ -247,7 +273,7 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end)
     }
     return true;
   }
-  // Otherwise up to the line feed.
+  // Otherwise up to the line's end.
   m_Raw.clear();
   char buffer[4096];
   std::int64_t at = start;
@@ -259,12 +285,12 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end)
       return false;
     if (n == 0)
       return !m_Raw.empty();
-    const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(n));
-    if (lf != nullptr) {
-      m_Raw.append(buffer, static_cast<const char*>(lf) - buffer + 1);
+    std::size_t nextCr = NOT_SEARCHED;
+    const auto size = static_cast<std::size_t>(n);
+    const std::size_t lineEnd = FindLineEnd(buffer, size, 0, &nextCr);
+    m_Raw.append(buffer, lineEnd);
+    if (lineEnd < size)
       return true;
-    }
-    m_Raw.append(buffer, static_cast<std::size_t>(n));
     at += n;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +60,13 @@ protected:
 };
 
 const std::string FIXTURES = RQ_TEST_FIXTURES "/lists";
+
+long PeakResidentKiB()
+{
+  rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 TEST_F(MailingListTest, ReadsTheTabFixtureWrittenInWindows1252)
 {
@@ -147,6 +155,8 @@ TEST_F(MailingListTest, LineEndsAndLineLengthsDoNotChangeTheRecords)
   } forms[] = {
       {"LF", "A\tB\n1\t" + longValue + "\n\n3\t4"},
       {"CR LF", "A\tB\r\n1\t" + longValue + "\r\n\r\n3\t4\r\n"},
+      {"CR", "A\tB\r1\t" + longValue + "\r\r3\t4\r"},
+      {"mixed", "A\tB\r1\t" + longValue + "\n\r\n3\t4"},
   };
   for (const auto& f : forms) {
     SCOPED_TRACE(f.m_Name);
@@ -157,6 +167,18 @@ TEST_F(MailingListTest, LineEndsAndLineLengthsDoNotChangeTheRecords)
     EXPECT_EQ(Read(1).m_Values, (Values{"", ""}));
     EXPECT_EQ(Read(2).m_Values, (Values{"3", "4"}));
   }
+
+  // A CR LF pair split between two reads of the indexer (its first megabyte) is
+  // one line end.
+  const std::string filler((1 << 20) - 3, 'x');
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "N\r\n" + filler + "\r\ny\r\n"));
+  ASSERT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(Read(1).m_Values, (Values{"y"}));
+
+  ASSERT_TRUE(LoadText(LSK_EUDORA, "alias a a@example.com\rnote a x\ralias b b@example.com"));
+  ASSERT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(Read(0).m_Values, (Values{"a", "a@example.com"}));
+  EXPECT_EQ(Read(1).m_Values, (Values{"b", "b@example.com"}));
 }
 
 TEST_F(MailingListTest, EmptyAndHeaderOnlyFiles)
@@ -189,6 +211,34 @@ TEST_F(MailingListTest, TextThatIsNotUtf8IsWindows1252)
   // One bad byte at the very end makes the whole file Windows-1252.
   ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "N\xC3\xA4me\nx\xC3"));
   EXPECT_EQ(FieldNames(), (Values{"N\u00c3\u00a4me"}));
+}
+
+TEST_F(MailingListTest, TheEncodingOfALongListIsDecidedFromWholeCharacters)
+{
+  // Indexing stops at the 200000th record, in the middle of what it read last; a
+  // character cut there is not a fault of the file.
+  std::string list = "NN\n";
+  for (int i = 0; i < 240000; ++i)
+    list += "\u00e9\u00e9\u00e9\u00e9\n";
+  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, list));
+  ASSERT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_EQ(Read(0).m_Values, (Values{"\u00e9\u00e9\u00e9\u00e9"}));
+  EXPECT_EQ(Read(199999).m_Values, (Values{"\u00e9\u00e9\u00e9\u00e9"}));
+}
+
+TEST_F(MailingListTest, AHugeFirstLineIsRefusedWithoutBeingHeldInMemory)
+{
+  // 256 MiB without a line end (a sparse file, cheap to make).
+  const std::string path = m_Home.Path("huge.csv");
+  WriteTestFile(path, "Name,");
+  ASSERT_EQ(truncate(path.c_str(), 256L << 20), 0);
+  const long before = PeakResidentKiB();
+  EXPECT_FALSE(Load(LSK_COMMA_TEXT, path));
+  EXPECT_FALSE(m_Doc.ReadCommaHeader(path));
+  EXPECT_LT(PeakResidentKiB() - before, 64L << 10);
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find(path), std::string::npos);
+  EXPECT_NE(m_Box.m_Texts[0].find("first line"), std::string::npos) << m_Box.m_Texts[0];
 }
 
 TEST_F(MailingListTest, ALineEndsAtANulByte)
