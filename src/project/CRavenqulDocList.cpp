@@ -125,7 +125,6 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
   selected = 0;
   result = 0;
   bool read = false;
-  values.clear();
   if (IsRecordIndex(record)) {
     const std::uint8_t status = m_StatusBytes[static_cast<std::size_t>(record)];
     selected = status & RS_SELECTED;

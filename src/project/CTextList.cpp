@@ -95,6 +95,9 @@ CTextList& CTextList::operator=(CTextList&& other) noexcept
     m_bCp1252 = other.m_bCp1252;
     m_RecordOffsets = std::move(other.m_RecordOffsets);
     other.m_RecordOffsets.clear();
+    m_Window = std::move(other.m_Window);
+    m_WindowStart = other.m_WindowStart;
+    other.m_Window.clear();
   }
   return *this;
 }
@@ -106,6 +109,9 @@ void CTextList::Close()
   m_Fd = -1;
   m_RecordOffsets.clear();
   m_RecordOffsets.shrink_to_fit();
+  m_Window.clear();
+  m_Window.shrink_to_fit();
+  m_WindowStart = 0;
 }
 
 int CTextList::GetRecordCount() const
@@ -255,26 +261,46 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
   return true;
 }
 
-bool CTextList::ReadRaw(std::int64_t start, std::int64_t end)
+std::size_t CTextList::ReadAt(std::int64_t start, char* buffer, std::size_t length) const
 {
-  // A delimited record's end is known: one read of the whole line. A file that no
-  // longer holds all of it has shrunk since it was indexed.
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = pread(m_Fd, buffer + done, length - done, start + static_cast<std::int64_t>(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
+{
+  // A delimited record's end is known. A file that no longer holds all of it has
+  // shrunk since it was indexed.
   if (end >= 0) {
     const auto length = static_cast<std::size_t>(end - start);
-    m_Raw.resize(length);
-    std::size_t done = 0;
-    while (done < length) {
-      const ssize_t n = pread(m_Fd, m_Raw.data() + done, length - done, start + static_cast<std::int64_t>(done));
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
+    const std::int64_t windowEnd = m_WindowStart + static_cast<std::int64_t>(m_Window.size());
+    if (start < m_WindowStart || end > windowEnd) {
+      if (length > WINDOW_SIZE) {
+        raw.resize(length);
+        return ReadAt(start, raw.data(), length) == length;
+      }
+      // Records are mostly read in order, one after the other, or backwards while
+      // the list is scrolled up: the window reaches ahead of the line, or behind it.
+      const bool backwards = start < m_WindowStart && m_WindowStart - start < static_cast<std::int64_t>(WINDOW_SIZE);
+      m_WindowStart = backwards ? std::max<std::int64_t>(end - static_cast<std::int64_t>(WINDOW_SIZE), 0) : start;
+      m_Window.resize(WINDOW_SIZE);
+      m_Window.resize(ReadAt(m_WindowStart, m_Window.data(), WINDOW_SIZE));
+      if (end > m_WindowStart + static_cast<std::int64_t>(m_Window.size()))
         return false;
-      done += static_cast<std::size_t>(n);
     }
+    raw.assign(m_Window, static_cast<std::size_t>(start - m_WindowStart), length);
     return true;
   }
   // Otherwise up to the line's end.
-  m_Raw.clear();
+  raw.clear();
   char buffer[4096];
   std::int64_t at = start;
   for (;;) {
@@ -284,11 +310,11 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end)
     if (n < 0)
       return false;
     if (n == 0)
-      return !m_Raw.empty();
+      return !raw.empty();
     std::size_t nextCr = NOT_SEARCHED;
     const auto size = static_cast<std::size_t>(n);
     const std::size_t lineEnd = FindLineEnd(buffer, size, 0, &nextCr);
-    m_Raw.append(buffer, lineEnd);
+    raw.append(buffer, lineEnd);
     if (lineEnd < size)
       return true;
     at += n;
@@ -307,10 +333,9 @@ bool CTextList::ReadLine(int record, std::string& line)
     return false;
   const auto index = static_cast<std::size_t>(record);
   const std::int64_t start = m_RecordOffsets[index];
-  if (!ReadRaw(start, m_bEudora ? -1 : m_RecordOffsets[index + 1]))
+  if (!ReadRaw(start, m_bEudora ? -1 : m_RecordOffsets[index + 1], line))
     return false;
-  TrimLine(m_Raw);
-  line.assign(m_Raw);
+  TrimLine(line);
   Decode(line);
   return true;
 }

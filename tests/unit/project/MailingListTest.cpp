@@ -181,6 +181,31 @@ TEST_F(MailingListTest, LineEndsAndLineLengthsDoNotChangeTheRecords)
   EXPECT_EQ(Read(1).m_Values, (Values{"b", "b@example.com"}));
 }
 
+TEST_F(MailingListTest, RecordsReadInAnyOrderGiveTheirOwnValues)
+{
+  // Lines of many lengths, so that records lie across the reader's window edges.
+  constexpr int RECORDS = 3000;
+  std::string list = "Id,Text\n";
+  for (int i = 0; i < RECORDS; ++i)
+    list += std::to_string(i) + "," + std::string(static_cast<std::size_t>(i % 97) * 7, 'a' + i % 26) + "\r\n";
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, list));
+  ASSERT_EQ(m_Doc.m_RecordCount, RECORDS);
+  std::vector<int> order;
+  for (int i = 0; i < RECORDS; ++i)
+    order.push_back(i);
+  for (int i = RECORDS - 1; i >= 0; --i)
+    order.push_back(i);
+  for (int i = 0; i < RECORDS; ++i)
+    order.push_back(i * 7919 % RECORDS);
+  for (const int record : order) {
+    const ReadResult r = Read(record);
+    ASSERT_TRUE(r.m_bRead) << record;
+    ASSERT_EQ(r.m_Values,
+              (Values{std::to_string(record), std::string(static_cast<std::size_t>(record % 97) * 7, 'a' + record % 26)}))
+        << record;
+  }
+}
+
 TEST_F(MailingListTest, EmptyAndHeaderOnlyFiles)
 {
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, ""));
