@@ -144,7 +144,7 @@ public:
   // The name shown above the mailing list.
   const std::string& GetListSourceName();
   // Points the project at another list file of the same kind; on failure the
-  // previous list and path stay.
+  // previous list, its fields, its records and its path stay.
   bool ChangeDBFile(const std::string& path);
 
   std::string m_MessageFile;
@@ -181,6 +181,12 @@ private:
   static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
   void SetFieldNames(const std::vector<std::string>& names);
   bool ListLoadFailed(const std::string& errorText);
+  // The list file m_DBFile names: a relative path is in the project file's folder,
+  // never in the working directory.
+  std::string ListFilePath() const;
+  // Loads the list; only while a project is opened is a list that is not at its
+  // path looked for beside the project.
+  bool LoadList(bool bOpening);
   void ForgetProject();
   bool OpenFailed();
   void ReadHelperFileFrom(const std::string& path);

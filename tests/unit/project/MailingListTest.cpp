@@ -395,6 +395,66 @@ TEST_F(MailingListTest, ChangeDBFileKeepsTheStatusBytesBySlot)
   EXPECT_EQ(selected, 0);
 }
 
+TEST_F(MailingListTest, AFailedChangeDBKeepsTheDatabaseListUsable)
+{
+  m_Doc.m_DBTable = "Customers";
+  m_Doc.m_DBQuery = "Select * From [Customers]";
+  ASSERT_TRUE(Load(LSK_ACCESS, FIXTURES + "/mdb/psc-Northwind.mdb"));
+  const Values names = FieldNames();
+  const int records = m_Doc.m_RecordCount;
+  const Values first = Read(0).m_Values;
+  ASSERT_EQ(first[0], "ALFKI");
+
+  // A database that is not there, and one without the table.
+  for (const std::string& path : {m_Home.Path("none.mdb"), FIXTURES + "/mdb/queryTestV2000.mdb"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(m_Doc.ChangeDBFile(path));
+    EXPECT_EQ(m_Doc.m_DBFile, FIXTURES + "/mdb/psc-Northwind.mdb");
+    EXPECT_EQ(FieldNames(), names);
+    EXPECT_EQ(m_Doc.m_RecordCount, records);
+    EXPECT_EQ(Read(0).m_Values, first);
+  }
+  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
+}
+
+TEST_F(MailingListTest, ChangeDBTakesTheFileTheUserNamesAndNoOther)
+{
+  // A list of the same name beside the project must not stand in for one that
+  // cannot be read.
+  WriteTestFile(m_Home.Path("projects/contacts.txt"), "Name\nAnn\n");
+  WriteTestFile(m_Home.Path("other/list.txt"), "Name\nBob\n");
+  m_Doc.SetPathName(m_Home.Path("projects/Spring.prj"));
+  ASSERT_TRUE(Load(LSK_TAB_TEXT, m_Home.Path("other/list.txt")));
+  EXPECT_FALSE(m_Doc.ChangeDBFile(m_Home.Path("other/contacts.txt")));
+  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("other/list.txt"));
+  EXPECT_EQ(Read(0).m_Values, (Values{"Bob"}));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find(m_Home.Path("other/contacts.txt")), std::string::npos) << m_Box.m_Texts[0];
+}
+
+TEST_F(MailingListTest, ARelativeListPathIsTakenFromTheProjectsFolderOnly)
+{
+  WriteTestFile(m_Home.Path("projects/rel.csv"), "Name\nFrom the project folder\n");
+  WriteTestFile(m_Home.Path("work/rel.csv"), "Name\nFrom the working directory\n");
+  std::filesystem::create_directories(m_Home.Path("projects/folder.csv"));
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(m_Home.Path("work"));
+  m_Doc.SetPathName(m_Home.Path("projects/Spring.prj"));
+
+  const bool loaded = Load(LSK_COMMA_TEXT, "rel.csv");
+  const Values values = Read(0).m_Values;
+  // The reason is the one of the path looked at, not of the working directory.
+  const bool folderLoaded = m_Doc.ChangeDBFile("folder.csv");
+  std::filesystem::current_path(cwd);
+
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(values, (Values{"From the project folder"}));
+  EXPECT_FALSE(folderLoaded);
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find(m_Home.Path("projects/folder.csv") + " (Is a directory)"), std::string::npos)
+      << m_Box.m_Texts[0];
+}
+
 TEST_F(MailingListTest, RecordIndexesOutsideTheListReadNothing)
 {
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name\nAnn\n"));
