@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// What the readers of binary table files (dBASE, FoxPro, Paradox) share.
+// What the readers of binary database files (dBASE, FoxPro, Paradox, Excel) share.
 
 // A memo longer than this is cut; no list value needs more.
 constexpr std::uint32_t MAX_MEMO_LENGTH = 1u << 20;
