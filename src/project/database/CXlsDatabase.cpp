@@ -5,6 +5,7 @@
 
 #include "project/database/CDaoException.h"
 #include "project/database/CXlsRecordset.h"
+#include "project/database/DatabaseFile.h"
 #include "project/database/FindByName.h"
 #include "project/database/TableStatement.h"
 
@@ -45,6 +46,7 @@ CDaoException OpenFailure(const std::string& path, int code)
 
 CXlsDatabase::CXlsDatabase(const std::string& path, std::string connect) : m_Connect(std::move(connect))
 {
+  RequireRegularFile("The workbook", path);
   const void* handle = nullptr;
   const int rc = freexl_open(path.c_str(), &handle);
   m_Workbook = std::shared_ptr<const void>(handle, [](const void* h) {

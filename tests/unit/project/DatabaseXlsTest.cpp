@@ -147,7 +147,7 @@ TEST_F(DatabaseXls, AnEmptyOrMissingSheetAndAnUnreadableWorkbookAreReported)
   EXPECT_EQ(m_Box.m_Texts[0], "There are no records in the table or query \"Sheet2$\".");
   EXPECT_EQ(m_Box.m_Texts[1], "The worksheet \"Sheet9\" cannot be found in the workbook.");
   EXPECT_NE(m_Box.m_Texts[2].find("it is not an Excel 97-2003 workbook (.xls) or it is damaged"), std::string::npos);
-  EXPECT_NE(m_Box.m_Texts[5].find("cannot be found"), std::string::npos);
+  EXPECT_NE(m_Box.m_Texts[5].find("cannot be opened (No such file or directory)"), std::string::npos);
 }
 
 }  // namespace
