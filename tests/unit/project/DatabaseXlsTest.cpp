@@ -55,7 +55,7 @@ TEST_F(DatabaseXls, NamesEmptyHeaderCellsAndLeavesOutEmptyColumns)
   auto chainage = Load(Workbook(ListFixture("xls/profiles.xls"), "traversalchainage$"));
   ASSERT_TRUE(chainage);
   EXPECT_EQ(m_Names[0], "F1");
-  EXPECT_EQ(RecordValues(*chainage, 0)[2], "0.2000099999999918");
+  EXPECT_EQ(RecordValues(*chainage, 0)[2], "0.200009999999992");
 
   auto ragged = Load(Workbook(ListFixture("xls/ragged.xls"), "Sheet1$"));
   ASSERT_TRUE(ragged);
