@@ -6,9 +6,9 @@
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IDatabaseList.h"
+#include "project/IDocumentFrame.h"
 #include "project/ListSplitters.h"
 #include "project/ProjectPaths.h"
-#include "project/IDocumentFrame.h"
 #include "project/RecordStatus.h"
 
 void CRavenqulDoc::SetFieldNames(const std::vector<std::string>& names)

@@ -160,8 +160,10 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
     errorText = OpenError(path, reason);
     return false;
   }
+  // The size only sizes the buffers.
   struct stat st {};
-  fstat(fd, &st);
+  if (fstat(fd, &st) != 0)
+    st.st_size = 0;
 
   // Every line takes at least one byte, which bounds the index by the file's size.
   const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));

@@ -19,7 +19,8 @@ bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName
   std::vector<std::string> names;
   int recordCount = 0;
   bool fieldNamesFailed = false;
-  std::unique_ptr<CDaoList> pList = OpenDaoList(source, names, recordCount, document.GetMessageBox(), &fieldNamesFailed);
+  std::unique_ptr<CDaoList> pList =
+      OpenDaoList(source, names, recordCount, document.GetMessageBox(), &fieldNamesFailed);
   if (pList == nullptr) {
     if (fieldNamesFailed)
       document.ForgetCurrentProjectFile();

@@ -18,7 +18,10 @@ constexpr std::uint16_t BIFF_BOOLERR = 0x0205;
 
 std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-const unsigned char* Bytes(const std::string& s, std::size_t at) { return reinterpret_cast<const unsigned char*>(s.data() + at); }
+const unsigned char* Bytes(const std::string& s, std::size_t at)
+{
+  return reinterpret_cast<const unsigned char*>(s.data() + at);
+}
 
 // The streams of an OLE compound document, as far as they are needed here. Every
 // read is checked against the file's size; a damaged file gives nothing.

@@ -186,8 +186,11 @@ TEST_F(MailingListTest, RecordsReadInAnyOrderGiveTheirOwnValues)
   // Lines of many lengths, so that records lie across the reader's window edges.
   constexpr int RECORDS = 3000;
   std::string list = "Id,Text\n";
+  const auto text = [](int record) {
+    return std::string(static_cast<std::size_t>(record % 97) * 7, static_cast<char>('a' + record % 26));
+  };
   for (int i = 0; i < RECORDS; ++i)
-    list += std::to_string(i) + "," + std::string(static_cast<std::size_t>(i % 97) * 7, 'a' + i % 26) + "\r\n";
+    list += std::to_string(i) + "," + text(i) + "\r\n";
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, list));
   ASSERT_EQ(m_Doc.m_RecordCount, RECORDS);
   std::vector<int> order;
@@ -200,9 +203,7 @@ TEST_F(MailingListTest, RecordsReadInAnyOrderGiveTheirOwnValues)
   for (const int record : order) {
     const ReadResult r = Read(record);
     ASSERT_TRUE(r.m_bRead) << record;
-    ASSERT_EQ(r.m_Values,
-              (Values{std::to_string(record), std::string(static_cast<std::size_t>(record % 97) * 7, 'a' + record % 26)}))
-        << record;
+    ASSERT_EQ(r.m_Values, (Values{std::to_string(record), text(record)})) << record;
   }
 }
 
