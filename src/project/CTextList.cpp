@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -13,12 +14,39 @@
 #include "project/ListSplitters.h"
 #include "project/ProjectLimits.h"
 #include "project/RegularFile.h"
+#include "project/TextScan.h"
 #include "project/WholeUtf8.h"
 
 namespace {
 
 constexpr std::size_t CHUNK_SIZE = 1 << 20;
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+// Whether text that ends with a whole character is valid UTF-8. The ASCII runs that
+// make up most of a list are passed over a word at a time; every run of other bytes
+// (whole characters, between two ASCII bytes) is checked on its own.
+bool IsValidUtf8Text(std::string_view text)
+{
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+  const auto high = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]) >= 0x80; };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & HIGH_BITS) != 0)
+        break;
+    }
+    while (i < text.size() && !high(i))
+      ++i;
+    std::size_t end = i;
+    while (end < text.size() && high(end))
+      ++end;
+    if (end > i && !IsValidUtf8(text.substr(i, end - i)))
+      return false;
+    i = end;
+  }
+  return true;
+}
 
 // Tells whether a file read in pieces is valid UTF-8 as a whole; a character may
 // be cut between two pieces.
@@ -36,7 +64,7 @@ public:
       piece = joined;
     }
     const std::size_t cut = WholeUtf8Length(piece);
-    m_bValid = IsValidUtf8(piece.substr(0, cut));
+    m_bValid = IsValidUtf8Text(piece.substr(0, cut));
     m_Carry.assign(piece.substr(cut));
   }
 
@@ -65,19 +93,11 @@ void TrimLine(std::string& line)
     line.resize(nul);
 }
 
-constexpr std::size_t NOT_SEARCHED = std::string_view::npos;
-
-// The first CR or LF of data[from, size), or size when there is none. *pCr caches
-// where the next CR is (NOT_SEARCHED at first), so that a file with LF line ends
-// looks for CRs once a read.
+// The first CR or LF of data[from, size), or size when there is none; a file with
+// LF line ends looks for CRs once a read.
 std::size_t FindLineEnd(const char* data, std::size_t size, std::size_t from, std::size_t* pCr)
 {
-  if (*pCr == NOT_SEARCHED || *pCr < from) {
-    const void* cr = std::memchr(data + from, '\r', size - from);
-    *pCr = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : size;
-  }
-  const void* lf = std::memchr(data + from, '\n', *pCr - from);
-  return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : *pCr;
+  return FindEither(data, size, from, '\n', '\r', pCr);
 }
 
 }  // namespace
@@ -97,6 +117,8 @@ CTextList& CTextList::operator=(CTextList&& other) noexcept
     other.m_RecordOffsets.clear();
     m_Window = std::move(other.m_Window);
     m_WindowStart = other.m_WindowStart;
+    m_WindowFileSize = other.m_WindowFileSize;
+    m_WindowTime = other.m_WindowTime;
     other.m_Window.clear();
   }
   return *this;
@@ -112,6 +134,7 @@ void CTextList::Close()
   m_Window.clear();
   m_Window.shrink_to_fit();
   m_WindowStart = 0;
+  m_WindowFileSize = -1;
 }
 
 int CTextList::GetRecordCount() const
@@ -284,7 +307,14 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
   if (end >= 0) {
     const auto length = static_cast<std::size_t>(end - start);
     const std::int64_t windowEnd = m_WindowStart + static_cast<std::int64_t>(m_Window.size());
-    if (start < m_WindowStart || end > windowEnd) {
+    // The window serves a scan that reads many records in quick succession. A read
+    // after a pause (a send run reads one record a message) goes to the file again,
+    // and so does every read once the file's size has changed: a list emptied or
+    // cut short while it is in use is never read from memory.
+    const off_t fileSize = lseek(m_Fd, 0, SEEK_END);
+    const auto now = std::chrono::steady_clock::now();
+    const bool fresh = fileSize == m_WindowFileSize && now - m_WindowTime < WINDOW_LIFETIME;
+    if (!fresh || start < m_WindowStart || end > windowEnd) {
       if (length > WINDOW_SIZE) {
         raw.resize(length);
         return ReadAt(start, raw.data(), length) == length;
@@ -293,6 +323,8 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
       // the list is scrolled up: the window reaches ahead of the line, or behind it.
       const bool backwards = start < m_WindowStart && m_WindowStart - start < static_cast<std::int64_t>(WINDOW_SIZE);
       m_WindowStart = backwards ? std::max<std::int64_t>(end - static_cast<std::int64_t>(WINDOW_SIZE), 0) : start;
+      m_WindowFileSize = fileSize;
+      m_WindowTime = now;
       m_Window.resize(WINDOW_SIZE);
       m_Window.resize(ReadAt(m_WindowStart, m_Window.data(), WINDOW_SIZE));
       if (end > m_WindowStart + static_cast<std::int64_t>(m_Window.size()))

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // A text mailing list read in place: the file stays open and only the position of
 // every record line is kept, so any record is read again from the file and a list of
 // 200000 records costs its index in memory, not its size. The lines around the last
-// one read are kept in a small window (as a C stream keeps its buffer), so that
-// reading the records in order takes one system call for many of them.
+// one read are kept for a moment in a small window (as a C stream keeps its buffer),
+// so that reading the records one after the other takes one read for many of them.
 //
 // Lines end in LF or CR LF and may be of any length. A UTF-8 byte-order mark at the
 // start is not part of the first line; a file that is not valid UTF-8 is read as
@@ -54,6 +56,10 @@ private:
   // last record ends. Eudora lists: where each record line starts.
   std::vector<std::int64_t> m_RecordOffsets;
   static constexpr std::size_t WINDOW_SIZE = 16384;
+  static constexpr std::chrono::milliseconds WINDOW_LIFETIME{20};
   std::string m_Window;  // the file's bytes from m_WindowStart on
   std::int64_t m_WindowStart = 0;
+  // The file's size, and when the window was read.
+  off_t m_WindowFileSize = -1;
+  std::chrono::steady_clock::time_point m_WindowTime;
 };

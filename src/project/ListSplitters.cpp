@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "project/TextScan.h"
+
 namespace {
 
 // Collects the values of one line into the caller's strings, keeping at most a given
@@ -62,12 +64,11 @@ std::size_t SplitQuoted(std::string_view line, char delimiter, std::vector<std::
   CValueCollector collector(values, maxValues);
   bool fieldOpen = true;
   const std::size_t size = line.size();
+  std::size_t nextQuote = NOT_SEARCHED;
   std::size_t i = 0;
   while (i < size) {
     // Outside quotes: plain text up to the next delimiter or quote.
-    std::size_t stop = i;
-    while (stop < size && line[stop] != delimiter && line[stop] != '"')
-      ++stop;
+    const std::size_t stop = FindEither(line.data(), size, i, delimiter, '"', &nextQuote);
     if (stop > i) {
       collector.Add(line.substr(i, stop - i));
       fieldOpen = true;

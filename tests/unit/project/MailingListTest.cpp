@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -331,6 +334,8 @@ TEST_F(MailingListTest, AListThatShrinksOrDisappearsAfterIndexing)
 {
   const std::string path = m_Home.Path("shrinking.csv");
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n", "shrinking.csv"));
+  // Record 1 was read before the file shrank: it is not read from memory now.
+  EXPECT_TRUE(Read(1).m_bRead);
   ASSERT_EQ(truncate(path.c_str(), 40), 0);
   EXPECT_TRUE(Read(0).m_bRead);
   const ReadResult gone = Read(1);
@@ -345,6 +350,20 @@ TEST_F(MailingListTest, AListThatShrinksOrDisappearsAfterIndexing)
   ASSERT_EQ(truncate(path.c_str(), 0), 0);
   ASSERT_TRUE(Load(LSK_EUDORA, path));
   EXPECT_EQ(m_Doc.m_RecordCount, 0);
+}
+
+TEST_F(MailingListTest, ARecordReadAfterAPauseComesFromTheFile)
+{
+  const std::string path = m_Home.Path("edited.csv");
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n", "edited.csv"));
+  EXPECT_EQ(Read(1).m_Values, (Values{"Bob", "bob@example.com"}));
+  // Rewritten in place, to the same size, as a send run goes on.
+  const int fd = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "Bea,bea", 7, 31), 7);
+  close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Read(1).m_Values, (Values{"Bea", "bea@example.com"}));
 }
 
 TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
