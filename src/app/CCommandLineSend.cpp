@@ -1,7 +1,6 @@
 #include "app/CCommandLineSend.h"
 
 #include <csignal>
-#include <ctime>
 #include <ostream>
 
 #include "app/CRavenqulApp.h"
@@ -12,8 +11,6 @@
 #include "platform/CHeadlessTimerHost.h"
 #include "platform/IClock.h"
 #include "project/CRavenqulDoc.h"
-#include "project/CSentItemsFile.h"
-#include "project/SendResult.h"
 
 namespace {
 
@@ -79,12 +76,10 @@ void CCommandLineSend::SaveProjectAndClose()
     m_bSaveFailed = true;
 }
 
-void CCommandLineSend::ShowRecordResult(int, const std::string& address, int code, const std::string& statusText)
+void CCommandLineSend::ShowRecordResult(int, const std::string& address, int, const std::string& statusText)
 {
+  // The document has written the result to the project's files; this only shows it.
   ++m_Handled;
-  CSentItem item{code == SR_SENT, address, CSentItemsFile::FormatTime(std::time(nullptr)), statusText};
-  if (m_pDocument != nullptr && !m_pDocument->GetPathName().empty())
-    CSentItemsFile::Append(CSentItemsFile::StatusFilePath(m_pDocument->GetPathName()), item);
   m_Out << m_Handled << ": " << (address.empty() ? "(no address)" : address) << ": " << statusText << '\n';
   m_Out.flush();
 }

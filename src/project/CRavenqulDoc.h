@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/IClock.h"
 #include "project/CTextList.h"
 #include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
@@ -36,6 +37,8 @@ public:
   void SetFrame(IDocumentFrame* pFrame);
   // Database lists go through the real database layer unless a test sets another.
   void SetDatabaseList(std::unique_ptr<IDatabaseList> pDatabaseList);
+  // The clock that stamps the sent items: the system's unless another is given.
+  void SetClock(IClock& clock) { m_pClock = &clock; }
   IMessageBox& GetMessageBox() const { return m_MessageBox; }
 
   // The document's life: its contents released, its path, its modified flag.
@@ -80,7 +83,14 @@ public:
 
   // Record status. An index outside 0 to MAX_RECORDS - 1 changes nothing and reads
   // as not selected and not sent.
-  void SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
+  //
+  // Records one send result: the record's status byte, its byte in the status helper
+  // file and a line of the project's sent-items file (none while the project has no
+  // file), and then shows it in the views. False when the result could not be
+  // written to one of the files, or the index is outside the table; the reason is
+  // then in GetLastFileError(). The byte in memory keeps the result all the same,
+  // and the next save that can write the helper file writes it.
+  bool SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
   int GetRecordResult(int record) const;
   int IsRecordSelected(int record) const;
   // Stores the selected count (counted again when negative), shows it and marks
@@ -94,9 +104,12 @@ public:
   void OnInvertSelection();
   void OnUnselectSuccessful();
   // The status helper file: written whole, one byte rewritten per result, read at open.
+  // A write that fails leaves its reason in GetLastFileError().
   bool WriteHelperFile();
   bool UpdateHelperByte(int record);
   bool ReadHelperFile();
+  // Why the last write of a status file failed: the file's path and the reason.
+  const std::string& GetLastFileError() const { return m_LastFileError; }
 
   // Record filter. A null field value, or a comparison outside FilterComparison,
   // does not match.
@@ -120,6 +133,9 @@ public:
 
   // Loads the list of the current kind from m_DBFile.
   bool LoadMailingList();
+  // A list that cannot be loaded: the frame forgets the current project, so that
+  // the next start does not open it again.
+  void ForgetCurrentProjectFile();
   // Reads one record: its selection (RS_SELECTED or 0), its last result, its values
   // in field order and their number. Afterwards values has at least m_FieldCount
   // entries; those the record lacks are empty. A record that cannot be read gives
@@ -128,7 +144,7 @@ public:
   // The name shown above the mailing list.
   const std::string& GetListSourceName();
   // Points the project at another list file of the same kind; on failure the
-  // previous list and path stay.
+  // previous list, its fields, its records and its path stay.
   bool ChangeDBFile(const std::string& path);
 
   std::string m_MessageFile;
@@ -165,6 +181,12 @@ private:
   static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
   void SetFieldNames(const std::vector<std::string>& names);
   bool ListLoadFailed(const std::string& errorText);
+  // The list file m_DBFile names: a relative path is in the project file's folder,
+  // never in the working directory.
+  std::string ListFilePath() const;
+  // Loads the list; only while a project is opened is a list that is not at its
+  // path looked for beside the project.
+  bool LoadList(bool bOpening);
   void ForgetProject();
   bool OpenFailed();
   void ReadHelperFileFrom(const std::string& path);
@@ -175,6 +197,9 @@ private:
   IDocumentFrame* m_pFrame = nullptr;
   std::vector<IProjectView*> m_Views;
   std::unique_ptr<IDatabaseList> m_pDatabaseList;
+  CSystemClock m_SystemClock;
+  IClock* m_pClock = &m_SystemClock;
+  std::string m_LastFileError;
   std::string m_PathName;
   bool m_bModified = false;
   std::string m_Body;

@@ -3,17 +3,13 @@
 
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
+#include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IDatabaseList.h"
+#include "project/IDocumentFrame.h"
 #include "project/ListSplitters.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
-#include "settings/ProfileStore.h"
-
-namespace {
-
-
-}  // namespace
 
 void CRavenqulDoc::SetFieldNames(const std::vector<std::string>& names)
 {
@@ -21,10 +17,15 @@ void CRavenqulDoc::SetFieldNames(const std::vector<std::string>& names)
   std::copy_n(names.begin(), m_FieldCount, m_FieldNames.begin());
 }
 
+void CRavenqulDoc::ForgetCurrentProjectFile()
+{
+  if (m_pFrame != nullptr)
+    m_pFrame->SetCurrentProjectFile("");
+}
+
 bool CRavenqulDoc::ListLoadFailed(const std::string& errorText)
 {
-  // The next start must not try this project again.
-  PutRegistryString("Settings", "CurrentProjectFile", "");
+  ForgetCurrentProjectFile();
   m_MessageBox.Show(errorText, MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
@@ -54,7 +55,7 @@ bool CRavenqulDoc::IndexTabFile(const std::string& path) { return IndexDelimited
 
 bool CRavenqulDoc::IndexCommaFile(const std::string& path) { return IndexDelimitedFile(',', path); }
 
-bool CRavenqulDoc::IndexOutlookExport(const std::string&) { return IndexTabFile(m_DBFile); }
+bool CRavenqulDoc::IndexOutlookExport(const std::string&) { return IndexTabFile(ListFilePath()); }
 
 bool CRavenqulDoc::IndexEudoraFile(const std::string& path)
 {
@@ -87,30 +88,42 @@ bool CRavenqulDoc::SetEudoraFieldNames(const std::string&)
   return true;
 }
 
-bool CRavenqulDoc::LoadMailingList()
+std::string CRavenqulDoc::ListFilePath() const
 {
+  if (m_DBFile.empty() || m_DBFile.front() == '/' || m_PathName.empty())
+    return m_DBFile;
+  const std::string folder = DirectoryOf(m_PathName);
+  return (folder == "/" ? "" : folder) + "/" + m_DBFile;
+}
+
+bool CRavenqulDoc::LoadMailingList() { return LoadList(true); }
+
+bool CRavenqulDoc::LoadList(bool bOpening)
+{
+  const std::string path = ListFilePath();
   if (IsTextListKind(m_DBFileType)) {
-    // A project made on Windows names its list by a Windows path; a list copied
-    // beside the project is found there.
-    if (!IsReadableFile(m_DBFile) && !m_PathName.empty()) {
+    // A project made on Windows or on another machine names its list by a path
+    // that is not here; a list copied beside the project is found there. Only
+    // when the project is opened: a file the user picks is that file or none.
+    if (bOpening && !IsReadableFile(path) && !m_PathName.empty()) {
       const std::string beside = BesideProject(m_PathName, m_DBFile);
       if (!beside.empty() && IsReadableFile(beside))
         m_DBFile = beside;
     }
     switch (m_DBFileType) {
     case LSK_COMMA_TEXT:
-      return IndexCommaFile(m_DBFile);
+      return IndexCommaFile(ListFilePath());
     case LSK_EUDORA:
-      return IndexEudoraFile(m_DBFile);
+      return IndexEudoraFile(ListFilePath());
     case LSK_OUTLOOK:
     case LSK_ADDRESS_BOOK:
-      return IndexOutlookExport(m_DBFile);
+      return IndexOutlookExport(ListFilePath());
     default:
-      return IndexTabFile(m_DBFile);
+      return IndexTabFile(ListFilePath());
     }
   }
   if (IsDatabaseListKind(m_DBFileType)) {
-    const bool loaded = m_pDatabaseList->Load(*this, m_DBFileType == LSK_ODBC ? std::string() : m_DBFile);
+    const bool loaded = m_pDatabaseList->Load(*this, m_DBFileType == LSK_ODBC ? std::string() : path);
     // The tables hold no more than this, whatever the database reports.
     m_FieldCount = std::clamp(m_FieldCount, 0, MAX_FIELDS);
     m_RecordCount = std::clamp(m_RecordCount, 0, MAX_RECORDS);
@@ -125,7 +138,6 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
   selected = 0;
   result = 0;
   bool read = false;
-  values.clear();
   if (IsRecordIndex(record)) {
     const std::uint8_t status = m_StatusBytes[static_cast<std::size_t>(record)];
     selected = status & RS_SELECTED;
@@ -174,7 +186,7 @@ bool CRavenqulDoc::ChangeDBFile(const std::string& path)
 {
   const std::string previous = m_DBFile;
   m_DBFile = path;
-  if (!LoadMailingList()) {
+  if (!LoadList(false)) {
     m_DBFile = previous;
     return false;
   }

@@ -3,8 +3,20 @@
 #include "platform/TextEncoding.h"
 #include "project/CRavenqulDoc.h"
 #include "project/MessageFileFormat.h"
+#include "project/ProjectLimits.h"
 #include "project/ProjectPaths.h"
+#include "project/RegularFile.h"
+#include "project/WholeUtf8.h"
 #include "settings/CIdentificationSettings.h"
+
+namespace {
+
+// The most of a message file that can count: a byte-order mark, the first line and
+// four header lines of up to MAX_BODY_BYTES characters with their line ends, then
+// the body. What lies beyond is never read.
+constexpr std::size_t MAX_MESSAGE_FILE_BYTES = 3 + 5 * (MAX_BODY_BYTES + 2) + MAX_BODY_BYTES;
+
+}  // namespace
 
 bool CRavenqulDoc::WriteMessageFile()
 {
@@ -19,8 +31,13 @@ bool CRavenqulDoc::WriteMessageFile()
 bool CRavenqulDoc::ReadMessageFile()
 {
   std::string bytes;
-  if (!IsReadableFile(m_MessageFile) || !ReadWholeFile(m_MessageFile, bytes))
+  bool bWhole = false;
+  std::string reason;
+  if (!ReadRegularFilePrefix(m_MessageFile, MAX_MESSAGE_FILE_BYTES, bytes, bWhole, reason))
     return false;
+  // A file read only in part is judged by its whole characters.
+  if (!bWhole)
+    bytes.resize(WholeUtf8Length(bytes));
   const CMessageFileContents contents = ParseMessageFile(DecodeFileText(bytes));
   SetTo(contents.m_To);
   SetFrom(contents.m_From);

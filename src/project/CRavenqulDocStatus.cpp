@@ -3,21 +3,46 @@
 #include <algorithm>
 
 #include "project/CRavenqulDoc.h"
+#include "project/CSentItemsFile.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"
 #include "project/SendResult.h"
 #include "project/StatusHelperFile.h"
 
-void CRavenqulDoc::SetRecordResult(int record, const std::string& address, int code, const std::string& statusText)
+namespace {
+
+std::string FileError(const std::string& what, const std::string& path, const std::string& reason)
+{
+  return what + (path.empty() ? "" : " " + path) + " could not be written (" + reason + ").";
+}
+
+}  // namespace
+
+bool CRavenqulDoc::SetRecordResult(int record, const std::string& address, int code, const std::string& statusText)
 {
   // A bad index must not put one recipient's result on another record.
-  if (!IsRecordIndex(record))
-    return;
+  if (!IsRecordIndex(record)) {
+    m_LastFileError = "A send result was given for record " + std::to_string(record) + ", which does not exist.";
+    return false;
+  }
   std::uint8_t& status = m_StatusBytes[static_cast<std::size_t>(record)];
   status = static_cast<std::uint8_t>((status & ~RS_RESULT_MASK) | (code & RS_RESULT_MASK));
-  UpdateHelperByte(record);
+  // Both files are tried, so that one that cannot be written does not cost the
+  // other its entry.
+  std::string errors;
+  if (!UpdateHelperByte(record))
+    errors = m_LastFileError;
+  if (!m_PathName.empty()) {
+    const std::string path = CSentItemsFile::StatusFilePath(m_PathName);
+    const CSentItem item{code == SR_SENT, address, CSentItemsFile::FormatTime(m_pClock->Now()), statusText};
+    std::string reason;
+    if (!CSentItemsFile::Append(path, item, reason))
+      errors += (errors.empty() ? "" : " ") + FileError("The sent-items file", path, reason);
+  }
+  m_LastFileError = errors;
   ForEachView([&](IProjectView& v) { v.ShowRecordResult(record, address, code, statusText); });
+  return errors.empty();
 }
 
 int CRavenqulDoc::GetRecordResult(int record) const
@@ -95,13 +120,24 @@ void CRavenqulDoc::OnUnselectSuccessful()
   UpdateSelectedCount(-1);
 }
 
-bool CRavenqulDoc::WriteHelperFile() { return WriteStatusHelperFile(m_HelperFile, m_StatusBytes); }
+bool CRavenqulDoc::WriteHelperFile()
+{
+  std::string reason;
+  if (WriteStatusHelperFile(m_HelperFile, m_StatusBytes, reason))
+    return true;
+  m_LastFileError = FileError("The status helper file", m_HelperFile, reason);
+  return false;
+}
 
 bool CRavenqulDoc::UpdateHelperByte(int record)
 {
   if (!IsRecordIndex(record))
     return false;
-  return UpdateStatusHelperByte(m_HelperFile, record, m_StatusBytes[static_cast<std::size_t>(record)]);
+  std::string reason;
+  if (UpdateStatusHelperByte(m_HelperFile, record, m_StatusBytes[static_cast<std::size_t>(record)], reason))
+    return true;
+  m_LastFileError = FileError("The status helper file", m_HelperFile, reason);
+  return false;
 }
 
 bool CRavenqulDoc::ReadHelperFile()

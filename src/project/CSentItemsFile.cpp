@@ -3,13 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 
 #include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
 #include "project/ProjectPaths.h"
+#include "project/RegularFile.h"
 
 namespace {
 
@@ -98,16 +101,19 @@ std::string CSentItemsFile::FormatTime(std::time_t time)
   return text;
 }
 
-bool CSentItemsFile::Append(const std::string& path, const CSentItem& item)
+bool CSentItemsFile::Append(const std::string& path, const CSentItem& item, std::string& reason)
 {
-  // One write(2) of a whole line on an O_APPEND descriptor: nothing waits in a
+  // A whole line written at once on an O_APPEND descriptor: nothing waits in a
   // buffer, and a line is never interleaved with another writer's.
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, reason);
   if (fd < 0)
     return false;
-  const std::string line = FormatLine(item, std::string::npos);
-  const bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  return (close(fd) == 0) && ok;
+  const bool written = WriteWhole(fd, FormatLine(item, std::string::npos), reason);
+  if (close(fd) != 0 && written) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return written;
 }
 
 bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>& items)
@@ -121,7 +127,7 @@ bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>
 bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items)
 {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes))
+  if (!ReadRegularFile(path, bytes))
     return false;
   std::string_view text = bytes;
   if (text.substr(0, 3) == "\xEF\xBB\xBF")
@@ -167,7 +173,7 @@ bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items
 bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::string& archivePath)
 {
   std::string status;
-  if (!ReadWholeFile(statusPath, status))
+  if (!ReadRegularFile(statusPath, status))
     return false;
 
   // A user who keeps the entries after archiving them has them archived again at the
@@ -182,7 +188,17 @@ bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::s
     archived.emplace(LineKey(lines.back()), 0);
     start = end;
   }
-  if (FILE* archive = std::fopen(archivePath.c_str(), "re")) {
+  struct stat archiveStat {};
+  std::string reason;
+  if (lstat(archivePath.c_str(), &archiveStat) != 0) {
+    if (errno != ENOENT)
+      return false;
+  } else if (const int readFd = OpenRegularFile(archivePath, O_RDONLY, reason); readFd < 0) {
+    return false;
+  } else if (FILE* archive = fdopen(readFd, "r"); archive == nullptr) {
+    close(readFd);
+    return false;
+  } else {
     char* buffer = nullptr;
     std::size_t capacity = 0;
     ssize_t length = 0;
@@ -196,8 +212,6 @@ bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::s
     std::fclose(archive);
     if (readFailed)
       return false;
-  } else if (errno != ENOENT) {
-    return false;
   }
 
   std::string added;
@@ -210,9 +224,9 @@ bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::s
   }
   if (added.empty())
     return true;
-  const int fd = open(archivePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = OpenRegularFile(archivePath, O_WRONLY | O_APPEND | O_CREAT, reason);
   if (fd < 0)
     return false;
-  const bool ok = write(fd, added.data(), added.size()) == static_cast<ssize_t>(added.size());
-  return (close(fd) == 0) && ok;
+  const bool written = WriteWhole(fd, added, reason);
+  return (close(fd) == 0) && written;
 }

@@ -15,7 +15,8 @@ struct CSentItem
 
 // The project's sent-items status file and its archive: text beside the project,
 // one line "flag,address,time,status" per result, CR LF line ends. Every result is
-// appended at once, so the history survives a crash during a send run.
+// appended at once, so the history survives a crash during a send run. A CR or LF in
+// a text is written as a blank, so that one result is always one line.
 class CSentItemsFile
 {
 public:
@@ -26,8 +27,9 @@ public:
   // "Fri 12/11/2026 05:20 AM": English names whatever the locale, as the file is shared.
   static std::string FormatTime(std::time_t time);
 
-  // Appends one line with the texts whole.
-  static bool Append(const std::string& path, const CSentItem& item);
+  // Appends one line with the texts whole; false, with the reason, when the file
+  // cannot be written or is no regular file.
+  static bool Append(const std::string& path, const CSentItem& item, std::string& reason);
   // Rewrites the file from the list, each text cut to 255 bytes.
   static bool Write(const std::string& path, const std::vector<CSentItem>& items);
   // The entries of the file; false when it cannot be read. Lines may be of any

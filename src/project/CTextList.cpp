@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -12,11 +13,40 @@
 #include "platform/TextEncoding.h"
 #include "project/ListSplitters.h"
 #include "project/ProjectLimits.h"
+#include "project/RegularFile.h"
+#include "project/TextScan.h"
+#include "project/WholeUtf8.h"
 
 namespace {
 
 constexpr std::size_t CHUNK_SIZE = 1 << 20;
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+// Whether text that ends with a whole character is valid UTF-8. The ASCII runs that
+// make up most of a list are passed over a word at a time; every run of other bytes
+// (whole characters, between two ASCII bytes) is checked on its own.
+bool IsValidUtf8Text(std::string_view text)
+{
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+  const auto high = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]) >= 0x80; };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & HIGH_BITS) != 0)
+        break;
+    }
+    while (i < text.size() && !high(i))
+      ++i;
+    std::size_t end = i;
+    while (end < text.size() && high(end))
+      ++end;
+    if (end > i && !IsValidUtf8(text.substr(i, end - i)))
+      return false;
+    i = end;
+  }
+  return true;
+}
 
 // Tells whether a file read in pieces is valid UTF-8 as a whole; a character may
 // be cut between two pieces.
@@ -25,7 +55,7 @@ class CUtf8Check
 public:
   void Feed(std::string_view piece)
   {
-    if (!m_bValid)
+    if (!m_bValid || piece.empty())
       return;
     std::string joined;
     if (!m_Carry.empty()) {
@@ -33,48 +63,41 @@ public:
       joined.append(piece);
       piece = joined;
     }
-    const std::size_t cut = CompleteLength(piece);
-    m_bValid = IsValidUtf8(piece.substr(0, cut));
+    const std::size_t cut = WholeUtf8Length(piece);
+    m_bValid = IsValidUtf8Text(piece.substr(0, cut));
     m_Carry.assign(piece.substr(cut));
   }
 
+  // A character still open is a fault only where the file ends.
   bool Valid() const { return m_bValid && m_Carry.empty(); }
 
 private:
-  // The length without a multi-byte character that the piece's end cuts short.
-  static std::size_t CompleteLength(std::string_view piece)
-  {
-    const std::size_t size = piece.size();
-    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-      const auto b = static_cast<unsigned char>(piece[size - back]);
-      if ((b & 0xC0) == 0x80)
-        continue;
-      const std::size_t needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      return needed > back ? size - back : size;
-    }
-    return size;
-  }
-
   bool m_bValid = true;
   std::string m_Carry;
 };
 
-std::string SystemError(const std::string& what, const std::string& path)
+std::string OpenError(const std::string& path, const std::string& reason)
 {
-  return what + " " + path + " (" + std::strerror(errno) + ").";
+  return "The mailing list file could not be opened: " + path + " (" + reason + ").";
 }
 
-// A line as read, without its line end and cut at a NUL byte.
+// A line as read, without its line end (LF, CR LF or CR) and cut at a NUL byte.
 void TrimLine(std::string& line)
 {
-  if (!line.empty() && line.back() == '\n') {
+  if (!line.empty() && line.back() == '\n')
     line.pop_back();
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-  }
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
   const auto nul = line.find('\0');
   if (nul != std::string::npos)
     line.resize(nul);
+}
+
+// The first CR or LF of data[from, size), or size when there is none; a file with
+// LF line ends looks for CRs once a read.
+std::size_t FindLineEnd(const char* data, std::size_t size, std::size_t from, std::size_t* pCr)
+{
+  return FindEither(data, size, from, '\n', '\r', pCr);
 }
 
 }  // namespace
@@ -92,6 +115,11 @@ CTextList& CTextList::operator=(CTextList&& other) noexcept
     m_bCp1252 = other.m_bCp1252;
     m_RecordOffsets = std::move(other.m_RecordOffsets);
     other.m_RecordOffsets.clear();
+    m_Window = std::move(other.m_Window);
+    m_WindowStart = other.m_WindowStart;
+    m_WindowFileSize = other.m_WindowFileSize;
+    m_WindowTime = other.m_WindowTime;
+    other.m_Window.clear();
   }
   return *this;
 }
@@ -103,6 +131,10 @@ void CTextList::Close()
   m_Fd = -1;
   m_RecordOffsets.clear();
   m_RecordOffsets.shrink_to_fit();
+  m_Window.clear();
+  m_Window.shrink_to_fit();
+  m_WindowStart = 0;
+  m_WindowFileSize = -1;
 }
 
 int CTextList::GetRecordCount() const
@@ -145,18 +177,16 @@ bool CTextList::IndexEudora(const std::string& path, std::string& errorText)
 bool CTextList::Index(const std::string& path, bool bEudora, std::string& header, std::string& errorText)
 {
   Close();
-  // Not blocking: a named pipe given as a list must not hang the program.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  std::string reason;
+  const int fd = OpenRegularFile(path, O_RDONLY, reason);
   if (fd < 0) {
-    errorText = SystemError("The mailing list file could not be opened:", path);
+    errorText = OpenError(path, reason);
     return false;
   }
+  // The size only sizes the buffers.
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errorText = "The mailing list " + path + " is not a file.";
-    return false;
-  }
+  if (fstat(fd, &st) != 0)
+    st.st_size = 0;
 
   // Every line takes at least one byte, which bounds the index by the file's size.
   const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
@@ -167,10 +197,11 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
   std::string lineHead;  // the first bytes of the current line, to find Eudora records
   bool inHeader = !bEudora;
   bool full = false;
+  bool pendingCr = false;  // the last read ended in a CR: an LF may follow in the next
   std::int64_t position = 0;
   std::int64_t lineStart = 0;
 
-  // One line ends (at end, after its line feed or at the end of the file).
+  // One line ends (end is where the next one starts).
   const auto endLine = [&](std::int64_t end) {
     if (bEudora) {
       if (lineHead.compare(0, 5, "alias") == 0)
@@ -191,32 +222,58 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
-      errorText = SystemError("The mailing list file could not be read:", path);
+      errorText = "The mailing list file could not be read: " + path + " (" + std::strerror(errno) + ").";
       close(fd);
       return false;
     }
     if (n == 0)
       break;
-    std::string_view data(chunk.data(), static_cast<std::size_t>(n));
+    const char* data = chunk.data();
+    const auto size = static_cast<std::size_t>(n);
     const std::int64_t base = position;
     position += n;
     std::size_t i = 0;
-    if (base == 0 && data.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
+    if (base == 0 && std::string_view(data, size).substr(0, UTF8_BOM.size()) == UTF8_BOM) {
       i = UTF8_BOM.size();
       lineStart = static_cast<std::int64_t>(i);
     }
-    utf8.Feed(data.substr(i));
-    while (i < data.size() && !full) {
-      const void* lf = std::memchr(data.data() + i, '\n', data.size() - i);
-      const std::size_t end = lf != nullptr ? static_cast<const char*>(lf) - data.data() + 1 : data.size();
-      if (inHeader)
-        header.append(data.substr(i, end - i));
-      else if (bEudora && lineHead.size() < 5)
-        lineHead.append(data.substr(i, std::min(5 - lineHead.size(), end - i)));
-      if (lf != nullptr)
-        endLine(base + static_cast<std::int64_t>(end));
-      i = end;
+    const std::size_t checkFrom = i;
+    if (pendingCr) {
+      pendingCr = false;
+      i = data[0] == '\n' ? 1 : 0;
+      endLine(base + static_cast<std::int64_t>(i));
     }
+    std::size_t nextCr = NOT_SEARCHED;
+    while (i < size && !full) {
+      const std::size_t end = FindLineEnd(data, size, i, &nextCr);
+      if (inHeader) {
+        header.append(data + i, end - i);
+        if (header.size() > MAX_HEADER_BYTES) {
+          close(fd);
+          errorText = "The first line of the mailing list " + path + " is longer than " +
+                      std::to_string(MAX_HEADER_BYTES) + " bytes, so it cannot hold the field names.";
+          return false;
+        }
+      } else if (bEudora && lineHead.size() < 5) {
+        lineHead.append(data + i, std::min(5 - lineHead.size(), end - i));
+      }
+      if (end == size) {
+        i = size;
+      } else if (data[end] == '\n') {
+        i = end + 1;
+        endLine(base + static_cast<std::int64_t>(i));
+      } else if (end + 1 == size) {
+        // A CR at the end of the read: whether an LF belongs to it is seen next time.
+        pendingCr = true;
+        i = size;
+      } else {
+        i = end + 1 + (data[end + 1] == '\n' ? 1 : 0);
+        endLine(base + static_cast<std::int64_t>(i));
+      }
+    }
+    // Only what was indexed counts for the encoding: reading stops at a line end,
+    // never inside a character.
+    utf8.Feed(std::string_view(data + checkFrom, i - checkFrom));
   }
   // The last line of a file without a line end at its end.
   if (!full && position > lineStart)
@@ -229,26 +286,55 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
   return true;
 }
 
-bool CTextList::ReadRaw(std::int64_t start, std::int64_t end)
+std::size_t CTextList::ReadAt(std::int64_t start, char* buffer, std::size_t length) const
 {
-  // A delimited record's end is known: one read of the whole line. A file that no
-  // longer holds all of it has shrunk since it was indexed.
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = pread(m_Fd, buffer + done, length - done, start + static_cast<std::int64_t>(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
+{
+  // A delimited record's end is known. A file that no longer holds all of it has
+  // shrunk since it was indexed.
   if (end >= 0) {
     const auto length = static_cast<std::size_t>(end - start);
-    m_Raw.resize(length);
-    std::size_t done = 0;
-    while (done < length) {
-      const ssize_t n = pread(m_Fd, m_Raw.data() + done, length - done, start + static_cast<std::int64_t>(done));
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
+    const std::int64_t windowEnd = m_WindowStart + static_cast<std::int64_t>(m_Window.size());
+    // The window serves a scan that reads many records in quick succession. A read
+    // after a pause (a send run reads one record a message) goes to the file again,
+    // and so does every read once the file's size has changed: a list emptied or
+    // cut short while it is in use is never read from memory.
+    const off_t fileSize = lseek(m_Fd, 0, SEEK_END);
+    const auto now = std::chrono::steady_clock::now();
+    const bool fresh = fileSize == m_WindowFileSize && now - m_WindowTime < WINDOW_LIFETIME;
+    if (!fresh || start < m_WindowStart || end > windowEnd) {
+      if (length > WINDOW_SIZE) {
+        raw.resize(length);
+        return ReadAt(start, raw.data(), length) == length;
+      }
+      // Records are mostly read in order, one after the other, or backwards while
+      // the list is scrolled up: the window reaches ahead of the line, or behind it.
+      const bool backwards = start < m_WindowStart && m_WindowStart - start < static_cast<std::int64_t>(WINDOW_SIZE);
+      m_WindowStart = backwards ? std::max<std::int64_t>(end - static_cast<std::int64_t>(WINDOW_SIZE), 0) : start;
+      m_WindowFileSize = fileSize;
+      m_WindowTime = now;
+      m_Window.resize(WINDOW_SIZE);
+      m_Window.resize(ReadAt(m_WindowStart, m_Window.data(), WINDOW_SIZE));
+      if (end > m_WindowStart + static_cast<std::int64_t>(m_Window.size()))
         return false;
-      done += static_cast<std::size_t>(n);
     }
+    raw.assign(m_Window, static_cast<std::size_t>(start - m_WindowStart), length);
     return true;
   }
-  // Otherwise up to the line feed.
-  m_Raw.clear();
+  // Otherwise up to the line's end.
+  raw.clear();
   char buffer[4096];
   std::int64_t at = start;
   for (;;) {
@@ -258,13 +344,13 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end)
     if (n < 0)
       return false;
     if (n == 0)
-      return !m_Raw.empty();
-    const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(n));
-    if (lf != nullptr) {
-      m_Raw.append(buffer, static_cast<const char*>(lf) - buffer + 1);
+      return !raw.empty();
+    std::size_t nextCr = NOT_SEARCHED;
+    const auto size = static_cast<std::size_t>(n);
+    const std::size_t lineEnd = FindLineEnd(buffer, size, 0, &nextCr);
+    raw.append(buffer, lineEnd);
+    if (lineEnd < size)
       return true;
-    }
-    m_Raw.append(buffer, static_cast<std::size_t>(n));
     at += n;
   }
 }
@@ -281,10 +367,9 @@ bool CTextList::ReadLine(int record, std::string& line)
     return false;
   const auto index = static_cast<std::size_t>(record);
   const std::int64_t start = m_RecordOffsets[index];
-  if (!ReadRaw(start, m_bEudora ? -1 : m_RecordOffsets[index + 1]))
+  if (!ReadRaw(start, m_bEudora ? -1 : m_RecordOffsets[index + 1], line))
     return false;
-  TrimLine(m_Raw);
-  line.assign(m_Raw);
+  TrimLine(line);
   Decode(line);
   return true;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // A text mailing list read in place: the file stays open and only the position of
-// every record line is kept, so any record is read again with one positioned read
-// and a list of 200000 records costs its index in memory, not its size.
+// every record line is kept, so any record is read again from the file and a list of
+// 200000 records costs its index in memory, not its size. The lines around the last
+// one read are kept for a moment in a small window (as a C stream keeps its buffer),
+// so that reading the records one after the other takes one read for many of them.
 //
 // Lines end in LF or CR LF and may be of any length. A UTF-8 byte-order mark at the
 // start is not part of the first line; a file that is not valid UTF-8 is read as
@@ -39,7 +43,10 @@ public:
 
 private:
   bool Index(const std::string& path, bool bEudora, std::string& header, std::string& errorText);
-  bool ReadRaw(std::int64_t start, std::int64_t end);
+  // The bytes of a line from start to end (-1: to its line end).
+  bool ReadRaw(std::int64_t start, std::int64_t end, std::string& raw);
+  // Reads up to length bytes at start; returns how many the file held.
+  std::size_t ReadAt(std::int64_t start, char* buffer, std::size_t length) const;
   void Decode(std::string& line) const;
 
   int m_Fd = -1;
@@ -48,5 +55,11 @@ private:
   // Delimited lists: entry i is where record i starts, the last entry where the
   // last record ends. Eudora lists: where each record line starts.
   std::vector<std::int64_t> m_RecordOffsets;
-  std::string m_Raw;
+  static constexpr std::size_t WINDOW_SIZE = 16384;
+  static constexpr std::chrono::milliseconds WINDOW_LIFETIME{20};
+  std::string m_Window;  // the file's bytes from m_WindowStart on
+  std::int64_t m_WindowStart = 0;
+  // The file's size, and when the window was read.
+  off_t m_WindowFileSize = -1;
+  std::chrono::steady_clock::time_point m_WindowTime;
 };

@@ -15,7 +15,10 @@ public:
   virtual void ShowSelectedCount(long count, int recordCount) = 0;
   // The document the frame's commands and the send run work on.
   virtual void SetCurrentDocument(CRavenqulDoc* pDocument) = 0;
-  // The open project's path, kept as the profile value "CurrentProjectFile".
+  // The open project's path, which the frame keeps as the profile value
+  // "Settings"/"CurrentProjectFile" (nothing else writes it). An empty path forgets
+  // it, so that the next start does not open a project whose list cannot be loaded.
+  // Without a frame the value is left alone.
   virtual void SetCurrentProjectFile(const std::string& path) = 0;
   // The folder in which File Open starts (with its trailing '/').
   virtual void SetLastProjectDir(const std::string& folder) = 0;

@@ -20,7 +20,9 @@ public:
   virtual void SavePages(bool bSaveStatus) = 0;
   virtual void ClearModifiedFlags() = 0;
   virtual void RedrawMailingList() = 0;
-  // One send result: added to the sent items and their file, the record's row redrawn.
+  // One send result, which the document has already recorded (status byte, helper
+  // file, sent-items file): the view only shows it in the sent-items list and
+  // redraws the record's row.
   virtual void ShowRecordResult(int record, const std::string& address, int code, const std::string& statusText) = 0;
   virtual void ShowMailingListTab() = 0;
 };

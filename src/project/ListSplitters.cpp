@@ -1,37 +1,59 @@
 #include "project/ListSplitters.h"
 
-#include <utility>
+#include <algorithm>
+
+#include "project/TextScan.h"
 
 namespace {
 
-// Collects the values of one line, keeping at most a given number of them.
+// Collects the values of one line into the caller's strings, keeping at most a given
+// number of them. The strings are reused from one line to the next, so that reading
+// a list record by record does not allocate its values anew each time.
 class CValueCollector
 {
 public:
   CValueCollector(std::vector<std::string>& values, std::size_t maxValues) : m_Values(values), m_Max(maxValues)
   {
-    m_Values.clear();
+    Begin();
   }
 
-  void Add(char c) { m_Token += c; }
-  void Add(std::string_view text) { m_Token.append(text); }
-  bool Empty() const { return m_Token.empty(); }
+  void Add(char c) { m_pToken->push_back(c); }
+  void Add(std::string_view text) { m_pToken->append(text); }
+  bool Empty() const { return m_pToken->empty(); }
 
   void Emit()
   {
-    if (m_Count < m_Max)
-      m_Values.push_back(std::move(m_Token));
     ++m_Count;
-    m_Token.clear();
+    Begin();
+  }
+
+  // The number of values the line holds; the caller's table keeps the first ones.
+  std::size_t Finish()
+  {
+    m_Values.resize(std::min(m_Count, m_Max));
+    return m_Count;
   }
 
   std::size_t Count() const { return m_Count; }
 
 private:
+  void Begin()
+  {
+    if (m_Count < m_Max) {
+      if (m_Values.size() <= m_Count)
+        m_Values.emplace_back();
+      m_pToken = &m_Values[m_Count];
+    } else {
+      m_pToken = &m_Beyond;
+    }
+    m_pToken->clear();
+  }
+
   std::vector<std::string>& m_Values;
   std::size_t m_Max;
   std::size_t m_Count = 0;
-  std::string m_Token;
+  std::string* m_pToken = nullptr;
+  std::string m_Beyond;  // values past the table, counted and not kept
 };
 
 }  // namespace
@@ -40,40 +62,51 @@ std::size_t SplitQuoted(std::string_view line, char delimiter, std::vector<std::
                         std::size_t maxValues)
 {
   CValueCollector collector(values, maxValues);
-  bool inQuotes = false;
   bool fieldOpen = true;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (!inQuotes) {
-      if (c == '"') {
-        // A quote in the middle of a field starts a quoted part of it; an unclosed
-        // one still ends in a value rather than losing its text.
-        inQuotes = true;
-        fieldOpen = true;
-      } else if (c == delimiter) {
-        collector.Emit();
-        fieldOpen = true;
-      } else {
-        collector.Add(c);
-        fieldOpen = true;
+  const std::size_t size = line.size();
+  std::size_t nextQuote = NOT_SEARCHED;
+  std::size_t i = 0;
+  while (i < size) {
+    // Outside quotes: plain text up to the next delimiter or quote.
+    const std::size_t stop = FindEither(line.data(), size, i, delimiter, '"', &nextQuote);
+    if (stop > i) {
+      collector.Add(line.substr(i, stop - i));
+      fieldOpen = true;
+    }
+    if (stop == size)
+      break;
+    if (line[stop] == delimiter) {
+      collector.Emit();
+      fieldOpen = true;
+      i = stop + 1;
+      continue;
+    }
+    // A quote in the middle of a field starts a quoted part of it; an unclosed one
+    // still ends in a value rather than losing its text.
+    fieldOpen = true;
+    i = stop + 1;
+    for (;;) {
+      const std::size_t quote = line.find('"', i);
+      if (quote == std::string_view::npos) {
+        collector.Add(line.substr(i));
+        i = size;
+        break;
       }
-    } else if (c == '"') {
-      if (i + 1 < line.size() && line[i + 1] == '"') {
+      collector.Add(line.substr(i, quote - i));
+      if (quote + 1 < size && line[quote + 1] == '"') {
         collector.Add('"');
-        ++i;
+        i = quote + 2;
         continue;
       }
       collector.Emit();
       fieldOpen = false;
-      inQuotes = false;
-      ++i;  // the character after the closing quote, normally the delimiter
-    } else {
-      collector.Add(c);
+      i = quote + 2;  // past the character after the closing quote, normally the delimiter
+      break;
     }
   }
   if (fieldOpen)
     collector.Emit();
-  return collector.Count();
+  return collector.Finish();
 }
 
 std::size_t SplitTab(std::string_view line, std::vector<std::string>& values, std::size_t maxValues)
@@ -102,7 +135,7 @@ std::size_t SplitTab(std::string_view line, std::vector<std::string>& values, st
       break;
     start = tab + 1;
   }
-  return collector.Count();
+  return collector.Finish();
 }
 
 std::size_t SplitEudora(std::string_view line, std::vector<std::string>& values, std::size_t maxValues)
@@ -132,5 +165,5 @@ std::size_t SplitEudora(std::string_view line, std::vector<std::string>& values,
   }
   if (!collector.Empty())
     collector.Emit();
-  return collector.Count();
+  return collector.Finish();
 }

@@ -7,3 +7,8 @@
 constexpr int MAX_RECORDS = 200000;
 constexpr int MAX_FIELDS = 300;
 constexpr std::size_t MAX_BODY_BYTES = 399999;
+// The longest first line of a delimited list that is read for its field names:
+// MAX_FIELDS names as long as a merge field's name can be (15999 bytes), with
+// their quotes and delimiters. A longer line cannot be a list's field names, and is
+// refused before it is held in memory.
+constexpr std::size_t MAX_HEADER_BYTES = static_cast<std::size_t>(MAX_FIELDS) * 16002;

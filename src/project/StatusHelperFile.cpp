@@ -2,58 +2,63 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string_view>
 #include <unistd.h>
 
 #include "platform/FileIo.h"
+#include "project/RegularFile.h"
 
-bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8_t>& statusBytes)
+bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8_t>& statusBytes,
+                           std::string& reason)
 {
-  if (path.empty())
+  if (path.empty()) {
+    reason = "the project has no file yet";
     return false;
+  }
   const std::string_view data(reinterpret_cast<const char*>(statusBytes.data()), statusBytes.size());
-  return WriteFileAtomically(path, data, 0600);
+  errno = 0;
+  if (WriteFileAtomically(path, data, 0600))
+    return true;
+  reason = std::strerror(errno != 0 ? errno : EIO);
+  return false;
 }
 
-bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t value)
+bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t value, std::string& reason)
 {
-  if (path.empty() || index < 0)
+  if (path.empty()) {
+    reason = "the project has no file yet";
     return false;
+  }
+  if (index < 0) {
+    reason = "no such record";
+    return false;
+  }
   // Only an existing file is rewritten; the whole table is written at save and
   // before a send run.
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path, O_WRONLY, reason);
   if (fd < 0)
     return false;
   ssize_t n = 0;
   do {
     n = pwrite(fd, &value, 1, index);
   } while (n < 0 && errno == EINTR);
+  const int writeError = n < 0 ? errno : ENOSPC;
   const bool closed = close(fd) == 0;
-  return n == 1 && closed;
+  if (n == 1 && closed)
+    return true;
+  reason = std::strerror(n == 1 ? errno : writeError);
+  return false;
 }
 
 bool ReadStatusHelperFile(const std::string& path, std::vector<std::uint8_t>& statusBytes)
 {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0)
+  std::string bytes;
+  bool bWhole = false;
+  std::string reason;
+  if (!ReadRegularFilePrefix(path, statusBytes.size(), bytes, bWhole, reason))
     return false;
-  std::vector<std::uint8_t> bytes(statusBytes.size());
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      ok = false;
-    if (n <= 0)
-      break;
-    done += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  if (!ok)
-    return false;
-  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(done), statusBytes.begin());
+  std::copy(bytes.begin(), bytes.end(), statusBytes.begin());
   return true;
 }

@@ -5,16 +5,19 @@
 #include <vector>
 
 // The status helper file keeps a project's record status bytes between sessions:
-// always MAX_RECORDS bytes, byte i for record slot i, no header.
+// always MAX_RECORDS bytes, byte i for record slot i, no header. A write that fails
+// gives the reason in the system's words.
 
 // Writes the whole table through a new file renamed over the old one.
-bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8_t>& statusBytes);
+bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8_t>& statusBytes,
+                           std::string& reason);
 
-// Rewrites one byte of an existing file in place. The byte is handed to the system
-// before the call returns, so a crash of the program right after it cannot lose it.
-bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t value);
+// Rewrites one byte of an existing regular file in place. The byte is handed to the
+// system before the call returns, so a crash of the program right after it cannot
+// lose it.
+bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t value, std::string& reason);
 
 // Reads the file's bytes over the first entries of the table (at most its size);
 // entries beyond a short file keep their values. False, with the table untouched,
-// when the file cannot be read.
+// when the file cannot be read or is no regular file.
 bool ReadStatusHelperFile(const std::string& path, std::vector<std::uint8_t>& statusBytes);

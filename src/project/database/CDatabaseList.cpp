@@ -8,7 +8,8 @@
 
 bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName)
 {
-  Close();
+  // The list in use stays until the new one is loaded: a load that fails changes
+  // nothing of the document.
   CDaoListSource source{document.m_DBFileType, databaseName, document.m_DBTable, document.m_DBQuery,
                         document.m_DAOConnectString};
   // The project file keeps no password in its connect string; the session gets the
@@ -17,11 +18,17 @@ bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName
     source.m_DAOConnectString = WithOdbcPassword(source.m_DAOConnectString, document.m_ODBCPassword);
   std::vector<std::string> names;
   int recordCount = 0;
-  m_pList = OpenDaoList(source, names, recordCount, document.GetMessageBox());
+  bool fieldNamesFailed = false;
+  std::unique_ptr<CDaoList> pList =
+      OpenDaoList(source, names, recordCount, document.GetMessageBox(), &fieldNamesFailed);
+  if (pList == nullptr) {
+    if (fieldNamesFailed)
+      document.ForgetCurrentProjectFile();
+    return false;
+  }
+  m_pList = std::move(pList);
   document.m_FieldCount = static_cast<int>(std::min<std::size_t>(names.size(), MAX_FIELDS));
   std::copy_n(names.begin(), document.m_FieldCount, document.m_FieldNames.begin());
-  if (m_pList == nullptr)
-    return false;
   document.m_RecordCount = recordCount;
   return true;
 }

@@ -3,6 +3,7 @@
 #include "project/database/CDaoException.h"
 #include "project/database/CDbfRecordset.h"
 #include "project/database/CompanionFile.h"
+#include "project/database/DatabaseFile.h"
 
 CDbfDatabase::CDbfDatabase(std::string folder, std::string connect)
   : CFolderDatabase(std::move(folder), std::move(connect), {".dbf"})
@@ -11,9 +12,7 @@ CDbfDatabase::CDbfDatabase(std::string folder, std::string connect)
 
 CDbfTable CDbfDatabase::OpenTableFile(const std::string& path)
 {
-  FilePtr dbf(std::fopen(path.c_str(), "rb"));
-  if (!dbf)
-    throw CDaoException("The table file \"" + path + "\" cannot be opened.");
+  FilePtr dbf = OpenRegularStream("The table file", path);
   unsigned char version = 0;
   if (std::fread(&version, 1, 1, dbf.get()) != 1)
     throw CDaoException("The file is not a dBASE or FoxPro table.");
@@ -22,7 +21,7 @@ CDbfTable CDbfDatabase::OpenTableFile(const std::string& path)
   std::string memoPath = CompanionFile(path, first);
   if (memoPath.empty())
     memoPath = CompanionFile(path, second);
-  FilePtr memo(memoPath.empty() ? nullptr : std::fopen(memoPath.c_str(), "rb"));
+  FilePtr memo = memoPath.empty() ? nullptr : OpenRegularStream("The memo file", memoPath);
   return CDbfTable(std::move(dbf), std::move(memo));
 }
 

@@ -30,7 +30,9 @@ void CDbfRecordset::IndexRecords()
       positions.push_back(static_cast<std::uint32_t>(i));
   }
   m_Count = static_cast<long>(positions.size());
-  if (m_Count != std::min<long>(physical, MAX_RECORDS))
+  // Without a deleted record among them, record i is physical record i and the
+  // table of positions is not needed.
+  if (m_Count > 0 && positions.back() + 1 != static_cast<std::uint32_t>(m_Count))
     m_Positions = std::move(positions);
   m_bIndexed = true;
   m_bHasCurrent = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "project/database/CDaoException.h"
+#include "project/database/TableFileBytes.h"
 
 namespace {
 
@@ -14,17 +15,10 @@ constexpr char HEADER_END = 0x0D;
 constexpr unsigned char FLAG_SYSTEM = 0x01;
 constexpr unsigned char FLAG_NULLABLE = 0x02;
 constexpr unsigned char FLAG_BINARY = 0x04;
-// A memo longer than this is cut; no list value needs more.
-constexpr std::uint32_t MAX_MEMO_LENGTH = 1u << 20;
 constexpr std::int64_t JULIAN_DAY_OF_1970 = 2440588;
 constexpr int CP_DOS_US = 437;
 
 std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Le32(const unsigned char* p)
-{
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 std::uint32_t Be32(const unsigned char* p)
 {
   return static_cast<std::uint32_t>(p[3]) | static_cast<std::uint32_t>(p[2]) << 8 |
@@ -41,12 +35,6 @@ std::uint64_t FileSize(std::FILE* file)
     return 0;
   const long size = std::ftell(file);
   return size < 0 ? 0 : static_cast<std::uint64_t>(size);
-}
-
-bool ReadAt(std::FILE* file, std::uint64_t offset, void* buffer, std::size_t length)
-{
-  return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-         std::fread(buffer, 1, length, file) == length;
 }
 
 // The code page a table's language-driver byte names; a table without one was

@@ -7,6 +7,7 @@
 #include "project/database/CDaoException.h"
 #include "project/database/CLotusSheet.h"
 #include "project/database/CLotusRecordset.h"
+#include "project/database/DatabaseFile.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ CLotusDatabase::CLotusDatabase(std::string folder, std::string connect)
 
 std::unique_ptr<IDaoRecordset> CLotusDatabase::OpenTable(const std::string& path)
 {
+  RequireRegularFile("The worksheet", path);
   librevenge::RVNGFileStream input(path.c_str());
   libwps::WPSKind kind = libwps::WPS_TEXT;
   libwps::WPSCreator creator = libwps::WPS_LOTUS;

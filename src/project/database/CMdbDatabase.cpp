@@ -1,9 +1,9 @@
 #include "project/database/CMdbDatabase.h"
 
-#include "platform/FileIo.h"
 #include "project/database/AccessQueries.h"
 #include "project/database/CDaoException.h"
 #include "project/database/CMdbRecordset.h"
+#include "project/database/DatabaseFile.h"
 #include "project/database/FindByName.h"
 #include "project/database/MdbCatalog.h"
 #include "project/database/MdbSqlDialect.h"
@@ -17,8 +17,7 @@ constexpr long SYSTEM_OBJECT = 0x80000002L;
 
 CMdbDatabase::CMdbDatabase(const std::string& path)
 {
-  if (!IsReadableFile(path))
-    throw CDaoException("The Access database \"" + path + "\" cannot be found.");
+  RequireRegularFile("The Access database", path);
   MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
   if (mdb == nullptr)
     throw CDaoException("The file \"" + path + "\" is not an Access database or is damaged.");

@@ -3,6 +3,7 @@
 #include "project/database/CDaoException.h"
 #include "project/database/CParadoxRecordset.h"
 #include "project/database/CompanionFile.h"
+#include "project/database/DatabaseFile.h"
 
 CParadoxDatabase::CParadoxDatabase(std::string folder, std::string connect)
   : CFolderDatabase(std::move(folder), std::move(connect), {".db"})
@@ -11,10 +12,8 @@ CParadoxDatabase::CParadoxDatabase(std::string folder, std::string connect)
 
 std::unique_ptr<IDaoRecordset> CParadoxDatabase::OpenTable(const std::string& path)
 {
-  FilePtr table(std::fopen(path.c_str(), "rb"));
-  if (!table)
-    throw CDaoException("The table file \"" + path + "\" cannot be opened.");
+  FilePtr table = OpenRegularStream("The table file", path);
   const std::string blobPath = CompanionFile(path, ".mb");
-  FilePtr blobs(blobPath.empty() ? nullptr : std::fopen(blobPath.c_str(), "rb"));
+  FilePtr blobs = blobPath.empty() ? nullptr : OpenRegularStream("The memo file", blobPath);
   return std::make_unique<CParadoxRecordset>(std::make_unique<CParadoxTable>(std::move(table), std::move(blobs)));
 }

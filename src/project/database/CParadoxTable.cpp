@@ -7,28 +7,17 @@
 #include <vector>
 
 #include "project/database/CDaoException.h"
+#include "project/database/TableFileBytes.h"
 
 namespace {
 
 constexpr int CP_DOS_US = 437;
 constexpr std::int64_t DAY_ONE_UNIX_DAYS = -719162;  // day 1 is 0001-01-01
 constexpr std::size_t BLOB_INFO_SIZE = 10;            // offset, size and modification number
-constexpr std::uint32_t MAX_MEMO_LENGTH = 1u << 20;   // no list value needs more
 constexpr unsigned char SINGLE_BLOB_BLOCK = 2;
 constexpr unsigned char SUBALLOCATED_BLOCK = 3;
 constexpr long MIN_HEADER_SIZE = 0x58;
 constexpr long MAX_PARADOX_FIELDS = 255;
-
-std::uint32_t Le32(const unsigned char* p)
-{
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-bool ReadAt(std::FILE* file, long offset, void* buffer, std::size_t length)
-{
-  return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(buffer, 1, length, file) == length;
-}
 
 // Paradox stores numbers big-endian with the sign bit inverted, so that their bytes
 // sort as the numbers do; all bytes zero is a null. Negative numbers have every

@@ -5,6 +5,7 @@
 
 #include "project/database/CDaoException.h"
 #include "project/database/CXlsRecordset.h"
+#include "project/database/DatabaseFile.h"
 #include "project/database/FindByName.h"
 #include "project/database/TableStatement.h"
 
@@ -45,6 +46,7 @@ CDaoException OpenFailure(const std::string& path, int code)
 
 CXlsDatabase::CXlsDatabase(const std::string& path, std::string connect) : m_Connect(std::move(connect))
 {
+  RequireRegularFile("The workbook", path);
   const void* handle = nullptr;
   const int rc = freexl_open(path.c_str(), &handle);
   m_Workbook = std::shared_ptr<const void>(handle, [](const void* h) {
@@ -64,6 +66,7 @@ CXlsDatabase::CXlsDatabase(const std::string& path, std::string connect) : m_Con
       throw OpenFailure(path, FREEXL_UNKNOWN);
     m_Sheets.emplace_back(name);
   }
+  m_BoolErrCells = std::make_shared<const CXlsBoolErrCells>(CXlsBoolErrCells::Read(path));
 }
 
 std::vector<CDaoObjectInfo> CXlsDatabase::GetTableDefs()
@@ -90,7 +93,8 @@ std::unique_ptr<IDaoRecordset> CXlsDatabase::OpenRecordset(const std::string& st
         freexl_worksheet_dimensions(m_Workbook.get(), &rows, &columns) != FREEXL_OK)
       throw CDaoException("The worksheet \"" + sheetName + "\" cannot be read.");
     UsedExtent(m_Workbook.get(), rows, columns);
-    return std::make_unique<CXlsRecordset>(m_Workbook, i, static_cast<long>(rows), static_cast<int>(columns));
+    return std::make_unique<CXlsRecordset>(m_Workbook, m_BoolErrCells, i, static_cast<long>(rows),
+                                           static_cast<int>(columns));
   }
   throw CDaoException("The worksheet \"" + sheetName + "\" cannot be found in the workbook.");
 }

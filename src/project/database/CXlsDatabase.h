@@ -4,6 +4,7 @@
 #include <string>
 
 #include "project/database/IDaoDatabase.h"
+#include "project/database/XlsBoolErrCells.h"
 
 // An Excel workbook (.xls, Excel 5.0 to 2003) through libfreexl: each worksheet is a
 // table named by the sheet's name followed by "$".
@@ -20,6 +21,7 @@ public:
 
 private:
   std::shared_ptr<const void> m_Workbook;  // the library's handle
+  std::shared_ptr<const CXlsBoolErrCells> m_BoolErrCells;
   std::vector<std::string> m_Sheets;
   std::string m_Connect;
 };

@@ -25,8 +25,11 @@ CFieldValue DateCell(const char* text, bool hasDate, bool hasTime)
 
 }  // namespace
 
-CXlsRecordset::CXlsRecordset(std::shared_ptr<const void> workbook, unsigned short sheet, long rows, int columns)
-  : CSheetRecordset(rows, columns), m_Workbook(std::move(workbook)), m_Sheet(sheet)
+CXlsRecordset::CXlsRecordset(std::shared_ptr<const void> workbook,
+                             std::shared_ptr<const CXlsBoolErrCells> boolErrCells, unsigned short sheet, long rows,
+                             int columns)
+  : CSheetRecordset(rows, columns), m_Workbook(std::move(workbook)), m_BoolErrCells(std::move(boolErrCells)),
+    m_Sheet(sheet)
 {
 }
 
@@ -40,6 +43,13 @@ CFieldValue CXlsRecordset::Cell(long row, int column)
     throw CDaoException("A cell of the worksheet cannot be read.");
   switch (cell.type) {
   case FREEXL_CELL_INT:
+    // The library gives Boolean and error cells as whole numbers too.
+    if (const CXlsBoolErrCells::EKind* kind =
+            m_BoolErrCells->Find(m_Sheet, static_cast<unsigned>(row), static_cast<unsigned>(column))) {
+      if (*kind == CXlsBoolErrCells::ERROR_VALUE)
+        return {};
+      return CFieldValue::Boolean(*kind == CXlsBoolErrCells::TRUE_VALUE);
+    }
     return CFieldValue::Integer(cell.value.int_value);
   case FREEXL_CELL_DOUBLE:
     return CFieldValue::Double(cell.value.double_value);

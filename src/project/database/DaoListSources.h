@@ -18,11 +18,11 @@
 // The load when a project opens or its database changes: opens the database
 // read-only on the source's statement, names the fields and counts the records (at
 // most MAX_RECORDS). The list that is returned serves every later record read;
-// nullptr after a failure. A failure to name the fields also empties the profile's
-// "Settings"/"CurrentProjectFile", so that the next start does not open the project
-// again.
+// nullptr after a failure. A failure to name the fields (the database opened, but the
+// table or query is gone or broken) sets *pFieldNamesFailed, so that the document
+// can have the project forgotten as the one to open at the next start.
 std::unique_ptr<CDaoList> OpenDaoList(const CDaoListSource& source, std::vector<std::string>& fieldNames,
-                                      int& recordCount, IMessageBox& messageBox);
+                                      int& recordCount, IMessageBox& messageBox, bool* pFieldNamesFailed = nullptr);
 
 // The new-project step for a database: lists its tables and saved queries, takes the
 // only one or lets the user choose (unless source.m_DBTable already holds an earlier

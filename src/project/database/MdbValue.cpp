@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "project/database/AccessDate.h"
+
 namespace {
 
 template <typename T>
@@ -78,7 +80,7 @@ CFieldValue DecodeMdbValue(MdbHandle* mdb, const MdbColumn& column)
   case MDB_DOUBLE:
     return length >= 8 ? CFieldValue::Double(Raw<double>(mdb, start)) : CFieldValue();
   case MDB_DATETIME:
-    return length >= 8 ? CFieldValue::Date(CDateTime::FromOleDate(Raw<double>(mdb, start))) : CFieldValue();
+    return length >= 8 ? CFieldValue::Date(AccessDateTime(Raw<double>(mdb, start))) : CFieldValue();
   case MDB_NUMERIC:
     return length >= 17 ? NumericValue(mdb, start, column.col_scale) : CFieldValue();
   case MDB_TEXT:

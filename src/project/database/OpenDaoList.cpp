@@ -3,12 +3,13 @@
 #include "project/database/DaoListSources.h"
 #include "project/database/DaoSteps.h"
 #include "project/database/ReportDaoException.h"
-#include "settings/ProfileStore.h"
 
 std::unique_ptr<CDaoList> OpenDaoList(const CDaoListSource& source, std::vector<std::string>& fieldNames,
-                                      int& recordCount, IMessageBox& messageBox)
+                                      int& recordCount, IMessageBox& messageBox, bool* pFieldNamesFailed)
 {
   fieldNames.clear();
+  if (pFieldNamesFailed != nullptr)
+    *pFieldNamesFailed = false;
   std::unique_ptr<IDaoDatabase> database =
       OpenReported(source.m_DBFileType, source.m_DBFile, source.m_DAOConnectString, nullptr, messageBox);
   if (!database)
@@ -21,8 +22,8 @@ std::unique_ptr<CDaoList> OpenDaoList(const CDaoListSource& source, std::vector<
     ReadFieldNames(*recordset, fieldNames);
   } catch (const CDaoException& e) {
     ReportDaoException(e, messageBox);
-    // The project cannot be loaded; the next start should not open it again.
-    PutRegistryString("Settings", "CurrentProjectFile", "");
+    if (pFieldNamesFailed != nullptr)
+      *pFieldNamesFailed = true;
     return nullptr;
   }
 

@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <unordered_set>
 
-#include "platform/FileIo.h"
 #include "project/database/CDaoException.h"
+#include "project/database/DatabaseFile.h"
 #include "project/database/VariantToText.h"
 
 namespace {
@@ -192,8 +192,7 @@ std::vector<CContactFolder> Deserialise(const std::string& data)
 
 std::vector<CContactFolder> ReadPstContactFolders(const std::string& path)
 {
-  if (!IsReadableFile(path))
-    throw CDaoException("The Outlook data file \"" + path + "\" cannot be found.");
+  RequireRegularFile("The Outlook data file", path);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0)
     throw CDaoException("The Outlook data file cannot be read: no pipe.");

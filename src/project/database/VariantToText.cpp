@@ -3,19 +3,58 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
 // The shortest digits that read back as the same number, never in exponent form.
-template <typename T>
-std::string PlainNumber(T value)
+std::string PlainNumber(float value)
 {
-  char buffer[400];
+  char buffer[80];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   if (result.ec != std::errc())
     return {};
   std::string text(buffer, result.ptr);
   return text == "-0" ? "0" : text;
+}
+
+// A double to at most 15 significant digits, the precision a double holds for
+// sure, never in exponent form: 0.1 + 0.2 is "0.3", as a database shows it, not the
+// binary value's "0.30000000000000004".
+std::string PlainNumber(double value)
+{
+  constexpr int DIGITS = 15;
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, DIGITS - 1);
+  if (result.ec != std::errc())
+    return {};
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const auto e = text.find('e');
+  if (e == std::string_view::npos)
+    return std::string(text);  // "inf", "nan"
+  const bool negative = text.front() == '-';
+  // "d.dddde+XX": the digits without the point, and the power of ten of the first.
+  std::string digits;
+  for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+    if (c != '.')
+      digits += c;
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  if (digits == "0")
+    return "0";
+  std::string plain;
+  if (exponent < 0) {
+    plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else {
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole)
+      plain = digits + std::string(whole - digits.size(), '0');
+    else
+      plain = digits.substr(0, whole) + "." + digits.substr(whole);
+  }
+  return negative ? "-" + plain : plain;
 }
 
 // Currency keeps at least two decimals and drops the ten-thousandths that are zero.

@@ -137,7 +137,7 @@ TEST_F(DatabaseAccess, ADamagedOrMissingDatabaseIsReported)
   EXPECT_EQ(m_Box.m_Texts[1], "The table \"Customers\" cannot be read.");
   EXPECT_NE(m_Box.m_Texts[2].find("is damaged"), std::string::npos);
   EXPECT_NE(m_Box.m_Texts[3].find("is not an Access database or is damaged"), std::string::npos);
-  EXPECT_NE(m_Box.m_Texts[4].find("cannot be found"), std::string::npos);
+  EXPECT_NE(m_Box.m_Texts[4].find("cannot be opened (No such file or directory)"), std::string::npos);
 }
 
 }  // namespace

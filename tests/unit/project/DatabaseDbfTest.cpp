@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "DatabaseTestSupport.h"
@@ -155,6 +156,56 @@ f.close()
   auto fox = Load(DbfTable(folder, "fox", LSK_FOXPRO));
   ASSERT_TRUE(fox);
   EXPECT_EQ(RecordValues(*fox, 0), (std::vector<std::string>{"Ann", "2020-02-29 13:45:10", "2.5", "-7", "12.34"}));
+}
+
+// A dBASE III table of one ten-character field NAME holding "R<number>", with the
+// given physical records marked deleted.
+std::string LargeTable(int records, const std::vector<int>& deleted)
+{
+  std::string bytes(32, '\0');
+  bytes[0] = 0x03;
+  for (int i = 0; i < 4; ++i)
+    bytes[4 + i] = static_cast<char>(records >> (8 * i) & 0xFF);
+  bytes[8] = 65;  // header length
+  bytes[10] = 11;  // record length: the deletion mark and the field
+  std::string field(32, '\0');
+  field.replace(0, 4, "NAME");
+  field[11] = 'C';
+  field[16] = 10;
+  bytes += field + "\x0D";
+  for (int i = 0; i < records; ++i) {
+    std::string name = "R" + std::to_string(i);
+    name.resize(10, ' ');
+    bytes += (std::find(deleted.begin(), deleted.end(), i) != deleted.end() ? "*" : " ") + name;
+  }
+  return bytes + "\x1A";
+}
+
+TEST_F(DatabaseDbf, DeletedRecordsAreNeverServedWhateverTheSize)
+{
+  const std::string folder = m_Home.Path("large");
+  std::filesystem::create_directories(folder);
+  const struct
+  {
+    const char* m_Name;
+    int m_Records;
+    std::vector<int> m_Deleted;
+    int m_Count;
+    std::vector<std::pair<int, std::string>> m_Expected;  // record, its name
+  } cases[] = {
+      {"first of 200001 deleted", 200001, {0}, 200000, {{0, "R1"}, {199999, "R200000"}}},
+      {"one in the middle of 200001", 200001, {150000}, 200000, {{149999, "R149999"}, {150000, "R150001"}}},
+      {"beyond the last record that fits", 200002, {200001}, 200000, {{199999, "R199999"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    WriteTestFile(folder + "/big.dbf", LargeTable(c.m_Records, c.m_Deleted));
+    auto list = Load(DbfTable(folder, "big"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(m_Count, c.m_Count);
+    for (const auto& [record, name] : c.m_Expected)
+      EXPECT_EQ(RecordValues(*list, record), (std::vector<std::string>{name})) << record;
+  }
 }
 
 TEST_F(DatabaseDbf, ADamagedTableIsReportedNeverACrash)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DatabaseTestSupport.h"
+#include "ProjectFakes.h"
 #include "project/database/CHeadlessOdbcSourceChooser.h"
 #include "project/database/CHeadlessTableChooser.h"
 #include "project/database/DaoListSources.h"
@@ -111,20 +114,35 @@ TEST_F(DatabaseFlow, AFolderWithoutTablesIsReportedWhenItsFieldsAreRead)
 TEST_F(DatabaseFlow, AFailedFieldReadOfTheLoadForgetsTheCurrentProject)
 {
   WriteTables({"people"});
+  CRavenqulDoc document(m_Box);
+  CRecordingFrame frame;
+  document.SetFrame(&frame);
+  document.m_DBFileType = LSK_DBASE;
+  document.m_DAOConnectString = "dBASE 5.0;";
+  document.m_DBTable = "people";
+
+  // The database itself cannot be opened: the project is kept for the next start.
+  document.m_DBFile = m_Home.Path("moved");
+  document.m_DBQuery = "Select * From [people]";
+  EXPECT_FALSE(document.LoadMailingList());
+  EXPECT_TRUE(frame.m_ProjectFiles.empty());
+
+  // The database opens but its table is gone: the frame forgets the project.
+  document.m_DBFile = m_Folder;
+  document.m_DBQuery = "Select * From [renamed]";
+  EXPECT_FALSE(document.LoadMailingList());
+  EXPECT_EQ(frame.m_ProjectFiles, (std::vector<std::string>{""}));
+  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
+
+  // The load itself tells its caller, and writes no profile value.
   RememberCurrentProject();
-  CDaoListSource source = Source("people");
+  CDaoListSource source = Source("renamed");
   std::vector<std::string> names;
   int count = 0;
-
-  source.m_DBFile = m_Home.Path("moved");
-  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
+  bool fieldNamesFailed = false;
+  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box, &fieldNamesFailed));
+  EXPECT_TRUE(fieldNamesFailed);
   EXPECT_EQ(CurrentProject(), "/home/user/list.prj");
-
-  source.m_DBFile = m_Folder;
-  source.m_DBQuery = "Select * From [renamed]";
-  EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
-  EXPECT_EQ(CurrentProject(), "");
-  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
 }
 
 TEST_F(DatabaseFlow, AnEmptyTableCannotBeLoaded)
@@ -153,6 +171,61 @@ TEST_F(DatabaseFlow, TheWindowsAddressBookIsReportedAsNotAvailable)
   ASSERT_EQ(m_Box.m_Texts.size(), 1u);
   EXPECT_NE(m_Box.m_Texts[0].find("not available on this system"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(exportPath));
+}
+
+// A pipe would make an open wait for a writer, a device would be read as if it
+// were the file: neither reaches a reader, whether the file is the database or a
+// table's memo file.
+TEST_F(DatabaseFlow, OnlyRegularFilesReachTheReaders)
+{
+  const std::string pipe = m_Home.Path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string zero = m_Home.Path("zero");
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+
+  // A dBASE table whose memo file is a pipe, a Paradox table whose memo file is one.
+  ASSERT_TRUE(RunPython(R"py(
+import sys, dbf
+t = dbf.Table(sys.argv[1] + "/people.dbf", "NAME C(20); NOTE M", dbf_type="db3")
+t.open(dbf.READ_WRITE)
+t.append(("Ann", "A note"))
+t.close()
+)py",
+                        {m_Folder}));
+  std::filesystem::remove(m_Folder + "/people.dbt");
+  ASSERT_EQ(mkfifo((m_Folder + "/people.dbt").c_str(), 0600), 0);
+  std::filesystem::copy_file(RQ_TEST_FIXTURES "/lists/paradox/gnumeric-contacts.db", m_Folder + "/contacts.db");
+  ASSERT_EQ(mkfifo((m_Folder + "/contacts.mb").c_str(), 0600), 0);
+
+  const struct
+  {
+    int m_Kind;
+    std::string m_Database;
+    std::string m_Table;
+    std::string m_Reason;
+  } cases[] = {
+      {LSK_EXCEL, pipe, "Sheet1$", "Not a regular file"},
+      {LSK_EXCEL, zero, "Sheet1$", "Not a regular file"},
+      {LSK_EXCEL, m_Home.Root(), "Sheet1$", "Is a directory"},
+      {LSK_EXCEL, m_Home.Path("none.xls"), "Sheet1$", "No such file or directory"},
+      {LSK_ACCESS, pipe, "Contacts", "Not a regular file"},
+      {LSK_ACCESS, zero, "Contacts", "Not a regular file"},
+      {LSK_OUTLOOK, pipe, "Contacts", "Not a regular file"},
+      {LSK_DBASE, m_Folder, "people", "Not a regular file"},
+      {LSK_PARADOX, m_Folder, "contacts", "Not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Database + " " + c.m_Table);
+    m_Box.m_Texts.clear();
+    CDaoListSource source = Source(c.m_Table);
+    source.m_DBFileType = c.m_Kind;
+    source.m_DBFile = c.m_Database;
+    std::vector<std::string> names;
+    int count = 0;
+    EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
+    ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+    EXPECT_NE(m_Box.m_Texts[0].find("(" + c.m_Reason + ")"), std::string::npos) << m_Box.m_Texts[0];
+  }
 }
 
 TEST(DatabaseReport, ShowsTheDescriptionOrTheStatusCode)

@@ -146,6 +146,9 @@ TEST_F(DatabaseOdbc, SourcesThatCannotBeOpenedAreReported)
   ASSERT_EQ(m_Box.m_Texts.size(), 4u);
   EXPECT_EQ(m_Box.m_Texts[0], "No ODBC data source was chosen.");
   EXPECT_NE(m_Box.m_Texts[1].find("Data source name not found"), std::string::npos) << m_Box.m_Texts[1];
+  // The driver opens a damaged file without a word; its tables are then not there.
+  EXPECT_EQ(m_Box.m_Texts[2], "The table \"Contacts\" cannot be found in the data source.");
+  EXPECT_EQ(m_Box.m_Texts[3], "The table \"Contacts\" cannot be found in the data source.");
 }
 
 TEST(DatabaseOdbcConnectString, KeepsBracedValuesAndDropsPasswords)

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "project/database/AccessDate.h"
 #include "project/database/VariantToText.h"
 
 namespace {
@@ -49,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         CTextCase{"byte", CFieldValue::Integer(10), "10"},
         CTextCase{"64-bit", CFieldValue::Integer(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
         CTextCase{"double with decimals", CFieldValue::Double(3.75), "3.75"},
+        CTextCase{"sum that is not exact", CFieldValue::Double(0.1 + 0.2), "0.3"},
+        CTextCase{"at most 15 digits", CFieldValue::Double(0.2000099999999918), "0.200009999999992"},
+        CTextCase{"a third", CFieldValue::Double(-1.0 / 3), "-0.333333333333333"},
+        CTextCase{"large, rounded to 15 digits", CFieldValue::Double(123456789012345678.0), "123456789012346000"},
+        CTextCase{"tiny", CFieldValue::Double(1.5e-20), "0.000000000000000000015"},
+        CTextCase{"rounding carries", CFieldValue::Double(9.9999999999999999e5), "1000000"},
         CTextCase{"double, no exponent", CFieldValue::Double(1e20), "100000000000000000000"},
         CTextCase{"small double", CFieldValue::Double(0.000125), "0.000125"},
         CTextCase{"negative zero", CFieldValue::Double(-0.0), "0"},
@@ -83,6 +90,22 @@ TEST(DatabaseOleDate, CountsDaysFrom1899AndTheTimeForwardFromMidnight)
   // A time a hair before midnight is midnight of the next day, not 23:59:60.
   EXPECT_EQ(CDateTime::FromOleDate(1.9999999999), Date(1900, 1, 1));
   EXPECT_EQ(CDateTime::FromOleDate(2958465), Date(9999, 12, 31));
+}
+
+// An Access date/time value as the database holds it: an OLE date, whose day zero
+// (1899-12-30) stands for "no date", as in a time-of-day field.
+TEST(DatabaseAccessDate, AValueWithoutADayIsTheTimeAlone)
+{
+  const struct
+  {
+    double m_OleDate;
+    const char* m_Text;
+  } cases[] = {{14.5 / 24, "14:30:00"},         {0.0, "00:00:00"},
+               {-0.75, "18:00:00"},             {36964.75, "2001-03-14 18:00:00"},
+               {1.0, "1899-12-31"},             {-1.25, "1899-12-29 06:00:00"},
+               {0.99999999999, "1899-12-31"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(VariantToText(CFieldValue::Date(AccessDateTime(c.m_OleDate))), c.m_Text) << c.m_OleDate;
 }
 
 TEST(DatabaseOleDate, DayCountsRoundTrip)

@@ -32,10 +32,9 @@ TEST_F(DatabaseXls, ReadsTheRowsOfAWorksheetBelowItsFieldNames)
   EXPECT_EQ(m_Count, 8);
   EXPECT_EQ(m_Names, (std::vector<std::string>{"FirstName", "LastName", "Email", "Company", "City", "Country",
                                                "Joined", "Balance", "Active"}));
-  // A Boolean cell reaches us as a number: the library does not tell the two apart.
   EXPECT_EQ(RecordValues(*list, 0), (std::vector<std::string>{"Anna", "Müller", "anna.mueller@example.com",
                                                               "Müller GmbH", "München", "Germany", "2001-03-14",
-                                                              "1250.5", "1"}));
+                                                              "1250.5", "TRUE"}));
   EXPECT_EQ(RecordValues(*list, 3)[7], "3.75");
   EXPECT_EQ(RecordValues(*list, 5)[7], "99999.99");
   const auto last = RecordValues(*list, 7);
@@ -56,7 +55,7 @@ TEST_F(DatabaseXls, NamesEmptyHeaderCellsAndLeavesOutEmptyColumns)
   auto chainage = Load(Workbook(ListFixture("xls/profiles.xls"), "traversalchainage$"));
   ASSERT_TRUE(chainage);
   EXPECT_EQ(m_Names[0], "F1");
-  EXPECT_EQ(RecordValues(*chainage, 0)[2], "0.2000099999999918");
+  EXPECT_EQ(RecordValues(*chainage, 0)[2], "0.200009999999992");
 
   auto ragged = Load(Workbook(ListFixture("xls/ragged.xls"), "Sheet1$"));
   ASSERT_TRUE(ragged);
@@ -96,6 +95,40 @@ wb.save(sys.argv[1])
             (std::vector<std::string>{"2020-02-29 13:45:10", "06:30:00", "1000000000000000", "0.000125"}));
 }
 
+TEST_F(DatabaseXls, BooleanCellsReadTrueOrFalseAndErrorCellsReadAsNoValue)
+{
+  const std::string path = m_Home.Path("cells.xls");
+  ASSERT_TRUE(RunPython(R"py(
+import sys, xlwt
+wb = xlwt.Workbook()
+ws = wb.add_sheet("Cells")
+for c, h in enumerate(["A", "B", "C", "D"]):
+    ws.write(0, c, h)
+ws.write(1, 0, True)
+ws.write(1, 1, False)
+ws.row(1).set_cell_error(2, 0x2A)  # #N/A
+ws.row(1).set_cell_error(3, "#DIV/0!")
+ws.write(2, 0, 1)
+ws.write(2, 1, 0)
+ws.row(2).set_cell_error(2, "#NULL!")
+ws.write(2, 3, "x")
+more = wb.add_sheet("More")
+more.write(0, 0, "H")
+more.write(1, 0, 7)
+more.write(2, 0, True)
+wb.save(sys.argv[1])
+)py",
+                        {path}));
+  auto cells = Load(Workbook(path, "Cells$"));
+  ASSERT_TRUE(cells);
+  EXPECT_EQ(RecordValues(*cells, 0), (std::vector<std::string>{"TRUE", "FALSE", "", ""}));
+  EXPECT_EQ(RecordValues(*cells, 1), (std::vector<std::string>{"1", "0", "", "x"}));
+  auto more = Load(Workbook(path, "More$"));
+  ASSERT_TRUE(more);
+  EXPECT_EQ(RecordValues(*more, 0), (std::vector<std::string>{"7"}));
+  EXPECT_EQ(RecordValues(*more, 1), (std::vector<std::string>{"TRUE"}));
+}
+
 TEST_F(DatabaseXls, AnEmptyOrMissingSheetAndAnUnreadableWorkbookAreReported)
 {
   EXPECT_FALSE(Load(Workbook(ListFixture("xls/ragged.xls"), "Sheet2$")));
@@ -114,7 +147,7 @@ TEST_F(DatabaseXls, AnEmptyOrMissingSheetAndAnUnreadableWorkbookAreReported)
   EXPECT_EQ(m_Box.m_Texts[0], "There are no records in the table or query \"Sheet2$\".");
   EXPECT_EQ(m_Box.m_Texts[1], "The worksheet \"Sheet9\" cannot be found in the workbook.");
   EXPECT_NE(m_Box.m_Texts[2].find("it is not an Excel 97-2003 workbook (.xls) or it is damaged"), std::string::npos);
-  EXPECT_NE(m_Box.m_Texts[5].find("cannot be found"), std::string::npos);
+  EXPECT_NE(m_Box.m_Texts[5].find("cannot be opened (No such file or directory)"), std::string::npos);
 }
 
 }  // namespace

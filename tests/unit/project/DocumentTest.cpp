@@ -15,14 +15,14 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class DocumentTest : public HomeTest
+class ProjectDocumentTest : public HomeTest
 {
 protected:
   CRecordingMessageBox m_Box;
   CRavenqulDoc m_Doc{m_Box};
 };
 
-TEST_F(DocumentTest, ANewDocumentIsEmptyAndLoadsTheOptions)
+TEST_F(ProjectDocumentTest, ANewDocumentIsEmptyAndLoadsTheOptions)
 {
   PutRegistryInt("Settings", "MessageFormat", 1);
   CRavenqulDoc doc(m_Box);
@@ -36,7 +36,7 @@ TEST_F(DocumentTest, ANewDocumentIsEmptyAndLoadsTheOptions)
   EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(DocumentTest, ResetProjectEmptiesTheListButKeepsTheRest)
+TEST_F(ProjectDocumentTest, ResetProjectEmptiesTheListButKeepsTheRest)
 {
   CRecordingView view;
   m_Doc.AddView(view);
@@ -80,7 +80,7 @@ TEST_F(DocumentTest, ResetProjectEmptiesTheListButKeepsTheRest)
   EXPECT_TRUE(view.m_Calls.empty());
 }
 
-TEST_F(DocumentTest, TheResumeIndexStaysInRange)
+TEST_F(ProjectDocumentTest, TheResumeIndexStaysInRange)
 {
   const struct
   {
@@ -94,7 +94,7 @@ TEST_F(DocumentTest, TheResumeIndexStaysInRange)
   }
 }
 
-TEST_F(DocumentTest, StripFileNameKeepsTheFolder)
+TEST_F(ProjectDocumentTest, StripFileNameKeepsTheFolder)
 {
   const struct
   {
@@ -108,11 +108,14 @@ TEST_F(DocumentTest, StripFileNameKeepsTheFolder)
   }
 }
 
-TEST_F(DocumentTest, TheBodyHoldsAtMost399999BytesCutAtACharacter)
+TEST_F(ProjectDocumentTest, TheBodyHoldsAtMost399999BytesCutAtACharacter)
 {
   m_Doc.SetBody("Hello\r\nWorld");
-  EXPECT_EQ(m_Doc.GetBody(), "Hello\r\nWorld");
-  EXPECT_EQ(&m_Doc.GetBody(), &m_Doc.GetBody());
+  const std::string& body = m_Doc.GetBody();
+  EXPECT_EQ(body, "Hello\r\nWorld");
+  // GetBody gives the document's own body, not a copy: a later SetBody shows in it.
+  m_Doc.SetBody("Other");
+  EXPECT_EQ(body, "Other");
 
   m_Doc.SetBody(std::string(400000, 'x'));
   EXPECT_EQ(m_Doc.GetBody().size(), 399999u);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <thread>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +63,13 @@ protected:
 };
 
 const std::string FIXTURES = RQ_TEST_FIXTURES "/lists";
+
+long PeakResidentKiB()
+{
+  rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 TEST_F(MailingListTest, ReadsTheTabFixtureWrittenInWindows1252)
 {
@@ -147,6 +158,8 @@ TEST_F(MailingListTest, LineEndsAndLineLengthsDoNotChangeTheRecords)
   } forms[] = {
       {"LF", "A\tB\n1\t" + longValue + "\n\n3\t4"},
       {"CR LF", "A\tB\r\n1\t" + longValue + "\r\n\r\n3\t4\r\n"},
+      {"CR", "A\tB\r1\t" + longValue + "\r\r3\t4\r"},
+      {"mixed", "A\tB\r1\t" + longValue + "\n\r\n3\t4"},
   };
   for (const auto& f : forms) {
     SCOPED_TRACE(f.m_Name);
@@ -156,6 +169,44 @@ TEST_F(MailingListTest, LineEndsAndLineLengthsDoNotChangeTheRecords)
     EXPECT_EQ(Read(0).m_Values, (Values{"1", longValue}));
     EXPECT_EQ(Read(1).m_Values, (Values{"", ""}));
     EXPECT_EQ(Read(2).m_Values, (Values{"3", "4"}));
+  }
+
+  // A CR LF pair split between two reads of the indexer (its first megabyte) is
+  // one line end.
+  const std::string filler((1 << 20) - 3, 'x');
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "N\r\n" + filler + "\r\ny\r\n"));
+  ASSERT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(Read(1).m_Values, (Values{"y"}));
+
+  ASSERT_TRUE(LoadText(LSK_EUDORA, "alias a a@example.com\rnote a x\ralias b b@example.com"));
+  ASSERT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(Read(0).m_Values, (Values{"a", "a@example.com"}));
+  EXPECT_EQ(Read(1).m_Values, (Values{"b", "b@example.com"}));
+}
+
+TEST_F(MailingListTest, RecordsReadInAnyOrderGiveTheirOwnValues)
+{
+  // Lines of many lengths, so that records lie across the reader's window edges.
+  constexpr int RECORDS = 3000;
+  std::string list = "Id,Text\n";
+  const auto text = [](int record) {
+    return std::string(static_cast<std::size_t>(record % 97) * 7, static_cast<char>('a' + record % 26));
+  };
+  for (int i = 0; i < RECORDS; ++i)
+    list += std::to_string(i) + "," + text(i) + "\r\n";
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, list));
+  ASSERT_EQ(m_Doc.m_RecordCount, RECORDS);
+  std::vector<int> order;
+  for (int i = 0; i < RECORDS; ++i)
+    order.push_back(i);
+  for (int i = RECORDS - 1; i >= 0; --i)
+    order.push_back(i);
+  for (int i = 0; i < RECORDS; ++i)
+    order.push_back(i * 7919 % RECORDS);
+  for (const int record : order) {
+    const ReadResult r = Read(record);
+    ASSERT_TRUE(r.m_bRead) << record;
+    ASSERT_EQ(r.m_Values, (Values{std::to_string(record), text(record)})) << record;
   }
 }
 
@@ -189,6 +240,34 @@ TEST_F(MailingListTest, TextThatIsNotUtf8IsWindows1252)
   // One bad byte at the very end makes the whole file Windows-1252.
   ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "N\xC3\xA4me\nx\xC3"));
   EXPECT_EQ(FieldNames(), (Values{"N\u00c3\u00a4me"}));
+}
+
+TEST_F(MailingListTest, TheEncodingOfALongListIsDecidedFromWholeCharacters)
+{
+  // Indexing stops at the 200000th record, in the middle of what it read last; a
+  // character cut there is not a fault of the file.
+  std::string list = "NN\n";
+  for (int i = 0; i < 240000; ++i)
+    list += "\u00e9\u00e9\u00e9\u00e9\n";
+  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, list));
+  ASSERT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_EQ(Read(0).m_Values, (Values{"\u00e9\u00e9\u00e9\u00e9"}));
+  EXPECT_EQ(Read(199999).m_Values, (Values{"\u00e9\u00e9\u00e9\u00e9"}));
+}
+
+TEST_F(MailingListTest, AHugeFirstLineIsRefusedWithoutBeingHeldInMemory)
+{
+  // 256 MiB without a line end (a sparse file, cheap to make).
+  const std::string path = m_Home.Path("huge.csv");
+  WriteTestFile(path, "Name,");
+  ASSERT_EQ(truncate(path.c_str(), 256L << 20), 0);
+  const long before = PeakResidentKiB();
+  EXPECT_FALSE(Load(LSK_COMMA_TEXT, path));
+  EXPECT_FALSE(m_Doc.ReadCommaHeader(path));
+  EXPECT_LT(PeakResidentKiB() - before, 64L << 10);
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find(path), std::string::npos);
+  EXPECT_NE(m_Box.m_Texts[0].find("first line"), std::string::npos) << m_Box.m_Texts[0];
 }
 
 TEST_F(MailingListTest, ALineEndsAtANulByte)
@@ -232,11 +311,13 @@ TEST_F(MailingListTest, AtMost300FieldsAnd200000Records)
 
   // A list with more field names than the tables hold is refused, and the
   // current list stays.
-  PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
+  CRecordingFrame frame;
+  m_Doc.SetFrame(&frame);
   EXPECT_FALSE(LoadText(LSK_COMMA_TEXT, header300 + ",f300\n1\n", "wide.csv"));
   ASSERT_EQ(m_Box.m_Texts.size(), 1u);
   EXPECT_NE(m_Box.m_Texts[0].find("more than 300 fields"), std::string::npos);
-  EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "");
+  EXPECT_EQ(frame.m_ProjectFiles, (Values{""}));
+  m_Doc.SetFrame(nullptr);
   EXPECT_EQ(m_Doc.m_FieldCount, 300);
   EXPECT_EQ(Read(0).m_Count, 300);
 
@@ -253,6 +334,8 @@ TEST_F(MailingListTest, AListThatShrinksOrDisappearsAfterIndexing)
 {
   const std::string path = m_Home.Path("shrinking.csv");
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n", "shrinking.csv"));
+  // Record 1 was read before the file shrank: it is not read from memory now.
+  EXPECT_TRUE(Read(1).m_bRead);
   ASSERT_EQ(truncate(path.c_str(), 40), 0);
   EXPECT_TRUE(Read(0).m_bRead);
   const ReadResult gone = Read(1);
@@ -269,10 +352,25 @@ TEST_F(MailingListTest, AListThatShrinksOrDisappearsAfterIndexing)
   EXPECT_EQ(m_Doc.m_RecordCount, 0);
 }
 
+TEST_F(MailingListTest, ARecordReadAfterAPauseComesFromTheFile)
+{
+  const std::string path = m_Home.Path("edited.csv");
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n", "edited.csv"));
+  EXPECT_EQ(Read(1).m_Values, (Values{"Bob", "bob@example.com"}));
+  // Rewritten in place, to the same size, as a send run goes on.
+  const int fd = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "Bea,bea", 7, 31), 7);
+  close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Read(1).m_Values, (Values{"Bea", "bea@example.com"}));
+}
+
 TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
 {
   ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "Name\nAnn\n"));
-  PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
+  CRecordingFrame frame;
+  m_Doc.SetFrame(&frame);
   for (const std::string& path : {m_Home.Path("missing.txt"), m_Home.Root()}) {
     SCOPED_TRACE(path);
     m_Box.m_Texts.clear();
@@ -282,7 +380,13 @@ TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
     EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("list.txt"));
     EXPECT_EQ(Read(0).m_Values, (Values{"Ann"}));
   }
-  EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "");
+  // The frame, which keeps the profile's current project, is told to forget it;
+  // without a frame nothing writes the profile.
+  EXPECT_EQ(frame.m_ProjectFiles, (Values{"", ""}));
+  m_Doc.SetFrame(nullptr);
+  PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
+  EXPECT_FALSE(m_Doc.ChangeDBFile(m_Home.Path("missing.txt")));
+  EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "/p/Spring.prj");
 
   ASSERT_EQ(mkfifo(m_Home.Path("pipe").c_str(), 0600), 0);
   EXPECT_FALSE(Load(LSK_COMMA_TEXT, m_Home.Path("pipe")));
@@ -309,6 +413,66 @@ TEST_F(MailingListTest, ChangeDBFileKeepsTheStatusBytesBySlot)
   EXPECT_EQ(result, 1);
   ASSERT_TRUE(m_Doc.ReadRecord(0, selected, result, values, count));
   EXPECT_EQ(selected, 0);
+}
+
+TEST_F(MailingListTest, AFailedChangeDBKeepsTheDatabaseListUsable)
+{
+  m_Doc.m_DBTable = "Customers";
+  m_Doc.m_DBQuery = "Select * From [Customers]";
+  ASSERT_TRUE(Load(LSK_ACCESS, FIXTURES + "/mdb/psc-Northwind.mdb"));
+  const Values names = FieldNames();
+  const int records = m_Doc.m_RecordCount;
+  const Values first = Read(0).m_Values;
+  ASSERT_EQ(first[0], "ALFKI");
+
+  // A database that is not there, and one without the table.
+  for (const std::string& path : {m_Home.Path("none.mdb"), FIXTURES + "/mdb/queryTestV2000.mdb"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(m_Doc.ChangeDBFile(path));
+    EXPECT_EQ(m_Doc.m_DBFile, FIXTURES + "/mdb/psc-Northwind.mdb");
+    EXPECT_EQ(FieldNames(), names);
+    EXPECT_EQ(m_Doc.m_RecordCount, records);
+    EXPECT_EQ(Read(0).m_Values, first);
+  }
+  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
+}
+
+TEST_F(MailingListTest, ChangeDBTakesTheFileTheUserNamesAndNoOther)
+{
+  // A list of the same name beside the project must not stand in for one that
+  // cannot be read.
+  WriteTestFile(m_Home.Path("projects/contacts.txt"), "Name\nAnn\n");
+  WriteTestFile(m_Home.Path("other/list.txt"), "Name\nBob\n");
+  m_Doc.SetPathName(m_Home.Path("projects/Spring.prj"));
+  ASSERT_TRUE(Load(LSK_TAB_TEXT, m_Home.Path("other/list.txt")));
+  EXPECT_FALSE(m_Doc.ChangeDBFile(m_Home.Path("other/contacts.txt")));
+  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("other/list.txt"));
+  EXPECT_EQ(Read(0).m_Values, (Values{"Bob"}));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find(m_Home.Path("other/contacts.txt")), std::string::npos) << m_Box.m_Texts[0];
+}
+
+TEST_F(MailingListTest, ARelativeListPathIsTakenFromTheProjectsFolderOnly)
+{
+  WriteTestFile(m_Home.Path("projects/rel.csv"), "Name\nFrom the project folder\n");
+  WriteTestFile(m_Home.Path("work/rel.csv"), "Name\nFrom the working directory\n");
+  std::filesystem::create_directories(m_Home.Path("projects/folder.csv"));
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(m_Home.Path("work"));
+  m_Doc.SetPathName(m_Home.Path("projects/Spring.prj"));
+
+  const bool loaded = Load(LSK_COMMA_TEXT, "rel.csv");
+  const Values values = Read(0).m_Values;
+  // The reason is the one of the path looked at, not of the working directory.
+  const bool folderLoaded = m_Doc.ChangeDBFile("folder.csv");
+  std::filesystem::current_path(cwd);
+
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(values, (Values{"From the project folder"}));
+  EXPECT_FALSE(folderLoaded);
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find(m_Home.Path("projects/folder.csv") + " (Is a directory)"), std::string::npos)
+      << m_Box.m_Texts[0];
 }
 
 TEST_F(MailingListTest, RecordIndexesOutsideTheListReadNothing)

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "ProjectFakes.h"
 #include "project/CRavenqulDoc.h"
@@ -142,6 +144,32 @@ TEST_F(MessageFileTest, TheBodyIsCutAtItsLimitAndAtANulByte)
   WriteTestFile(m_Doc.m_MessageFile, header + std::string("one\0two", 7));
   ASSERT_TRUE(m_Doc.ReadMessageFile());
   EXPECT_EQ(m_Doc.GetBody(), "one");
+}
+
+TEST_F(MessageFileTest, OnlyWhatTheLimitsNeedIsRead)
+{
+  // 256 MiB (a sparse file): never held in memory.
+  const std::string header = "RQ4\r\nTo: a\r\nFrom: b c\r\nSubject: s\r\nAttach: \r\n";
+  WriteTestFile(m_Doc.m_MessageFile, header + "Body");
+  ASSERT_EQ(truncate(m_Doc.m_MessageFile.c_str(), 256L << 20), 0);
+  rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  const long before = usage.ru_maxrss;
+  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - before, 64L << 10);
+  EXPECT_EQ(m_Doc.GetBody(), "Body");
+
+  // A UTF-8 body longer than the limit stays UTF-8, cut at a whole character,
+  // wherever the reading stops.
+  for (const char* padding : {"", "x"}) {
+    std::string body;
+    while (body.size() < 3000000)
+      body += "\u00e9";
+    WriteTestFile(m_Doc.m_MessageFile, header + padding + body);
+    ASSERT_TRUE(m_Doc.ReadMessageFile());
+    EXPECT_EQ(m_Doc.GetBody(), padding + body.substr(0, 399998));
+  }
 }
 
 TEST_F(MessageFileTest, AFileThatCannotBeReadChangesNothing)

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ProjectFakes.h"
 #include "project/CRavenqulDoc.h"
+#include "project/CSentItemsFile.h"
 #include "project/RecordStatus.h"
 #include "project/SendResult.h"
 #include "support/TestHome.h"
@@ -14,6 +16,23 @@
 namespace {
 
 using Texts = std::vector<std::string>;
+
+class CFixedClock : public IClock
+{
+public:
+  std::time_t Now() override { return m_Now; }
+  std::time_t m_Now = 1796966400;  // a Friday in December 2026
+};
+
+// Looks at the sent-items file at the moment a result is shown.
+class CSentItemsView : public CNullProjectView
+{
+public:
+  explicit CSentItemsView(std::string path) : m_Path(std::move(path)) {}
+  void ShowRecordResult(int, const std::string&, int, const std::string&) override { m_Seen = ReadTestFile(m_Path); }
+  std::string m_Path;
+  std::string m_Seen;
+};
 
 class RecordStatusTest : public HomeTest
 {
@@ -23,7 +42,11 @@ protected:
     m_Doc.AddView(m_View);
     m_Doc.SetFrame(&m_Frame);
     m_Doc.m_HelperFile = m_Home.Path("Spring.prh");
+    m_Doc.SetPathName(m_Home.Path("Spring.prj"));
+    m_Doc.SetClock(m_Clock);
   }
+
+  std::string SentItemsPath() const { return m_Home.Path("Spring-SendItemStatus.txt"); }
 
   std::uint8_t& Status(int record) { return m_Doc.m_StatusBytes[static_cast<std::size_t>(record)]; }
 
@@ -32,22 +55,78 @@ protected:
   CRecordingMessageBox m_Box;
   CRecordingView m_View;
   CRecordingFrame m_Frame;
+  CFixedClock m_Clock;
   CRavenqulDoc m_Doc{m_Box};
 };
 
-TEST_F(RecordStatusTest, AResultGoesToTheByteTheHelperFileAndTheView)
+TEST_F(RecordStatusTest, AResultGoesToTheByteTheHelperFileTheSentItemsAndThenTheView)
 {
   m_Doc.m_RecordCount = 5;
   ASSERT_TRUE(m_Doc.WriteHelperFile());
+  CSentItemsView sentItemsView(SentItemsPath());
+  m_Doc.AddView(sentItemsView);
   Status(3) = 0xF1;
-  m_Doc.SetRecordResult(3, "ann@example.com", 0x12, "Failure text");
+  ASSERT_TRUE(m_Doc.SetRecordResult(3, "ann@example.com", 0x12, "550 no such user\r\nat all"))
+      << m_Doc.GetLastFileError();
+  ASSERT_TRUE(m_Doc.SetRecordResult(4, "bob@example.com", SR_SENT, "Success"));
   EXPECT_EQ(Status(3), 0xF2);
   EXPECT_EQ(m_Doc.GetRecordResult(3), SR_FAILED);
-  // The byte is in the file as soon as the call returns.
+  // Both files hold the result as soon as the call returns; one result is one line.
   EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[3]), 0xF2);
-  EXPECT_EQ(m_View.m_Calls, (Texts{"ShowRecordResult 3 ann@example.com 18 Failure text"}));
+  const std::string time = CSentItemsFile::FormatTime(m_Clock.m_Now);
+  EXPECT_EQ(ReadTestFile(SentItemsPath()), "0,ann@example.com," + time + ",550 no such user  at all\r\n"
+                                           "1,bob@example.com," + time + ",Success\r\n");
+  EXPECT_EQ(sentItemsView.m_Seen, ReadTestFile(SentItemsPath())) << "the view is told after the file is written";
+  EXPECT_EQ(m_View.m_Calls, (Texts{"ShowRecordResult 3 ann@example.com 18 550 no such user\r\nat all",
+                                   "ShowRecordResult 4 bob@example.com 1 Success"}));
   EXPECT_FALSE(m_Doc.IsModified());
   EXPECT_TRUE(m_Frame.m_SelectedTexts.empty());
+}
+
+TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
+{
+  const std::string pipe = m_Home.Path("pipe.prh");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct
+  {
+    const char* m_Name;
+    std::string m_HelperFile;
+    bool m_bSentItemsToDevice;
+    std::string m_Expected;  // in the reason
+  } cases[] = {
+      {"helper file gone", m_Home.Path("gone/Spring.prh"), false,
+       m_Home.Path("gone/Spring.prh") + " could not be written (No such file or directory)"},
+      {"helper file is a pipe", pipe, false, pipe + " could not be written (Not a regular file)"},
+      {"sent items lead to a device", m_Home.Path("Spring.prh"), true,
+       SentItemsPath() + " could not be written (Not a regular file)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    std::filesystem::remove(SentItemsPath());
+    m_Doc.m_HelperFile = c.m_HelperFile;
+    m_Doc.m_RecordCount = 2;
+    if (c.m_bSentItemsToDevice) {
+      ASSERT_EQ(symlink("/dev/full", SentItemsPath().c_str()), 0);
+      ASSERT_TRUE(m_Doc.WriteHelperFile());
+    }
+    Status(1) = RS_SELECTED;
+    m_View.m_Calls.clear();
+
+    EXPECT_FALSE(m_Doc.SetRecordResult(1, "a@example.com", SR_SENT, "Success"));
+    EXPECT_NE(m_Doc.GetLastFileError().find(c.m_Expected), std::string::npos) << m_Doc.GetLastFileError();
+    EXPECT_EQ(Status(1), RS_SELECTED | SR_SENT);
+    EXPECT_EQ(m_View.m_Calls.size(), 1u);
+    // The file that can be written still gets its entry.
+    if (c.m_bSentItemsToDevice)
+      EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), RS_SELECTED | SR_SENT);
+    else
+      EXPECT_NE(ReadTestFile(SentItemsPath()).find("1,a@example.com,"), std::string::npos);
+  }
+
+  // The next save that can write the helper file writes the result with the rest.
+  m_Doc.m_HelperFile = m_Home.Path("Spring.prh");
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), RS_SELECTED | SR_SENT);
 }
 
 TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)
@@ -57,7 +136,7 @@ TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)
   const std::string before = HelperBytes();
   for (const int record : {-1, 200000, 1 << 30}) {
     SCOPED_TRACE(record);
-    m_Doc.SetRecordResult(record, "x@example.com", SR_SENT, "Success");
+    EXPECT_FALSE(m_Doc.SetRecordResult(record, "x@example.com", SR_SENT, "Success"));
     m_Doc.ToggleRecordSelection(record);
     EXPECT_FALSE(m_Doc.UpdateHelperByte(record));
     EXPECT_EQ(m_Doc.GetRecordResult(record), SR_NONE);
@@ -66,18 +145,6 @@ TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)
   EXPECT_EQ(Status(0), RS_INITIAL);
   EXPECT_EQ(HelperBytes(), before);
   EXPECT_TRUE(m_View.m_Calls.empty());
-}
-
-TEST_F(RecordStatusTest, AResultWithoutAHelperFileChangesTheByteOnly)
-{
-  m_Doc.m_RecordCount = 2;
-  m_Doc.m_HelperFile = m_Home.Path("gone/Spring.prh");
-  m_Doc.SetRecordResult(1, "a@example.com", SR_SENT, "Success");
-  EXPECT_EQ(Status(1), RS_SELECTED | SR_SENT);
-  EXPECT_FALSE(std::filesystem::exists(m_Doc.m_HelperFile));
-  std::filesystem::create_directories(m_Home.Path("gone"));
-  ASSERT_TRUE(m_Doc.WriteHelperFile());
-  EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), RS_SELECTED | SR_SENT);
 }
 
 TEST_F(RecordStatusTest, ClearStatusKeepsTheSelection)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "project/CSentItemsFile.h"
 #include "support/TestHome.h"
 
@@ -9,6 +12,14 @@ using namespace std::string_literals;
 
 class SentItemsFileTest : public HomeTest
 {
+protected:
+  static bool Append(const std::string& path, const CSentItem& item)
+  {
+    std::string reason;
+    const bool appended = CSentItemsFile::Append(path, item, reason);
+    EXPECT_EQ(reason.empty(), appended) << reason;
+    return appended;
+  }
 };
 
 TEST_F(SentItemsFileTest, PathsSitBesideTheProject)
@@ -37,12 +48,12 @@ TEST_F(SentItemsFileTest, AppendedLinesReadBackAsWritten)
 {
   const std::string path = m_Home.Path("News-SendItemStatus.txt");
   const std::string longText(300, 's');
-  ASSERT_TRUE(CSentItemsFile::Append(path, {true, "ann@example.com", "Fri 12/11/2026 05:20 AM", "Success"}));
-  ASSERT_TRUE(CSentItemsFile::Append(path, {false, "bob@example.com", "Fri 12/11/2026 05:21 AM", "Address excluded"}));
-  ASSERT_TRUE(CSentItemsFile::Append(
-      path, {false, "cy@example.com", "Fri 12/11/2026 05:22 AM", "550 5.1.1 <cy>: rejected, user unknown\r\nmore"}));
-  ASSERT_TRUE(CSentItemsFile::Append(path, {false, "dee@example.com", "t", longText}));
-  ASSERT_TRUE(CSentItemsFile::Append(path, {false, "eve@example.com", "t", ""}));
+  ASSERT_TRUE(Append(path, {true, "ann@example.com", "Fri 12/11/2026 05:20 AM", "Success"}));
+  ASSERT_TRUE(Append(path, {false, "bob@example.com", "Fri 12/11/2026 05:21 AM", "Address excluded"}));
+  ASSERT_TRUE(Append(
+      path, {false, "cy@exam\nple.com", "Fri 12/11/2026 05:22 AM", "550 5.1.1 <cy>: rejected, user unknown\r\nmore"}));
+  ASSERT_TRUE(Append(path, {false, "dee@example.com", "t", longText}));
+  ASSERT_TRUE(Append(path, {false, "eve@example.com", "t", ""}));
 
   const std::string bytes = ReadTestFile(path);
   EXPECT_EQ(bytes.substr(0, 56), "1,ann@example.com,Fri 12/11/2026 05:20 AM,Success\r\n0,bob");
@@ -55,6 +66,8 @@ TEST_F(SentItemsFileTest, AppendedLinesReadBackAsWritten)
   EXPECT_EQ(items[0].m_StatusText, "Success");
   EXPECT_FALSE(items[1].m_bSent);
   EXPECT_EQ(items[1].m_Address, "bob@example.com");
+  // A line break in a text is a blank: one result, one line.
+  EXPECT_EQ(items[2].m_Address, "cy@exam ple.com");
   EXPECT_EQ(items[2].m_StatusText, "550 5.1.1 <cy>: rejected, user unknown  more");
   EXPECT_EQ(items[3].m_StatusText, longText);
   EXPECT_EQ(items[4].m_StatusText, " ");
@@ -71,14 +84,18 @@ TEST_F(SentItemsFileTest, AppendedLinesReadBackAsWritten)
 TEST_F(SentItemsFileTest, ShortAndOddLinesFromOlderFiles)
 {
   const std::string path = m_Home.Path("old.txt");
-  WriteTestFile(path, "\r\n1\r\n1,only@addr\r\n2,x@y,Mon 01/05/2026 09:00 AM,Failed\n");
+  const std::string longStatus(70000, 'r');
+  WriteTestFile(path, "\r\n1\r\n1,only@addr\r\n2,x@y,Mon 01/05/2026 09:00 AM,Failed\n"
+                      "ple.com,t,rest of a line that a line break cut\r\n\x01\x02,\xff\r\n"
+                      "0,long@example.com,t," + longStatus + "\r\n");
   std::vector<CSentItem> items;
   ASSERT_TRUE(CSentItemsFile::Read(path, items));
-  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(items.size(), 3u) << "lines without a result flag are skipped";
   EXPECT_EQ(items[0].m_Address, "only@addr");
   EXPECT_EQ(items[0].m_Time, "");
   EXPECT_TRUE(items[1].m_bSent) << "any number but 0 counts as sent";
   EXPECT_EQ(items[1].m_StatusText, "Failed");
+  EXPECT_EQ(items[2].m_StatusText, longStatus) << "a line of any length is one entry";
   EXPECT_FALSE(CSentItemsFile::Read(m_Home.Path("missing.txt"), items));
 }
 
@@ -122,6 +139,29 @@ TEST_F(SentItemsFileTest, ArchivingAddsOnlyLinesNotArchivedBefore)
   EXPECT_EQ(ReadTestFile(archive), "0,\xFC@x,t,Failed\r\n1,a@b,t,Success\r\n1,a@b,t,Success\r\n");
 
   EXPECT_FALSE(CSentItemsFile::AppendToArchive(m_Home.Path("none"), archive));
+}
+
+TEST_F(SentItemsFileTest, OnlyRegularFilesAreReadOrWritten)
+{
+  const std::string pipe = m_Home.Path("pipe.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string full = m_Home.Path("full.txt");
+  ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+  const struct
+  {
+    std::string m_Path;
+    const char* m_Reason;
+  } cases[] = {{pipe, "Not a regular file"}, {full, "Not a regular file"}, {m_Home.Root(), "Is a directory"},
+               {m_Home.Path("gone/s.txt"), "No such file or directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Path);
+    std::string reason;
+    EXPECT_FALSE(CSentItemsFile::Append(c.m_Path, {true, "a@b", "t", "Success"}, reason));
+    EXPECT_EQ(reason, c.m_Reason);
+    std::vector<CSentItem> items;
+    EXPECT_FALSE(CSentItemsFile::Read(c.m_Path, items));
+    EXPECT_FALSE(CSentItemsFile::AppendToArchive(c.m_Path, m_Home.Path("archive.txt")));
+  }
 }
 
 }  // namespace
