@@ -32,6 +32,11 @@ const char* const MSG_RESUME =
     "then press Clear Status under the Mailing List tab.";
 const char* const MSG_CONFIRM_FORMAT = "You are about to send your message to %d recipients.  Do you want to continue?";
 const char* const MSG_HALTING = "Halting the current send operation.";
+// Followed by the file and the reason.
+const char* const MSG_RESULT_NOT_RECORDED =
+    "The send has been halted because its results cannot be recorded, so that nobody is mailed twice when it "
+    "resumes. ";
+const char* const MSG_RESULT_NOT_RECORDED_END = " Make room or fix the file, then send again to go on.";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
 
@@ -127,8 +132,12 @@ bool CSendController::PrepareSend()
     doc->ClearStatus(0);
   }
   // The file must not keep the previous run's results: after a crash, a record
-  // still marked as sent there would be skipped when the run resumes.
-  doc->WriteHelperFile();
+  // still marked as sent there would be skipped when the run resumes. A run whose
+  // results could not be kept does not start.
+  if (!doc->WriteHelperFile() && !doc->m_HelperFile.empty()) {
+    ReportUnrecordedResult(*doc);
+    return false;
+  }
 
   int recipients = doc->m_SelectedCount;
   if (recipients == 0) {
@@ -191,7 +200,7 @@ void CSendController::SendNextMessage()
     if (start == RECORD_UNREADABLE) {
       // The list is gone or no longer what was loaded: the records after this one
       // would fare no better. The run stops here and resumes with this record.
-      doc->SetRecordResult(i, "", SR_FAILED, failure);
+      Record(*doc, i, "", SR_FAILED, failure);
       ++m_LastRun.m_Failed;
       HaltAt(*doc, i);
       return;
@@ -200,17 +209,23 @@ void CSendController::SendNextMessage()
     const std::string address = email.GetTo(0);
     // Only the recipients are merged so far: an excluded record reads no file.
     if (exclusionList.IsExcluded(address)) {
-      doc->SetRecordResult(i, address, SR_NONE, "Address excluded");
       ++m_LastRun.m_Excluded;
       ++m_RunDone;
+      if (!Record(*doc, i, address, SR_NONE, "Address excluded")) {
+        HaltAt(*doc, i + 1);
+        return;
+      }
       ++i;
       continue;
     }
 
     if (start != RECORD_READY || !m_pComposer->ComposeMessage(failure)) {
       // It is never sent without what the user put into it.
-      doc->SetRecordResult(i, address, SR_FAILED, failure);
       ++m_LastRun.m_Failed;
+      if (!Record(*doc, i, address, SR_FAILED, failure)) {
+        HaltAt(*doc, i + 1);
+        return;
+      }
     } else {
       bool bHaltAfter = false;
       const int result = Deliver(email, bHaltAfter);
@@ -221,8 +236,11 @@ void CSendController::SendNextMessage()
         HaltAt(*doc, i);
         return;
       }
-      doc->SetRecordResult(i, address, result, m_DeliveryText);
       ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+      if (!Record(*doc, i, address, result, m_DeliveryText)) {
+        HaltAt(*doc, i + 1);
+        return;
+      }
       if (bHaltAfter) {
         // A halt asked for while the message was on its way takes effect once
         // its result is kept: the next run starts after it.
@@ -275,6 +293,24 @@ int CSendController::Deliver(const CkEmail& email, bool& bHaltAfter)
   m_bHaltRequested = false;
   m_DeliveryText = std::move(text);
   return result;
+}
+
+bool CSendController::Record(CRavenqulDoc& doc, int record, const std::string& address, int code,
+                             const std::string& statusText)
+{
+  if (doc.SetRecordResult(record, address, code, statusText))
+    return true;
+  // The result stays in memory and the next save that can write keeps it; the run
+  // must not go on, since a later resume could not tell who already has the mail.
+  ReportUnrecordedResult(doc);
+  return false;
+}
+
+void CSendController::ReportUnrecordedResult(CRavenqulDoc& doc)
+{
+  // Not a question: it is shown in quiet runs too (printed without a window).
+  m_MessageBox.Show(MSG_RESULT_NOT_RECORDED + doc.GetLastFileError() + MSG_RESULT_NOT_RECORDED_END,
+                    MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CSendController::HaltAt(CRavenqulDoc& doc, int record)

@@ -75,6 +75,10 @@ private:
   void CheckSchedule();
   // Ends the run within a tick; the next run resumes with the record.
   void HaltAt(CRavenqulDoc& doc, int record);
+  // Stores a record's result in the document and its files; false, after telling
+  // the user which file failed, when it could not be written.
+  bool Record(CRavenqulDoc& doc, int record, const std::string& address, int code, const std::string& statusText);
+  void ReportUnrecordedResult(CRavenqulDoc& doc);
   // Connects, delivers and disconnects off the calling thread: SR_SENT or
   // SR_FAILED (the status text in m_DeliveryText), or -1 when a halt came before
   // the delivery. bHaltAfter: a halt came while the message was on its way.

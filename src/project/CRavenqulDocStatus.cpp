@@ -29,9 +29,9 @@ bool CRavenqulDoc::SetRecordResult(int record, const std::string& address, int c
   std::uint8_t& status = m_StatusBytes[static_cast<std::size_t>(record)];
   status = static_cast<std::uint8_t>((status & ~RS_RESULT_MASK) | (code & RS_RESULT_MASK));
   // Both files are tried, so that one that cannot be written does not cost the
-  // other its entry.
+  // other its entry. A project that has no files yet keeps its results in memory.
   std::string errors;
-  if (!UpdateHelperByte(record))
+  if (!m_HelperFile.empty() && !UpdateHelperByte(record))
     errors = m_LastFileError;
   if (!m_PathName.empty()) {
     const std::string path = CSentItemsFile::StatusFilePath(m_PathName);

@@ -119,7 +119,15 @@ void CMainFrame::ShowSelectedCount(long count, int)
 
 void CMainFrame::SetCurrentDocument(CRavenqulDoc* pDocument) { m_pCurrentDocument = pDocument; }
 
-void CMainFrame::SetCurrentProjectFile(const std::string& path) { m_CurrentProjectFile = path; }
+void CMainFrame::SetCurrentProjectFile(const std::string& path)
+{
+  // A project the document had to give up is forgotten at once, so that a start
+  // after a crash does not try it again.
+  if (path.empty())
+    ForgetCurrentProjectFile();
+  else
+    m_CurrentProjectFile = path;
+}
 
 void CMainFrame::SetLastProjectDir(const std::string& folder) { m_LastProjectDir = folder; }
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -168,6 +174,69 @@ TEST_F(CommandLineSendTest, AKilledRunResumesWithoutSendingTwice)
   const std::string bytes = StatusBytes();
   for (std::size_t i = 0; i < addresses.size(); ++i)
     EXPECT_EQ(bytes.at(i) & 0x0F, 1) << "record " << i << " is not marked as sent";
+}
+
+// A small tmpfs over the project's folder, taken away again at the end.
+class CSmallDisk
+{
+public:
+  explicit CSmallDisk(const std::string& folder) : m_Folder(folder)
+  {
+    std::filesystem::create_directories(folder);
+    if (geteuid() != 0)
+      m_Problem = "it takes root to mount a small file system";
+    else if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+      m_Problem = std::string("tmpfs could not be mounted: ") + std::strerror(errno);
+  }
+  ~CSmallDisk()
+  {
+    if (m_Problem.empty())
+      umount2(m_Folder.c_str(), MNT_DETACH);
+  }
+  CSmallDisk(const CSmallDisk&) = delete;
+  CSmallDisk& operator=(const CSmallDisk&) = delete;
+
+  const std::string& Problem() const { return m_Problem; }
+  // Writes a file until the disk holds no more.
+  void Fill(const std::string& path) const
+  {
+    std::ofstream filler(path, std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+      ;
+  }
+
+private:
+  std::string m_Folder;
+  std::string m_Problem;
+};
+
+TEST_F(CommandLineSendTest, ARunOnAFullDiskSendsNothingAndTheNextRunSendsEveryoneOnce)
+{
+  CSmallDisk disk(m_Home.Path("project"));
+  if (!disk.Problem().empty())
+    GTEST_SKIP() << disk.Problem();
+  CSmtpTestServer server(m_Home.Path("received"));
+  UseServer(server);
+  std::vector<std::string> addresses;
+  for (int i = 0; i < 20; ++i)
+    addresses.push_back("person" + std::to_string(i) + "@example.com");
+  WriteProject(addresses);
+  const std::string filler = m_Home.Path("project/filler");
+  disk.Fill(filler);
+
+  EXPECT_NE(Send(), 0);
+  EXPECT_EQ(server.MessageCount(), 0);
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("News.prh"), std::string::npos)
+      << ReadTestFile(m_Home.Path("run.log"));
+
+  std::filesystem::remove(filler);
+  ASSERT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
+  std::map<std::string, int> received;
+  for (int n = 1; n <= server.MessageCount(); ++n)
+    ++received[server.Envelope(n).at(1)];
+  for (const std::string& address : addresses)
+    EXPECT_EQ(received[address], 1) << address;
 }
 
 }  // namespace

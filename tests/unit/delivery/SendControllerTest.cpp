@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,45 @@ TEST_F(SendControllerTest, ClosingTheProjectBetweenTicksHaltsTheRun)
   EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+}
+
+TEST_F(SendControllerTest, AResultThatCannotBeRecordedHaltsTheRunAndTheResumeSendsNobodyTwice)
+{
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  // A folder where the sent-items file belongs: no line can be appended.
+  const std::string sentItems = m_Home.Path("p/Spring-SendItemStatus.txt");
+  std::filesystem::create_directory(sentItems);
+  m_Controller.OnSendMessage();
+  RunTicks();
+
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0)}));
+  EXPECT_EQ(m_Doc.GetRecordResult(0), SR_SENT);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  ASSERT_FALSE(m_Box.m_Texts.empty());
+  EXPECT_NE(m_Box.m_Texts.back().find("The sent-items file " + sentItems + " could not be written"),
+            std::string::npos)
+      << m_Box.m_Texts.back();
+
+  std::filesystem::remove(sentItems);
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2)}));
+}
+
+TEST_F(SendControllerTest, ARunWhoseStatusFileCannotBeWrittenDoesNotStart)
+{
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  std::filesystem::remove(m_Doc.m_HelperFile);
+  std::filesystem::create_directory(m_Doc.m_HelperFile);
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
+  ASSERT_FALSE(m_Box.m_Texts.empty());
+  EXPECT_NE(m_Box.m_Texts.back().find(m_Doc.m_HelperFile), std::string::npos) << m_Box.m_Texts.back();
 }
 
 TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
