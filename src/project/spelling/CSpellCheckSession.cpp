@@ -103,6 +103,7 @@ void CSpellCheckSession::CheckDocument(CRavenqulDoc& document)
   if (subjectChanged || bodyChanged)
     document.SetModifiedFlag(true);
   document.LoadViews(false);
+  m_Prompt.OnCheckEnded();
   if (!m_bCancelled)
     m_MessageBox.Show("Spell check complete.", MB_OK);
 }

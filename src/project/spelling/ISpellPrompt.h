@@ -45,4 +45,6 @@ class ISpellPrompt
 public:
   virtual ~ISpellPrompt() = default;
   virtual CSpellAnswer AskAboutWord(const CSpellQuestion& question) = 0;
+  // The check has ended (before its closing message is shown).
+  virtual void OnCheckEnded() {}
 };
