@@ -17,27 +17,22 @@ class SpellCheckTest : public QObject
   Q_OBJECT
 
 private:
-  std::unique_ptr<CTestHome> m_pHome;
-  std::string m_ProgramDir;
-  std::string m_Dictionaries;
+  std::unique_ptr<CSpellTestHome> m_pHome;
 
-  std::string WordListPath() const { return m_ProgramDir + "/Dictionaries/custom.dic"; }
+  std::string WordListPath() const { return m_pHome->m_ProgramDir + "/Dictionaries/custom.dic"; }
 
 private slots:
   void init()
   {
-    m_pHome = std::make_unique<CTestHome>();
-    m_ProgramDir = m_pHome->Path("program");
-    m_Dictionaries = m_pHome->Path("dictionaries");
-    WriteDictionary(m_Dictionaries, "tiny", TINY_WORDS);
-    UseDictionary(m_Dictionaries, "tiny");
+    m_pHome = std::make_unique<CSpellTestHome>();
+    UseDictionary(m_pHome->m_Dictionaries, "tiny");
   }
   void cleanup() { m_pHome.reset(); }
 
   void TheCheckerKnowsItsWordsSuggestsAndKeepsAddedOnes()
   {
     {
-      CSpellChecker checker(m_ProgramDir);
+      CSpellChecker checker(m_pHome->m_ProgramDir);
       std::string errorText;
       QVERIFY(checker.OpenDictionaries(errorText));
       QVERIFY(checker.IsCorrect("hello"));
@@ -55,7 +50,7 @@ private slots:
     QCOMPARE(info.st_mode & 0777, 0600u);
 
     // A later check reads the list back.
-    CSpellChecker later(m_ProgramDir);
+    CSpellChecker later(m_pHome->m_ProgramDir);
     std::string errorText;
     QVERIFY(later.OpenDictionaries(errorText));
     QVERIFY(later.IsCorrect("Tallowbridge"));
@@ -66,7 +61,7 @@ private slots:
   {
     PutRegistryString("SpellCheck", "CustomDicFileName", m_pHome->Path("a file/custom.dic"));
     WriteTestFile(m_pHome->Path("a file"), "not a folder");
-    CSpellChecker checker(m_ProgramDir);
+    CSpellChecker checker(m_pHome->m_ProgramDir);
     std::string errorText;
     QVERIFY(checker.OpenDictionaries(errorText));
     QVERIFY(!checker.AddWord("Ravenquill", errorText));
@@ -80,7 +75,7 @@ private slots:
     doc.SetSubject("Our best ofer");
     doc.SetBody("Dear [[Nmae]],\r\n<p class=\"helo\">helo world, teh ofer ends soon.</p>\r\nRavenquill NASA");
     CSpellDialogAnswerer answerer({"changeAll", "change", "ignore", "add"});
-    OnCheckSpelling(doc, m_ProgramDir, nullptr);
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
 
     QCOMPARE(answerer.m_Words, QStringList({"ofer", "helo", "teh", "Ravenquill"}));
     QCOMPARE(answerer.m_Offered.at(0), QStringLiteral("offer"));
@@ -103,16 +98,11 @@ private slots:
     doc.SetSubject("teh offer");
     doc.SetBody("helo");
     CSpellDialogAnswerer answerer({"change"});
-    QTimer escape;
-    connect(&escape, &QTimer::timeout, this, [&answerer] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<CSpellCheckDlg*>(widget);
-        if (dialog != nullptr && dialog->IsAsking() && answerer.m_Buttons.empty())
-          QTest::keyClick(dialog, Qt::Key_Escape);
-      }
+    CWhenSpellDialogAsks escape([&answerer](CSpellCheckDlg& dialog) {
+      if (answerer.m_Buttons.empty())
+        QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    escape.start(10);
-    OnCheckSpelling(doc, m_ProgramDir, nullptr);
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
     QCOMPARE(doc.m_Subject, std::string("the offer"));
     QCOMPARE(doc.GetBody(), std::string("helo"));
     QVERIFY(doc.IsModified());
@@ -121,13 +111,13 @@ private slots:
 
   void ADictionaryThatCannotBeOpenedIsReportedAndNothingIsChecked()
   {
-    PutRegistryString("SpellCheck", "CurDicFileName", m_Dictionaries + "/missing.dic");
+    PutRegistryString("SpellCheck", "CurDicFileName", m_pHome->m_Dictionaries + "/missing.dic");
     CRecordingMessageBox box;
     CRavenqulDoc doc(box);
     doc.SetBody("helo");
     CSpellDialogAnswerer answerer({"change"});
-    OnCheckSpelling(doc, m_ProgramDir, nullptr);
-    QCOMPARE(box.m_Texts, std::vector<std::string>{"Unable to open the dictionary " + m_Dictionaries + "/missing.dic"});
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
+    QCOMPARE(box.m_Texts, std::vector<std::string>{"Unable to open the dictionary " + m_pHome->m_Dictionaries + "/missing.dic"});
     QVERIFY(answerer.m_Words.isEmpty());
     QCOMPARE(doc.GetBody(), std::string("helo"));
     QVERIFY(!doc.IsModified());
@@ -140,24 +130,14 @@ private slots:
     CRavenqulDoc doc(box);
     doc.SetBody("helo");
     QStringList afterSuggest;
-    QTimer suggest;
-    connect(&suggest, &QTimer::timeout, this, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<CSpellCheckDlg*>(widget);
-        if (dialog == nullptr || !dialog->IsAsking())
-          continue;
-        auto* list = dialog->findChild<QListWidget*>("suggestions");
-        auto* button = dialog->findChild<QPushButton*>("suggest");
-        if (!button->isEnabled())
-          continue;
-        afterSuggest << QString::number(list->count());
-        button->click();
-        afterSuggest << list->item(0)->text() << dialog->findChild<QLineEdit*>("changeTo")->text();
-        dialog->findChild<QPushButton*>("change")->click();
-      }
+    CWhenSpellDialogAsks suggest([&afterSuggest](CSpellCheckDlg& dialog) {
+      auto* list = dialog.findChild<QListWidget*>("suggestions");
+      afterSuggest << QString::number(list->count());
+      dialog.findChild<QPushButton*>("suggest")->click();
+      afterSuggest << list->item(0)->text() << dialog.findChild<QLineEdit*>("changeTo")->text();
+      dialog.findChild<QPushButton*>("change")->click();
     });
-    suggest.start(10);
-    OnCheckSpelling(doc, m_ProgramDir, nullptr);
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
     QCOMPARE(afterSuggest, QStringList({"0", "hello", "hello"}));
     QCOMPARE(doc.GetBody(), std::string("hello"));
   }

@@ -6,22 +6,12 @@
 
 #include "SpellTestSupport.h"
 #include "project/CRavenqulDoc.h"
-#include "project/spelling/CSpellCheckSession.h"
-#include "support/CRecordingMessageBox.h"
+#include "settings/DialogTestSupport.h"
 #include "ui/spelling/CSpellChecker.h"
 #include "ui/spelling/CSpellOptionsDlg.h"
 #include "ui/spelling/SpellCheckCommands.h"
 
 namespace {
-
-template <class TWidget>
-TWidget* Control(QWidget& dialog, const char* name)
-{
-  auto* widget = dialog.findChild<TWidget*>(QString::fromLatin1(name));
-  if (widget == nullptr)
-    qFatal("no control named %s", name);
-  return widget;
-}
 
 // The eight values as the profile holds them, in one text.
 QString ProfileValues()
@@ -54,52 +44,47 @@ class SpellOptionsDlgTest : public QObject
   Q_OBJECT
 
 private:
-  std::unique_ptr<CTestHome> m_pHome;
-  std::string m_ProgramDir;
-  std::string m_Dictionaries;
+  std::unique_ptr<CSpellTestHome> m_pHome;
 
 private slots:
   void init()
   {
-    m_pHome = std::make_unique<CTestHome>();
-    m_ProgramDir = m_pHome->Path("program");
-    m_Dictionaries = m_pHome->Path("dictionaries");
-    WriteDictionary(m_Dictionaries, "tiny", TINY_WORDS);
-    WriteDictionary(m_Dictionaries, "en_GB", "colour\n");
+    m_pHome = std::make_unique<CSpellTestHome>();
+    WriteDictionary(m_pHome->m_Dictionaries, "en_GB", "colour\n");
     // A word list of hyphenation patterns or a half-installed dictionary: no ".aff".
-    WriteTestFile(m_Dictionaries + "/hyph_en.dic", "1\nx\n");
+    WriteTestFile(m_pHome->m_Dictionaries + "/hyph_en.dic", "1\nx\n");
   }
   void cleanup() { m_pHome.reset(); }
 
   void AnEmptyProfileGivesTheDefaultsAndTheFirstUseWritesAllEightKeys()
   {
-    const std::string own = m_ProgramDir + "/Dictionaries";
+    const std::string own = m_pHome->m_ProgramDir + "/Dictionaries";
     const QString defaults = QString::fromStdString("/usr/share/hunspell|" + own + "/custom.dic|" +
                                                     "/usr/share/hunspell/en_US.dic|" + own +
                                                     "/Dictionaries.ins|1|1|1|1");
     CRecordingMessageBox box;
     PressWhenShown("cancel");
-    OnSpellCheckOptions(m_ProgramDir, box, nullptr);
+    OnSpellCheckOptions(m_pHome->m_ProgramDir, box, nullptr);
     QCOMPARE(ProfileValues(), defaults);
-    QVERIFY(box.m_Texts.empty());
+    QVERIFY(box.m_Shown.empty());
 
     // A folder changed in the profile does not move the files' defaults.
-    m_pHome = std::make_unique<CTestHome>();
-    PutRegistryString("SpellCheck", "DictionaryDir", m_Dictionaries);
-    CSpellChecker checker(m_ProgramDir);
-    QCOMPARE(checker.m_DictionaryDir, m_Dictionaries);
+    m_pHome.reset();
+    m_pHome = std::make_unique<CSpellTestHome>();
+    PutRegistryString("SpellCheck", "DictionaryDir", m_pHome->m_Dictionaries);
+    CSpellChecker checker(m_pHome->m_ProgramDir);
+    QCOMPARE(checker.m_DictionaryDir, m_pHome->m_Dictionaries);
     QCOMPARE(checker.m_CurDicFileName, std::string("/usr/share/hunspell/en_US.dic"));
-    QCOMPARE(checker.m_CustomDicFileName, own + "/custom.dic");
+    QCOMPARE(checker.m_CustomDicFileName, m_pHome->m_ProgramDir + "/Dictionaries/custom.dic");
   }
 
   void TheDialogListsTheInstalledDictionariesAndOkSavesTheChoices()
   {
-    UseDictionary(m_Dictionaries, "tiny");
-    CSpellChecker record(m_ProgramDir);
+    UseDictionary(m_pHome->m_Dictionaries, "tiny");
+    CSpellChecker record(m_pHome->m_ProgramDir);
     CRecordingMessageBox box;
     CSpellOptionsDlg dialog(record, box, nullptr);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(ShowDialog(dialog));
     auto* dictionary = Control<QComboBox>(dialog, "dictionary");
     QCOMPARE(dictionary->count(), 2);
     QCOMPARE(dictionary->itemText(0), QStringLiteral("English (United Kingdom) [en_GB]"));
@@ -111,14 +96,14 @@ private slots:
     Control<QLineEdit>(dialog, "wordList")->setText(QString::fromStdString(m_pHome->Path("my words.txt")));
     Control<QCheckBox>(dialog, "alwaysSuggest")->setChecked(false);
     Control<QCheckBox>(dialog, "ignoreWordsInUppercase")->setChecked(false);
-    Control<QPushButton>(dialog, "ok")->click();
+    ClickOk(dialog);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(ProfileValues(), QString::fromStdString(m_Dictionaries + "|" + m_pHome->Path("my words.txt") + "|" +
-                                                     m_Dictionaries + "/en_GB.dic|" + m_ProgramDir +
+    QCOMPARE(ProfileValues(), QString::fromStdString(m_pHome->m_Dictionaries + "|" + m_pHome->Path("my words.txt") + "|" +
+                                                     m_pHome->m_Dictionaries + "/en_GB.dic|" + m_pHome->m_ProgramDir +
                                                      "/Dictionaries/Dictionaries.ins|1|0|1|0"));
 
     // The next command works with the changed values.
-    CSpellChecker later(m_ProgramDir);
+    CSpellChecker later(m_pHome->m_ProgramDir);
     QVERIFY(!later.Options().m_bAlwaysSuggest);
     QVERIFY(later.Options().m_bIgnoreWordsWithNumbers);
     std::string errorText;
@@ -126,25 +111,24 @@ private slots:
     QVERIFY(later.IsCorrect("colour"));
   }
 
-  void LeavingWithoutOkChangesNothing_data() { QTest::addColumn<bool>("escape"); QTest::newRow("Cancel") << false; QTest::newRow("Esc") << true; }
+  void LeavingWithoutOkChangesNothing_data() { AddLeaveByRows(); }
   void LeavingWithoutOkChangesNothing()
   {
-    QFETCH(bool, escape);
-    UseDictionary(m_Dictionaries, "tiny");
+    QFETCH(LeaveBy, way);
+    UseDictionary(m_pHome->m_Dictionaries, "tiny");
     PutRegistryInt("SpellCheck", "bIgnoreWordsWithNumbers", 0);
-    { CSpellChecker first(m_ProgramDir); QVERIFY(first.SaveSettings()); }
+    {
+      CSpellChecker first(m_pHome->m_ProgramDir);
+      QVERIFY(first.SaveSettings());
+    }
     const QString before = ProfileValues();
-    CSpellChecker record(m_ProgramDir);
+    CSpellChecker record(m_pHome->m_ProgramDir);
     CRecordingMessageBox box;
     CSpellOptionsDlg dialog(record, box, nullptr);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(ShowDialog(dialog));
     Control<QComboBox>(dialog, "dictionary")->setCurrentIndex(0);
     Control<QCheckBox>(dialog, "ignoreWordsWithNumbers")->setChecked(true);
-    if (escape)
-      QTest::keyClick(&dialog, Qt::Key_Escape);
-    else
-      Control<QPushButton>(dialog, "cancel")->click();
+    Leave(dialog, way);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(record.m_bIgnoreWordsWithNumbers, 0);
     QCOMPARE(ProfileValues(), before);
@@ -152,8 +136,8 @@ private slots:
 
   void AnEmptyWordListCannotBeConfirmed()
   {
-    UseDictionary(m_Dictionaries, "tiny");
-    CSpellChecker record(m_ProgramDir);
+    UseDictionary(m_pHome->m_Dictionaries, "tiny");
+    CSpellChecker record(m_pHome->m_ProgramDir);
     CRecordingMessageBox box;
     CSpellOptionsDlg dialog(record, box, nullptr);
     Control<QLineEdit>(dialog, "wordList")->setText("  ");
@@ -164,15 +148,15 @@ private slots:
 
   void ADictionaryOutsideTheFolderStaysChosen()
   {
-    PutRegistryString("SpellCheck", "DictionaryDir", m_Dictionaries);
+    PutRegistryString("SpellCheck", "DictionaryDir", m_pHome->m_Dictionaries);
     PutRegistryString("SpellCheck", "CurDicFileName", "/opt/dictionaries/de_AT.dic");
-    CSpellChecker record(m_ProgramDir);
+    CSpellChecker record(m_pHome->m_ProgramDir);
     CRecordingMessageBox box;
     CSpellOptionsDlg dialog(record, box, nullptr);
     auto* dictionary = Control<QComboBox>(dialog, "dictionary");
     QCOMPARE(dictionary->count(), 3);
     QCOMPARE(dictionary->currentText(), QStringLiteral("/opt/dictionaries/de_AT.dic"));
-    Control<QPushButton>(dialog, "ok")->click();
+    ClickOk(dialog);
     QCOMPARE(record.m_CurDicFileName, std::string("/opt/dictionaries/de_AT.dic"));
   }
 
@@ -183,9 +167,9 @@ private slots:
     if (folder.isEmpty())
       QSKIP("RQ_SCREENSHOT_DIR is not set");
     const QString prefix = QString::fromLocal8Bit(folder) + "/";
-    UseDictionary(m_Dictionaries, "tiny");
+    UseDictionary(m_pHome->m_Dictionaries, "tiny");
     {
-      CSpellChecker record(m_ProgramDir);
+      CSpellChecker record(m_pHome->m_ProgramDir);
       record.m_DictionaryDir = SYSTEM_DICTIONARY_DIR;
       record.m_CurDicFileName = std::string(SYSTEM_DICTIONARY_DIR) + "/en_US.dic";
       CRecordingMessageBox box;
@@ -201,21 +185,13 @@ private slots:
     doc.SetBody("Dear [[Name]],\r\n\r\n<p>Our best ofer ends soon: order before the end of May and save "
                 "on every spring colection.</p>\r\n");
     bool saved = false;
-    QTimer shoot;
-    connect(&shoot, &QTimer::timeout, this, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<CSpellCheckDlg*>(widget);
-        if (dialog == nullptr || !dialog->IsAsking())
-          continue;
-        if (!saved)
-          saved = dialog->grab().save(prefix + "spell-check.png");
-        dialog->reject();
-      }
+    CWhenSpellDialogAsks shoot([&](CSpellCheckDlg& dialog) {
+      saved = dialog.grab().save(prefix + "spell-check.png");
+      dialog.reject();
     });
-    shoot.start(50);
-    WriteDictionary(m_Dictionaries, "tiny", TINY_WORDS + "May\norder\nbefore\nend\nof\nand\nsave\non\nevery\n"
+    WriteDictionary(m_pHome->m_Dictionaries, "tiny", TINY_WORDS + "May\norder\nbefore\nend\nof\nand\nsave\non\nevery\n"
                                                          "collection\nSpring\n");
-    OnCheckSpelling(doc, m_ProgramDir, nullptr);
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
     QVERIFY(saved);
   }
 };
