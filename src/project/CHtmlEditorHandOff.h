@@ -27,7 +27,6 @@ public:
   // after the pages have been committed, and the pages show it. A body that changes
   // marks the document modified.
   void Import(CRavenqulDoc& document);
-  bool IsPending() const { return !m_PendingPath.empty(); }
 
 private:
   // The hand-off file of the pending launch ("" when none is pending) and the bytes
