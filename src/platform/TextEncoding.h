@@ -7,6 +7,8 @@
 // Windows-1252; a file that is not valid UTF-8 is taken to be Windows-1252.
 
 bool IsValidUtf8(std::string_view bytes);
+// Appends the code point (at most U+10FFFF, no surrogate) in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 std::string Cp1252ToUtf8(std::string_view bytes);
 // The bytes as they are when they are valid UTF-8, else converted from Windows-1252.
 // A UTF-8 byte-order mark at the start is dropped.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/IClock.h"
+#include "project/CHtmlEditorHandOff.h"
 #include "project/CTextList.h"
 #include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
@@ -80,6 +81,11 @@ public:
   bool WriteMessageFile();
   bool ReadMessageFile();
   bool WriteFieldsFile();
+
+  // The body edited in an external HTML editor (CHtmlEditorHandOff): the launch, and
+  // the import when the main window hears that the editor has closed.
+  bool LaunchHtmlEditor(IHtmlEditorStarter& starter) { return m_HtmlEditor.Launch(*this, starter); }
+  void ImportHtmlEditorFile() { m_HtmlEditor.Import(*this); }
 
   // Record status. An index outside 0 to MAX_RECORDS - 1 changes nothing and reads
   // as not selected and not sent.
@@ -206,4 +212,5 @@ private:
   // The line of the record being read, kept with the document so that reading a
   // record does not allocate it anew.
   std::string m_LineBuffer;
+  CHtmlEditorHandOff m_HtmlEditor;
 };

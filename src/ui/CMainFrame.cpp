@@ -16,24 +16,18 @@
 #include "ui/DialogParent.h"
 #include "ui/settings/CIdentificationSettingsDlg.h"
 #include "ui/CommandIds.h"
+#include "ui/IDesktopServices.h"
 #include "ui/NormalFont.h"
 #include "ui/bridges/CQtEventPump.h"
 #include "ui/bridges/CQtMessageBox.h"
 #include "ui/bridges/CQtStatusLine.h"
 #include "ui/bridges/CQtTimerHost.h"
+#include "ui/htmleditor/CHtmlEditorClosingListener.h"
+#include "ui/htmleditor/CHtmlEditorLauncher.h"
 
 namespace {
 
 const char* const SECTION = "Settings";
-
-// The editor hand-off reads the editor's file back into the document once the
-// document has that step; a document without it has nothing to read back.
-template <typename Document>
-void ImportHtmlEditorFileOf(Document& document)
-{
-  if constexpr (requires { document.ImportHtmlEditorFile(); })
-    document.ImportHtmlEditorFile();
-}
 
 }  // namespace
 
@@ -67,6 +61,13 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
   m_pView->SetDocument(m_pDocument.get(), &m_App);
   m_pDocument->AddView(*m_pView);
   m_pDocument->SetFrame(this);
+
+  // The editor announces its close by its end, or on the session bus.
+  m_pHtmlEditorLauncher = new CHtmlEditorLauncher(
+      m_App.m_ProgramDir, [this](const std::string& path) { return m_Desktop.OpenFile(path); }, this);
+  m_pHtmlEditorListener = new CHtmlEditorClosingListener(this);
+  connect(m_pHtmlEditorLauncher, &CHtmlEditorLauncher::EditorClosed, this, [this] { OnHtmlEditorClosing(); });
+  connect(m_pHtmlEditorListener, &CHtmlEditorClosingListener::EditorClosing, this, [this] { OnHtmlEditorClosing(); });
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ConnectFocusedField(now); });
   connect(m_pView, &QTabWidget::currentChanged, this, [this] { UpdateCommandStates(); });
@@ -169,7 +170,7 @@ void CMainFrame::OnTimer(int timerId)
 void CMainFrame::OnHtmlEditorClosing()
 {
   if (m_pCurrentDocument != nullptr)
-    ImportHtmlEditorFileOf(*m_pCurrentDocument);
+    m_pCurrentDocument->ImportHtmlEditorFile();
 }
 
 bool CMainFrame::IsSending() const

@@ -15,6 +15,8 @@
 #include "ui/CRecentFileList.h"
 #include "ui/CommandIds.h"
 
+class CHtmlEditorClosingListener;
+class CHtmlEditorLauncher;
 class CPageHost;
 class CProjectView;
 class CQtEventPump;
@@ -124,6 +126,8 @@ private:
   void OnMessageOptions();
   // The three settings dialogs edit a record of the profile; OK saves it.
   void OnSettingsCommand(int commandId);
+  // The spell check, its options, and the body handed to the HTML editor.
+  void OnSpellingCommand(int commandId);
   // Asks whether to save a modified project; false when the user cancelled or the
   // save failed.
   bool SaveModified();
@@ -146,6 +150,9 @@ private:
   std::unique_ptr<CRavenqulDoc> m_pDocument;
   std::unique_ptr<CPageHost> m_pPageHost;
   CProjectView* m_pView = nullptr;
+  // Start the HTML editor and hear it close; children of the window.
+  CHtmlEditorLauncher* m_pHtmlEditorLauncher = nullptr;
+  CHtmlEditorClosingListener* m_pHtmlEditorListener = nullptr;
 
   CRavenqulDoc* m_pCurrentDocument = nullptr;
   std::string m_CurrentProjectFile;

@@ -23,12 +23,14 @@
 #include "ui/DialogParent.h"
 #include "ui/IDesktopServices.h"
 #include "ui/mailinglist/CMailingListView.h"
+#include "ui/htmleditor/CHtmlEditorLauncher.h"
 #include "ui/preview/CMsgPreviewDlg.h"
 #include "ui/schedule/ScheduleSend.h"
 #include "ui/settings/CIdentificationSettingsDlg.h"
 #include "ui/settings/CMailServerConfigurationDlg.h"
 #include "ui/settings/CMessageSettingsDlg.h"
 #include "ui/settings/COptionsDialog.h"
+#include "ui/spelling/SpellCheckCommands.h"
 #include "ui/CMainFrame.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandTable.h"
@@ -254,6 +256,11 @@ void CMainFrame::OnCommand(int commandId)
   case ID_SETTINGS_IDENTIFICATION:
     OnSettingsCommand(commandId);
     break;
+  case ID_CHECK_SPELLING:
+  case ID_SETTINGS_SPELL_CHECK:
+  case ID_PLUGIN_HTML_EDITOR:
+    OnSpellingCommand(commandId);
+    break;
   case ID_SELECT_ALL_RECIPIENTS:
   case ID_UNSELECT_ALL_RECIPIENTS:
   case ID_SELECT_FAILED:
@@ -313,6 +320,23 @@ void CMainFrame::OnSettingsCommand(int commandId)
     CIdentificationSettingsDlg(identification, m_MessageBox, DialogParent()).DoModal();
     break;
   }
+  default:
+    break;
+  }
+}
+
+void CMainFrame::OnSpellingCommand(int commandId)
+{
+  switch (commandId) {
+  case ID_CHECK_SPELLING:
+    OnCheckSpelling(*m_pDocument, m_App.m_ProgramDir, DialogParent());
+    break;
+  case ID_SETTINGS_SPELL_CHECK:
+    OnSpellCheckOptions(m_App.m_ProgramDir, m_MessageBox, DialogParent());
+    break;
+  case ID_PLUGIN_HTML_EDITOR:
+    m_pDocument->LaunchHtmlEditor(*m_pHtmlEditorLauncher);
+    break;
   default:
     break;
   }

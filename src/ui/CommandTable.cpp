@@ -7,9 +7,6 @@ namespace {
 // Greyed until their windows exist; each line says which window it waits for.
 const int WAITING_COMMANDS[] = {
     ID_FILE_NEW,                 // the new-project wizard
-    ID_CHECK_SPELLING,           // the spell-check session
-    ID_SETTINGS_SPELL_CHECK,     // the spell-check options
-    ID_PLUGIN_HTML_EDITOR,       // the HTML editor hand-off
 };
 
 const std::vector<CCommandInfo> COMMANDS = {

@@ -1,0 +1,147 @@
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+#include "SpellTestSupport.h"
+#include "project/CRavenqulDoc.h"
+#include "support/CRecordingMessageBox.h"
+#include "ui/spelling/CSpellChecker.h"
+#include "ui/spelling/SpellCheckCommands.h"
+
+// The spell check against a small dictionary of the test's own: the checker, and
+// the whole command through the check dialog.
+class SpellCheckTest : public QObject
+{
+  Q_OBJECT
+
+private:
+  std::unique_ptr<CSpellTestHome> m_pHome;
+
+  std::string WordListPath() const { return m_pHome->m_ProgramDir + "/Dictionaries/custom.dic"; }
+
+private slots:
+  void init()
+  {
+    m_pHome = std::make_unique<CSpellTestHome>();
+    UseDictionary(m_pHome->m_Dictionaries, "tiny");
+  }
+  void cleanup() { m_pHome.reset(); }
+
+  void TheCheckerKnowsItsWordsSuggestsAndKeepsAddedOnes()
+  {
+    {
+      CSpellChecker checker(m_pHome->m_ProgramDir);
+      std::string errorText;
+      QVERIFY(checker.OpenDictionaries(errorText));
+      QVERIFY(checker.IsCorrect("hello"));
+      QVERIFY(checker.IsCorrect("Hello"));
+      QVERIFY(!checker.IsCorrect("helo"));
+      QVERIFY(checker.Suggest("helo").size() >= 1);
+      QCOMPARE(checker.Suggest("helo").front(), std::string("hello"));
+      QVERIFY(checker.AddWord("Ravenquill", errorText));
+      QVERIFY(checker.AddWord("Tallowbridge", errorText));
+      QVERIFY(checker.IsCorrect("Ravenquill"));
+    }
+    QCOMPARE(ReadTestFile(WordListPath()), std::string("Ravenquill\nTallowbridge\n"));
+    struct stat info = {};
+    QCOMPARE(stat(WordListPath().c_str(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0600u);
+
+    // A later check reads the list back.
+    CSpellChecker later(m_pHome->m_ProgramDir);
+    std::string errorText;
+    QVERIFY(later.OpenDictionaries(errorText));
+    QVERIFY(later.IsCorrect("Tallowbridge"));
+    QVERIFY(!later.IsCorrect("Tallowbrige"));
+  }
+
+  void AWordListThatCannotBeWrittenIsAFailureWithItsReason()
+  {
+    PutRegistryString("SpellCheck", "CustomDicFileName", m_pHome->Path("a file/custom.dic"));
+    WriteTestFile(m_pHome->Path("a file"), "not a folder");
+    CSpellChecker checker(m_pHome->m_ProgramDir);
+    std::string errorText;
+    QVERIFY(checker.OpenDictionaries(errorText));
+    QVERIFY(!checker.AddWord("Ravenquill", errorText));
+    QVERIFY2(errorText.find("cannot write " + m_pHome->Path("a file/custom.dic")) == 0, errorText.c_str());
+  }
+
+  void CheckSpellingCorrectsSubjectAndBodyThroughTheDialog()
+  {
+    CRecordingMessageBox box;
+    CRavenqulDoc doc(box);
+    doc.SetSubject("Our best ofer");
+    doc.SetBody("Dear [[Nmae]],\r\n<p class=\"helo\">helo world, teh ofer ends soon.</p>\r\nRavenquill NASA");
+    CSpellDialogAnswerer answerer({"changeAll", "change", "ignore", "add"});
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
+
+    QCOMPARE(answerer.m_Words, QStringList({"ofer", "helo", "teh", "Ravenquill"}));
+    QCOMPARE(answerer.m_Offered.at(0), QStringLiteral("offer"));
+    QVERIFY2(answerer.m_Suggestions.at(1).startsWith("hello"), qPrintable(answerer.m_Suggestions.at(1)));
+    QCOMPARE(doc.m_Subject, std::string("Our best offer"));
+    QCOMPARE(doc.GetBody(),
+             std::string("Dear [[Nmae]],\r\n<p class=\"helo\">hello world, teh offer ends soon.</p>\r\nRavenquill NASA"));
+    QVERIFY(doc.IsModified());
+    QCOMPARE(box.m_Texts, std::vector<std::string>{"Spell check complete."});
+    QCOMPARE(ReadTestFile(WordListPath()), std::string("Ravenquill\n"));
+    // The dialog is gone before the closing message.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      QVERIFY(qobject_cast<CSpellCheckDlg*>(widget) == nullptr || !widget->isVisible());
+  }
+
+  void EscapeCancelsTheCheckAndKeepsTheChangesMadeBefore()
+  {
+    CRecordingMessageBox box;
+    CRavenqulDoc doc(box);
+    doc.SetSubject("teh offer");
+    doc.SetBody("helo");
+    CSpellDialogAnswerer answerer({"change"});
+    CWhenSpellDialogAsks escape([&answerer](CSpellCheckDlg& dialog) {
+      if (answerer.m_Buttons.empty())
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
+    QCOMPARE(doc.m_Subject, std::string("the offer"));
+    QCOMPARE(doc.GetBody(), std::string("helo"));
+    QVERIFY(doc.IsModified());
+    QVERIFY(box.m_Texts.empty());
+  }
+
+  void ADictionaryThatCannotBeOpenedIsReportedAndNothingIsChecked()
+  {
+    PutRegistryString("SpellCheck", "CurDicFileName", m_pHome->m_Dictionaries + "/missing.dic");
+    CRecordingMessageBox box;
+    CRavenqulDoc doc(box);
+    doc.SetBody("helo");
+    CSpellDialogAnswerer answerer({"change"});
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
+    QCOMPARE(box.m_Texts, std::vector<std::string>{"Unable to open the dictionary " + m_pHome->m_Dictionaries + "/missing.dic"});
+    QVERIFY(answerer.m_Words.isEmpty());
+    QCOMPARE(doc.GetBody(), std::string("helo"));
+    QVERIFY(!doc.IsModified());
+  }
+
+  void WithoutAlwaysSuggestTheSuggestionsComeOnRequest()
+  {
+    PutRegistryInt("SpellCheck", "bAlwaysSuggest", 0);
+    CRecordingMessageBox box;
+    CRavenqulDoc doc(box);
+    doc.SetBody("helo");
+    QStringList afterSuggest;
+    CWhenSpellDialogAsks suggest([&afterSuggest](CSpellCheckDlg& dialog) {
+      auto* list = dialog.findChild<QListWidget*>("suggestions");
+      afterSuggest << QString::number(list->count());
+      dialog.findChild<QPushButton*>("suggest")->click();
+      afterSuggest << list->item(0)->text() << dialog.findChild<QLineEdit*>("changeTo")->text();
+      dialog.findChild<QPushButton*>("change")->click();
+    });
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
+    QCOMPARE(afterSuggest, QStringList({"0", "hello", "hello"}));
+    QCOMPARE(doc.GetBody(), std::string("hello"));
+  }
+};
+
+QTEST_MAIN(SpellCheckTest)
+#include "SpellCheckTest.moc"

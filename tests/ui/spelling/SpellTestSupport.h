@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <QLineEdit>
+#include <string>
+
+#include "settings/ProfileStore.h"
+#include "support/TestHome.h"
+#include "ui/spelling/CSpellCheckDlg.h"
+
+// A small hunspell dictionary in the test's folder: name.aff and name.dic.
+inline void WriteDictionary(const std::string& folder, const std::string& name, const std::string& words)
+{
+  WriteTestFile(folder + "/" + name + ".aff", "SET UTF-8\nTRY esianrtolcdugmphbyfvkwzESIANRTOLCDUGMPHBYFVKWZ'\n");
+  std::size_t count = 0;
+  for (const char c : words)
+    count += c == '\n' ? 1 : 0;
+  WriteTestFile(folder + "/" + name + ".dic", std::to_string(count) + "\n" + words);
+}
+
+const std::string TINY_WORDS = "Dear\nhello\nthe\noffer\nends\nsoon\nour\nbest\nworld\nspring\n";
+
+// A home of the test's own with a program folder and a folder holding the small
+// dictionary "tiny".
+struct CSpellTestHome
+{
+  CSpellTestHome() { WriteDictionary(m_Dictionaries, "tiny", TINY_WORDS); }
+  std::string Path(const std::string& name) const { return m_Home.Path(name); }
+
+  CTestHome m_Home;
+  const std::string m_ProgramDir = m_Home.Path("program");
+  const std::string m_Dictionaries = m_Home.Path("dictionaries");
+};
+
+// Points the spell-check settings at a dictionary folder of the test's own.
+inline void UseDictionary(const std::string& folder, const std::string& name)
+{
+  PutRegistryString("SpellCheck", "DictionaryDir", folder);
+  PutRegistryString("SpellCheck", "CurDicFileName", folder + "/" + name + ".dic");
+}
+
+// The check dialog while it waits for an answer; null when none does.
+inline CSpellCheckDlg* AskingSpellDialog()
+{
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<CSpellCheckDlg*>(widget);
+    if (dialog != nullptr && dialog->isVisible() && dialog->IsAsking())
+      return dialog;
+  }
+  return nullptr;
+}
+
+// Hands the check dialog to the action whenever it waits for an answer, as a person
+// at the keyboard would find it.
+class CWhenSpellDialogAsks : public QObject
+{
+public:
+  explicit CWhenSpellDialogAsks(std::function<void(CSpellCheckDlg&)> action) : m_Action(std::move(action))
+  {
+    connect(&m_Timer, &QTimer::timeout, this, [this] {
+      if (CSpellCheckDlg* dialog = AskingSpellDialog())
+        m_Action(*dialog);
+    });
+    m_Timer.start(10);
+  }
+
+private:
+  std::function<void(CSpellCheckDlg&)> m_Action;
+  QTimer m_Timer;
+};
+
+// Answers the check dialog from a script: notes the word, the suggestions shown and
+// the replacement offered, and presses the button the script names next. Once the
+// script is used up the dialog is left waiting.
+class CSpellDialogAnswerer
+{
+public:
+  explicit CSpellDialogAnswerer(std::deque<QString> buttons) : m_Buttons(std::move(buttons)) {}
+
+  QStringList m_Words;
+  QStringList m_Suggestions;
+  QStringList m_Offered;
+  std::deque<QString> m_Buttons;
+
+private:
+  void Answer(CSpellCheckDlg& dialog)
+  {
+    if (m_Buttons.empty())
+      return;
+    m_Words << dialog.Word();
+    QStringList shown;
+    auto* list = dialog.findChild<QListWidget*>("suggestions");
+    for (int i = 0; i < list->count(); ++i)
+      shown << list->item(i)->text();
+    m_Suggestions << shown.join(',');
+    m_Offered << dialog.findChild<QLineEdit*>("changeTo")->text();
+    const QString button = m_Buttons.front();
+    m_Buttons.pop_front();
+    dialog.findChild<QPushButton*>(button)->click();
+  }
+  CWhenSpellDialogAsks m_Asks{[this](CSpellCheckDlg& dialog) { Answer(dialog); }};
+};
