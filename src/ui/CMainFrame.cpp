@@ -10,6 +10,7 @@
 #include "delivery/CSendController.h"
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
+#include "settings/CProfileWriteBatch.h"
 #include "settings/ProfileStore.h"
 #include "ui/CPageHost.h"
 #include "ui/CProjectView.h"
@@ -101,12 +102,17 @@ void CMainFrame::LoadSettings()
 
 void CMainFrame::SaveSettings()
 {
-  PutRegistryInt(SECTION, "CurrentProjectIdx", m_CurrentProjectIdx);
-  PutRegistryString(SECTION, "CurrentProjectFile", m_CurrentProjectFile);
-  PutRegistryString(SECTION, "LastDBDir", m_LastDBDir);
-  PutRegistryString(SECTION, "LastMsgDir", m_LastMsgDir);
-  PutRegistryString(SECTION, "LastProjectDir", m_LastProjectDir);
-  PutRegistryInt(SECTION, "BroadcastSize", m_BroadcastSize);
+  CProfileWriteBatch profile;
+  profile.PutInt(SECTION, "CurrentProjectIdx", m_CurrentProjectIdx);
+  profile.PutString(SECTION, "CurrentProjectFile", m_CurrentProjectFile);
+  profile.PutString(SECTION, "LastDBDir", m_LastDBDir);
+  profile.PutString(SECTION, "LastMsgDir", m_LastMsgDir);
+  profile.PutString(SECTION, "LastProjectDir", m_LastProjectDir);
+  profile.PutInt(SECTION, "BroadcastSize", m_BroadcastSize);
+  // The window is going away: there is nobody left to tell.
+  if (!profile.Commit())
+    std::fprintf(stderr, "ravenquill: the window's settings could not be saved in %s\n",
+                 GetRegistryProfilePath().c_str());
 }
 
 QString CMainFrame::PaneText(int pane) const { return m_pStatusLine->PaneText(pane); }
