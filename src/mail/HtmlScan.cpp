@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mail/MailCharset.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -38,25 +39,12 @@ std::size_t SkipPastNoCase(std::string_view html, std::size_t pos, std::string_v
   return html.size();
 }
 
-void AppendUtf8(std::string& out, unsigned long cp)
+// A character reference names any number; one that is no character becomes U+FFFD.
+void AppendReferencedCharacter(std::string& out, unsigned long cp)
 {
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
     cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  AppendUtf8(out, static_cast<char32_t>(cp));
 }
 
 }  // namespace
@@ -218,7 +206,7 @@ std::string DecodeHtmlEntities(std::string_view text)
         ++j;
       }
       if (j > digitsStart && j < rest.size() && rest[j] == ';') {
-        AppendUtf8(out, cp);
+        AppendReferencedCharacter(out, cp);
         i += j + 1;
         done = true;
       }
