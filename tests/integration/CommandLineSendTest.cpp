@@ -197,6 +197,10 @@ public:
   CSmallDisk& operator=(const CSmallDisk&) = delete;
 
   const std::string& Problem() const { return m_Problem; }
+  bool SetReadOnly(bool bReadOnly) const
+  {
+    return mount("tmpfs", m_Folder.c_str(), "tmpfs", MS_REMOUNT | (bReadOnly ? MS_RDONLY : 0), "size=1m,mode=0700") == 0;
+  }
   // Writes a file until the disk holds no more.
   void Fill(const std::string& path) const
   {
@@ -211,8 +215,14 @@ private:
   std::string m_Problem;
 };
 
-TEST_F(CommandLineSendTest, ARunOnAFullDiskSendsNothingAndTheNextRunSendsEveryoneOnce)
+// A project folder that takes no more writes: a full disk, or one mounted read-only.
+class UnwritableFolderTest : public CommandLineSendTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(UnwritableFolderTest, ARunThatCannotRecordSendsNothingAndTheNextRunSendsEveryoneOnce)
+{
+  const bool bReadOnly = GetParam();
   CSmallDisk disk(m_Home.Path("project"));
   if (!disk.Problem().empty())
     GTEST_SKIP() << disk.Problem();
@@ -223,14 +233,20 @@ TEST_F(CommandLineSendTest, ARunOnAFullDiskSendsNothingAndTheNextRunSendsEveryon
     addresses.push_back("person" + std::to_string(i) + "@example.com");
   WriteProject(addresses);
   const std::string filler = m_Home.Path("project/filler");
-  disk.Fill(filler);
+  if (bReadOnly)
+    ASSERT_TRUE(disk.SetReadOnly(true)) << std::strerror(errno);
+  else
+    disk.Fill(filler);
 
   EXPECT_NE(Send(), 0);
   EXPECT_EQ(server.MessageCount(), 0);
   EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("News.prh"), std::string::npos)
       << ReadTestFile(m_Home.Path("run.log"));
 
-  std::filesystem::remove(filler);
+  if (bReadOnly)
+    ASSERT_TRUE(disk.SetReadOnly(false)) << std::strerror(errno);
+  else
+    std::filesystem::remove(filler);
   ASSERT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
   std::map<std::string, int> received;
   for (int n = 1; n <= server.MessageCount(); ++n)
@@ -238,5 +254,8 @@ TEST_F(CommandLineSendTest, ARunOnAFullDiskSendsNothingAndTheNextRunSendsEveryon
   for (const std::string& address : addresses)
     EXPECT_EQ(received[address], 1) << address;
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnwritableFolderTest, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "ReadOnly" : "Full"; });
 
 }  // namespace
