@@ -19,6 +19,9 @@ def main():
 
     for name, value in msg.items():
         put('header:' + name.lower(), str(value))
+        # What the strict policy would refuse in a header, reported like a part's defects.
+        for defect in getattr(value, 'defects', ()):
+            put('defect', name + ': ' + type(defect).__name__)
         addresses = getattr(value, 'addresses', None)
         if addresses is not None:
             for address in addresses:
@@ -37,6 +40,10 @@ def main():
     for part in msg.walk():
         for defect in part.defects:
             put('defect', type(defect).__name__)
+        if part is not msg:
+            for name, value in part.items():
+                for defect in getattr(value, 'defects', ()):
+                    put('defect', name + ': ' + type(defect).__name__)
         if part.is_multipart():
             continue
         key = 'part:%d:' % index
