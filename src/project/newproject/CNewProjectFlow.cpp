@@ -1,0 +1,340 @@
+#include "project/newproject/CNewProjectFlow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/FileIo.h"
+#include "platform/IMessageBox.h"
+#include "platform/XdgPaths.h"
+#include "project/CRavenqulDoc.h"
+#include "project/IDocumentFrame.h"
+#include "project/database/DaoListSources.h"
+#include "project/newproject/INewProjectHost.h"
+#include "project/newproject/INewProjectWizard.h"
+#include "settings/CIdentificationSettings.h"
+#include "settings/COptionsDlg.h"
+#include "settings/CProfileWriteBatch.h"
+
+namespace {
+
+const char* const MSG_CONFIGURE_IDENTITY =
+    "Some settings, such as your Name and Email Address, have not been configured.  Please configure these "
+    "settings now.";
+const char* const MSG_HTML_EDITOR =
+    "Use the HTML Editor plug-in under the Plug-Ins->HTML Editor menu to compose your message.  ";
+const char* const MSG_CONTINUE_WITHOUT_SAVING =
+    "All settings for this project will be lost.  Would you like to continue without saving?";
+const char* const MSG_SAVE_FAILED = "Error saving mailing project.";
+
+// The connect string each kind starts from; a database step replaces it with the
+// one that opens the chosen database again.
+std::string InitialConnectString(int kind)
+{
+  switch (kind) {
+  case LSK_OUTLOOK:
+    return "Outlook 9.0;MAPILEVEL=Personal Folders|;TABLETYPE=0;";
+  case LSK_ADDRESS_BOOK:
+    return "Outlook 9.0;MAPILEVEL=;TABLETYPE=1;";
+  case LSK_EXCEL:
+    return "Excel 5.0;";
+  case LSK_DBASE:
+    return "dBASE 5.0;";
+  case LSK_PARADOX:
+    return "Paradox 5.x;";
+  case LSK_FOXPRO:
+    return "FoxPro 2.6;";
+  case LSK_LOTUS:
+    return "Lotus WK1;";
+  case LSK_ODBC:
+    return "ODBC;";
+  default:
+    return "";
+  }
+}
+
+bool IsOutlookKind(int kind) { return kind == LSK_OUTLOOK || kind == LSK_ADDRESS_BOOK; }
+
+// The export of an Outlook list belongs to its project and lies beside it:
+// "Customers.prj" reads "Customers-Outlook.txt".
+std::string ExportBesideProject(const std::string& projectPath)
+{
+  return std::filesystem::path(projectPath).replace_extension().string() + "-Outlook.txt";
+}
+
+}  // namespace
+
+CNewProjectFlow::CNewProjectFlow(CRavenqulDoc& document, INewProjectWizard& wizard, INewProjectHost& host,
+                                 IDocumentFrame* pFrame)
+    : m_Document(document), m_Wizard(wizard), m_Host(host), m_pFrame(pFrame)
+{
+}
+
+bool CNewProjectFlow::OnNewDocument()
+{
+  CRavenqulDoc& doc = m_Document;
+  m_PreviousPath = doc.GetPathName();
+  doc.DeleteContents();
+  doc.SetPathName("");
+  doc.SetModifiedFlag(false);
+  doc.ResetProject();
+  // Nothing of the previous project may reach the new one: its resume index would
+  // skip the new list's first recipients, its ODBC login would be saved with it.
+  doc.m_HelperFile.clear();
+  doc.m_ODBCDSN.clear();
+  doc.m_ODBCLogin.clear();
+  doc.m_ODBCPassword.clear();
+  doc.m_LastIndexSent = 0;
+
+  if (!RunPages())
+    return Abandon();
+
+  if (m_pFrame != nullptr) {
+    m_pFrame->SetCurrentDocument(&doc);
+    m_pFrame->SetCurrentProjectFile("");
+  }
+  if (!doc.LoadMailingList()) {
+    // The loader has said why; the document keeps the wizard's choices, unnamed.
+    RemoveStagedExport();
+    return false;
+  }
+  SetFirstMessage();
+  doc.LoadViews(false);
+  doc.OnSelectAllRecipients();
+
+  if (!SaveFirstTime())
+    return Abandon();
+  KeepExportWithProject();
+  // The project counts as changed after its first save.
+  doc.SetModifiedFlag(true);
+  doc.LoadViews(true);
+  doc.m_pOptions->m_MessageFormat = m_MessageType;
+  doc.m_pOptions->SaveSettings();
+  return true;
+}
+
+bool CNewProjectFlow::RunPages()
+{
+  enum Page { MESSAGE_FORMAT, LIST_SOURCE, EMAIL_FIELD, FINISH };
+  Page page = MESSAGE_FORMAT;
+  for (;;) {
+    int result = IDCANCEL;
+    switch (page) {
+    case MESSAGE_FORMAT: {
+      int messageType = 0;
+      result = m_Wizard.ShowMessageFormatPage(messageType);
+      if (result == WIZ_NEXT) {
+        m_MessageType = messageType;
+        page = LIST_SOURCE;
+      }
+      break;
+    }
+    case LIST_SOURCE: {
+      std::string path;
+      int kind = LSK_NONE;
+      result = m_Wizard.ShowListSourcePage(path, kind);
+      if (result == WIZ_NEXT) {
+        SetUpListSource(path, kind);
+        page = EMAIL_FIELD;
+      } else if (result == WIZ_BACK) {
+        page = MESSAGE_FORMAT;
+      }
+      break;
+    }
+    case EMAIL_FIELD: {
+      const std::vector<std::string> names(m_Document.m_FieldNames.begin(),
+                                           m_Document.m_FieldNames.begin() + m_Document.m_FieldCount);
+      std::string fieldName;
+      result = m_Wizard.ShowEmailFieldPage(names, fieldName);
+      if (result == WIZ_NEXT) {
+        m_Document.m_To = "[[" + fieldName + "]]";
+        page = FINISH;
+      } else if (result == WIZ_BACK) {
+        page = LIST_SOURCE;
+      }
+      break;
+    }
+    case FINISH:
+      result = m_Wizard.ShowFinishPage();
+      if (result == WIZ_NEXT)
+        return true;
+      if (result == WIZ_BACK)
+        page = EMAIL_FIELD;
+      break;
+    }
+    // A page that ended any other way (closed, or never shown) gives up the project.
+    if (result != WIZ_NEXT && result != WIZ_BACK)
+      return false;
+  }
+}
+
+void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
+{
+  CRavenqulDoc& doc = m_Document;
+  // A table chosen in another database, or for another file of a folder, means
+  // nothing here: the user is asked again.
+  if (kind != m_SetUpKind || path != m_SetUpPath) {
+    doc.m_DBTable.clear();
+    doc.m_DBQuery.clear();
+  }
+  m_SetUpKind = kind;
+  m_SetUpPath = path;
+  doc.m_DBFile = path;
+  doc.m_DBFileType = kind;
+  doc.m_DAOConnectString = InitialConnectString(kind);
+  switch (kind) {
+  case LSK_TAB_TEXT:
+    doc.ReadTabHeader(doc.m_DBFile);
+    break;
+  case LSK_COMMA_TEXT:
+    doc.ReadCommaHeader(doc.m_DBFile);
+    break;
+  case LSK_OUTLOOK:
+  case LSK_ADDRESS_BOOK:
+    ExportOutlook(path);
+    break;
+  case LSK_ACCESS:
+  case LSK_EXCEL:
+    DiscoverTables(doc.m_DBFile);
+    break;
+  case LSK_DBASE:
+  case LSK_PARADOX:
+  case LSK_FOXPRO:
+  case LSK_LOTUS:
+    // These databases are folders of tables, one table a file.
+    CRavenqulDoc::StripFileName(doc.m_DBFile);
+    DiscoverTables(doc.m_DBFile);
+    break;
+  case LSK_EUDORA:
+    doc.SetEudoraFieldNames(doc.m_DBFile);
+    break;
+  case LSK_ODBC:
+    DiscoverTables("");
+    break;
+  default:
+    break;
+  }
+}
+
+void CNewProjectFlow::DiscoverTables(const std::string& databaseName)
+{
+  CRavenqulDoc& doc = m_Document;
+  CDaoListSource source{doc.m_DBFileType, databaseName, doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString};
+  std::vector<std::string> names;
+  // A failure has been reported; the e-mail field page offers what was read.
+  DiscoverDaoTables(source, names, m_Wizard.TableChooser(), m_Wizard.DataSourceChooser(), doc.GetMessageBox());
+  doc.m_DBTable = source.m_DBTable;
+  doc.m_DBQuery = source.m_DBQuery;
+  doc.m_DAOConnectString = source.m_DAOConnectString;
+  TakeFieldNames(names);
+}
+
+void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
+{
+  CRavenqulDoc& doc = m_Document;
+  const std::string programDir = m_Host.GetProgramDir();
+  EnsureDirectory(programDir);
+  m_StagedExport = programDir + "/Outlook.tmp";
+  doc.m_DBFile = m_StagedExport;
+  CDaoListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString};
+  std::vector<std::string> names;
+  ExportOutlookTable(source, dataFile, m_StagedExport, names, m_Wizard.TableChooser(), doc.GetMessageBox());
+  doc.m_DBTable = source.m_DBTable;
+  doc.m_DBQuery = source.m_DBQuery;
+  doc.m_DAOConnectString = source.m_DAOConnectString;
+  TakeFieldNames(names);
+}
+
+void CNewProjectFlow::TakeFieldNames(const std::vector<std::string>& names)
+{
+  CRavenqulDoc& doc = m_Document;
+  doc.m_FieldCount = static_cast<int>(std::min(names.size(), doc.m_FieldNames.size()));
+  std::copy_n(names.begin(), doc.m_FieldCount, doc.m_FieldNames.begin());
+}
+
+void CNewProjectFlow::SetFirstMessage()
+{
+  CRavenqulDoc& doc = m_Document;
+  IMessageBox& messageBox = doc.GetMessageBox();
+  CIdentificationSettings identity;
+  if (identity.m_EmailAddress.size() < 3) {
+    messageBox.Show(MSG_CONFIGURE_IDENTITY, MB_OK);
+    // Cancelled, the From line is made of the empty settings.
+    m_Host.ShowIdentificationDialog(identity);
+  }
+  if (doc.m_From.size() < 3)
+    doc.SetFrom(identity.FormatFromLine());
+
+  const std::string signature = identity.m_AddSignature != 0 ? "\r\n" + identity.m_Signature : std::string();
+  if (m_MessageType == MF_HTML) {
+    doc.SetBody("<HTML>\r\n\r\n" + signature + "\r\n</HTML>");
+    messageBox.Show(MSG_HTML_EDITOR, MB_OK);
+  } else if (!signature.empty()) {
+    doc.SetBody(signature);
+  }
+}
+
+bool CNewProjectFlow::SaveAs()
+{
+  // A save that failed part-way may have named the document; the next try asks for
+  // a name again instead of writing to the failed one.
+  const bool bSaved = m_Host.OnFileSave() && !m_Document.GetPathName().empty();
+  if (!bSaved)
+    m_Document.SetPathName("");
+  return bSaved;
+}
+
+bool CNewProjectFlow::SaveFirstTime()
+{
+  if (SaveAs())
+    return true;
+  return m_Document.GetMessageBox().Show(MSG_CONTINUE_WITHOUT_SAVING, MB_YESNO) == IDNO && SaveAs();
+}
+
+void CNewProjectFlow::KeepExportWithProject()
+{
+  CRavenqulDoc& doc = m_Document;
+  if (!IsOutlookKind(doc.m_DBFileType) || m_StagedExport.empty() || doc.m_DBFile != m_StagedExport)
+    return;
+  IMessageBox& messageBox = doc.GetMessageBox();
+  const std::string target = ExportBesideProject(doc.GetPathName());
+  std::string text;
+  if (!ReadRegularFile(m_StagedExport, text) || !WriteFileAtomically(target, text, 0600)) {
+    // The project keeps reading the export where it is.
+    messageBox.Show("The address list could not be written to \"" + target + "\".", MB_OK);
+    return;
+  }
+  CProfileWriteBatch projectFile(doc.GetPathName());
+  projectFile.PutText("Settings", "DBFile", target);
+  if (!projectFile.Commit()) {
+    std::remove(target.c_str());
+    messageBox.Show(MSG_SAVE_FAILED, MB_OK);
+    return;
+  }
+  // The list stays open on the staged file, which holds the same records.
+  doc.m_DBFile = target;
+  RemoveStagedExport();
+}
+
+void CNewProjectFlow::RemoveStagedExport()
+{
+  if (!m_StagedExport.empty())
+    std::remove(m_StagedExport.c_str());
+  m_StagedExport.clear();
+}
+
+bool CNewProjectFlow::Abandon()
+{
+  CRavenqulDoc& doc = m_Document;
+  RemoveStagedExport();
+  // Nothing to save: no question follows.
+  doc.SetModifiedFlag(false);
+  if (!m_PreviousPath.empty()) {
+    m_Host.OpenDocumentFile(m_PreviousPath, true);
+    return false;
+  }
+  doc.DeleteContents();
+  doc.ResetProject();
+  doc.SetPathName("");
+  return false;
+}
