@@ -270,6 +270,8 @@ const CListCase LIST_CASES[] = {
      {"Title", "First Name"}, 29, 1},
 };
 
+void PrintTo(const CListCase& c, std::ostream* os) { *os << c.m_Name; }
+
 class NewProjectFromEachList : public NewProjectFlowTest, public ::testing::WithParamInterface<CListCase>
 {
 };
