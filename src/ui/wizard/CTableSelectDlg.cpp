@@ -1,39 +1,24 @@
 #include "ui/wizard/CTableSelectDlg.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/IMessageBox.h"
+#include "ui/wizard/ListDialogLayout.h"
 
 CTableSelectDlg::CTableSelectDlg(QWidget* parent) : QDialog(parent)
 {
   setWindowTitle(QStringLiteral("Select Table"));
   m_pTables = new QListWidget(this);
   m_pTables->setObjectName(QStringLiteral("Tables"));
-  m_pTables->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_pTables->setMinimumSize(260, 150);
-  auto* pText =
-      new QLabel(QStringLiteral("Select the specific &table or query from within the current database."), this);
-  pText->setWordWrap(true);
-  pText->setBuddy(m_pTables);
   m_pOk = new QPushButton(QStringLiteral("OK"), this);
   m_pOk->setDefault(true);
   connect(m_pOk, &QPushButton::clicked, this, &CTableSelectDlg::OnOK);
-
-  auto* pLeft = new QVBoxLayout;
-  pLeft->addWidget(pText);
-  pLeft->addWidget(m_pTables, 1);
-  auto* pRight = new QVBoxLayout;
-  pRight->addWidget(m_pOk);
-  pRight->addStretch(1);
-  auto* pLayout = new QHBoxLayout(this);
-  pLayout->addLayout(pLeft, 1);
-  pLayout->addLayout(pRight);
-  setTabOrder(m_pTables, m_pOk);
+  LayOutListDialog(
+      *this, new QLabel(QStringLiteral("Select the specific &table or query from within the current database."), this),
+      m_pTables, {m_pOk});
 }
 
 int CTableSelectDlg::DoModal()
