@@ -12,6 +12,7 @@
 #include "platform/IClock.h"
 #include "platform/ITimerHost.h"
 #include "project/IDocumentFrame.h"
+#include "project/newproject/INewProjectHost.h"
 #include "ui/CRecentFileList.h"
 #include "ui/CommandIds.h"
 
@@ -38,6 +39,7 @@ class CMainFrame : public QMainWindow,
                    public IDocumentFrame,
                    public ISendHost,
                    public IStartupHost,
+                   public INewProjectHost,
                    public ITimerTarget
 {
 public:
@@ -115,7 +117,8 @@ private:
 
   // File commands.
   void OnFileOpen();
-  bool OnFileSave();
+  void OnFileNew();
+  bool OnFileSave() override;
   bool OnFileSaveAs();
   void OnOpenRecentFile(int index);
   void OnExclusionList();

@@ -149,7 +149,7 @@ void CMainFrame::UpdateRecentFileMenu()
 void CMainFrame::UpdateCommandStates()
 {
   for (const auto& [id, action] : m_Actions) {
-    bool bEnabled = !IsWaitingCommand(id);
+    bool bEnabled = true;
     switch (id) {
     case ID_EDIT_UNDO:
     case ID_EDIT_CUT:
@@ -196,6 +196,9 @@ void CMainFrame::OnCommand(int commandId)
     return;
 
   switch (commandId) {
+  case ID_FILE_NEW:
+    OnFileNew();
+    break;
   case ID_FILE_OPEN:
     OnFileOpen();
     break;

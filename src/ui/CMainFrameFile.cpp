@@ -12,8 +12,10 @@
 #include "project/CRavenqulDoc.h"
 #include "project/ProjectPaths.h"
 #include "ui/CMainFrame.h"
+#include "ui/FileFilter.h"
 #include "ui/HelpManual.h"
 #include "ui/IDesktopServices.h"
+#include "ui/wizard/RunNewProjectWizard.h"
 
 namespace {
 
@@ -87,6 +89,21 @@ bool CMainFrame::MayReplaceProject()
     return false;
   }
   return SaveModified();
+}
+
+void CMainFrame::OnFileNew()
+{
+  if (!MayReplaceProject())
+    return;
+  // The wizard speaks Qt's file filters; the window's file dialogs take the Windows form.
+  RunNewProjectWizard(
+      *m_pDocument, *this, this,
+      [this](const std::string& caption, const std::string& folder, const std::string& filter) {
+        return m_Desktop.GetOpenFileName(caption, folder, ToWindowsFileFilter(QString::fromStdString(filter)));
+      },
+      this);
+  UpdateTitle();
+  UpdateCommandStates();
 }
 
 void CMainFrame::OnFileOpen()

@@ -4,11 +4,6 @@
 
 namespace {
 
-// Greyed until their windows exist; each line says which window it waits for.
-const int WAITING_COMMANDS[] = {
-    ID_FILE_NEW,                 // the new-project wizard
-};
-
 const std::vector<CCommandInfo> COMMANDS = {
     {ID_FILE_NEW, "&New", "Create a new mail merge project", "New Project", "Ctrl+N", "document-new", "new"},
     {ID_FILE_OPEN, "&Open...", "Open an existing project", "Open Project", "Ctrl+O", "document-open", "open"},
@@ -104,4 +99,3 @@ const std::vector<int>& SelectionMenu() { return SELECTION_MENU; }
 const std::vector<int>& ToolBarButtons() { return TOOL_BAR; }
 const std::vector<int>& InertCommands() { return INERT_COMMANDS; }
 
-bool IsWaitingCommand(int id) { return std::find(std::begin(WAITING_COMMANDS), std::end(WAITING_COMMANDS), id) != std::end(WAITING_COMMANDS); }

@@ -40,6 +40,3 @@ const std::vector<int>& ToolBarButtons();
 // Commands whose key is taken and does nothing.
 const std::vector<int>& InertCommands();
 
-// Commands whose window is not built yet: shown in the menus and on the tool bar,
-// greyed until it is.
-bool IsWaitingCommand(int id);

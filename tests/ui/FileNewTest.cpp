@@ -1,0 +1,80 @@
+#include <QAction>
+#include <QTest>
+
+#include "helpers/CFrameTest.h"
+#include "helpers/UiTestMain.h"
+#include "project/CRavenqulDoc.h"
+#include "project/ListSourceKind.h"
+#include "settings/ProfileStore.h"
+#include "ui/CommandIds.h"
+#include "wizard/WizardActions.h"
+
+// File New in the real main window: the wizard's pages, its Browse through the
+// window's file dialogs, and the first save through Save As.
+class FileNewTest : public CFrameTest
+{
+  Q_OBJECT
+
+private slots:
+  void FileNewMakesAndNamesAProject();
+  void CancelOpensThePreviousProjectAgain();
+};
+
+void FileNewTest::FileNewMakesAndNamesAProject()
+{
+  PutRegistryString("IdentificationSettings", "Name", "Ann Example");
+  PutRegistryString("IdentificationSettings", "EmailAddress", "ann@example.org");
+  QVERIFY(MakeFrame());
+  QVERIFY(OpenProject(CopyExampleProject()));
+  const std::string list = Home().Path("project/recipients.csv");
+  m_pDesktop->m_OpenAnswer = list;
+  m_pDesktop->m_SaveAnswer = Home().Path("project/Autumn");
+
+  CDialogRobot robot;
+  ChooseFormat(robot, false);
+  robot.Add([&list](QDialog& page) {
+    Control<QComboBox>(page, "Type")->setCurrentIndex(LSK_COMMA_TEXT);
+    Control<QPushButton>(page, "Browse")->click();
+    QCOMPARE(Control<QLineEdit>(page, "File")->text(), QString::fromStdString(list));
+    static_cast<CWizardPage&>(page).NextButton()->click();
+  });
+  ChooseField(robot, QStringLiteral("Email"));
+  Press(robot, "Next");  // Finish
+  Frame().Action(ID_FILE_NEW)->trigger();
+  QCOMPARE(robot.Pending(), 0);
+  QCOMPARE(robot.Unexpected(), 0);
+
+  QCOMPARE(m_pDesktop->m_Dialogs.size(), std::size_t(2));
+  QCOMPARE(m_pDesktop->m_Dialogs[0].m_Caption, std::string("Select Database File"));
+  QCOMPARE(m_pDesktop->m_Dialogs[0].m_Filter, std::string("All Files (*)|*|Text Files (*.txt)|*.txt|Access Database "
+                                                          "Files (*.mdb)|*.mdb|Excel Files (*.xls)|*.xls|"));
+  QCOMPARE(m_pDesktop->m_Dialogs[1].m_Caption, std::string("Save As"));
+  QCOMPARE(Frame().windowTitle(), QStringLiteral("Autumn.prj - Ravenquill"));
+  QCOMPARE(Frame().Document().GetPathName(), Home().Path("project/Autumn.prj"));
+  QCOMPARE(Frame().Document().m_RecordCount, 20);
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));
+  QCOMPARE(Frame().Document().m_To, std::string("[[Email]]"));
+  QVERIFY(Frame().Document().IsModified());
+  QCOMPARE(Frame().CurrentProjectFile(), Home().Path("project/Autumn.prj"));
+  QVERIFY(m_pBox->m_Texts.empty());
+}
+
+void FileNewTest::CancelOpensThePreviousProjectAgain()
+{
+  QVERIFY(MakeFrame());
+  const std::string project = CopyExampleProject();
+  QVERIFY(OpenProject(project));
+  CDialogRobot robot;
+  Press(robot, "Cancel");
+  Frame().Action(ID_FILE_NEW)->trigger();
+  QCOMPARE(robot.Pending(), 0);
+  QCOMPARE(Frame().windowTitle(), QStringLiteral("Spring.prj - Ravenquill"));
+  QCOMPARE(Frame().Document().GetPathName(), project);
+  QCOMPARE(Frame().Document().m_RecordCount, 20);
+  QVERIFY(!Frame().Document().IsModified());
+  QVERIFY(m_pDesktop->m_Dialogs.empty());
+  QVERIFY(m_pBox->m_Texts.empty());
+}
+
+RQ_UI_TEST(FileNewTest);
+#include "FileNewTest.moc"
