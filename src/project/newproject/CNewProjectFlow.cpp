@@ -104,7 +104,10 @@ bool CNewProjectFlow::OnNewDocument()
 
   if (!SaveFirstTime())
     return Abandon();
-  KeepExportWithProject();
+  if (IsOutlookKind(doc.m_DBFileType) && doc.m_DBFile == m_StagedExport)
+    KeepExportWithProject();
+  // An export made for a list the user then gave up holds addresses nobody needs.
+  RemoveStagedExport();
   // The project counts as changed after its first save.
   doc.SetModifiedFlag(true);
   doc.LoadViews(true);
@@ -223,10 +226,7 @@ void CNewProjectFlow::DiscoverTables(const std::string& databaseName)
   std::vector<std::string> names;
   // A failure has been reported; the e-mail field page offers what was read.
   DiscoverDaoTables(source, names, m_Wizard.TableChooser(), m_Wizard.DataSourceChooser(), doc.GetMessageBox());
-  doc.m_DBTable = source.m_DBTable;
-  doc.m_DBQuery = source.m_DBQuery;
-  doc.m_DAOConnectString = source.m_DAOConnectString;
-  TakeFieldNames(names);
+  TakeDiscovery(source, names);
 }
 
 void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
@@ -235,19 +235,21 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
   const std::string programDir = m_Host.GetProgramDir();
   EnsureDirectory(programDir);
   m_StagedExport = programDir + "/Outlook.tmp";
+  // An export of an earlier pass must not stand in for one that fails now.
+  std::remove(m_StagedExport.c_str());
   doc.m_DBFile = m_StagedExport;
   CDaoListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString};
   std::vector<std::string> names;
   ExportOutlookTable(source, dataFile, m_StagedExport, names, m_Wizard.TableChooser(), doc.GetMessageBox());
+  TakeDiscovery(source, names);
+}
+
+void CNewProjectFlow::TakeDiscovery(const CDaoListSource& source, const std::vector<std::string>& names)
+{
+  CRavenqulDoc& doc = m_Document;
   doc.m_DBTable = source.m_DBTable;
   doc.m_DBQuery = source.m_DBQuery;
   doc.m_DAOConnectString = source.m_DAOConnectString;
-  TakeFieldNames(names);
-}
-
-void CNewProjectFlow::TakeFieldNames(const std::vector<std::string>& names)
-{
-  CRavenqulDoc& doc = m_Document;
   doc.m_FieldCount = static_cast<int>(std::min(names.size(), doc.m_FieldNames.size()));
   std::copy_n(names.begin(), doc.m_FieldCount, doc.m_FieldNames.begin());
 }
@@ -294,26 +296,28 @@ bool CNewProjectFlow::SaveFirstTime()
 void CNewProjectFlow::KeepExportWithProject()
 {
   CRavenqulDoc& doc = m_Document;
-  if (!IsOutlookKind(doc.m_DBFileType) || m_StagedExport.empty() || doc.m_DBFile != m_StagedExport)
-    return;
   IMessageBox& messageBox = doc.GetMessageBox();
   const std::string target = ExportBesideProject(doc.GetPathName());
   std::string text;
-  if (!ReadRegularFile(m_StagedExport, text) || !WriteFileAtomically(target, text, 0600)) {
-    // The project keeps reading the export where it is.
+  bool bMoved = ReadRegularFile(m_StagedExport, text) && WriteFileAtomically(target, text, 0600);
+  if (!bMoved) {
     messageBox.Show("The address list could not be written to \"" + target + "\".", MB_OK);
-    return;
+  } else {
+    CProfileWriteBatch projectFile(doc.GetPathName());
+    projectFile.PutText("Settings", "DBFile", target);
+    bMoved = projectFile.Commit();
+    if (!bMoved) {
+      std::remove(target.c_str());
+      messageBox.Show(MSG_SAVE_FAILED, MB_OK);
+    }
   }
-  CProfileWriteBatch projectFile(doc.GetPathName());
-  projectFile.PutText("Settings", "DBFile", target);
-  if (!projectFile.Commit()) {
-    std::remove(target.c_str());
-    messageBox.Show(MSG_SAVE_FAILED, MB_OK);
+  if (!bMoved) {
+    // The project goes on reading the export where it is.
+    m_StagedExport.clear();
     return;
   }
   // The list stays open on the staged file, which holds the same records.
   doc.m_DBFile = target;
-  RemoveStagedExport();
 }
 
 void CNewProjectFlow::RemoveStagedExport()

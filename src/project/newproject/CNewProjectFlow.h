@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "project/ListSourceKind.h"
+#include "project/database/CDaoListSource.h"
 
 class CRavenqulDoc;
 class IDocumentFrame;
@@ -37,10 +38,13 @@ private:
   void SetUpListSource(const std::string& path, int kind);
   void DiscoverTables(const std::string& databaseName);
   void ExportOutlook(const std::string& dataFile);
-  void TakeFieldNames(const std::vector<std::string>& names);
+  // The table, statement, connect string and field names a database step found.
+  void TakeDiscovery(const CDaoListSource& source, const std::vector<std::string>& names);
   void SetFirstMessage();
   bool SaveFirstTime();
   bool SaveAs();
+  // Moves the Outlook export beside the named project; when it cannot, the project
+  // keeps the staged export.
   void KeepExportWithProject();
   void RemoveStagedExport();
   bool Abandon();

@@ -451,6 +451,31 @@ TEST_F(NewProjectFlowTest, ATableChoiceIsKeptOnlyForTheSameDatabase)
   EXPECT_TRUE(m_Box.m_Texts.empty());
 }
 
+// The export made for an Outlook list the user then gave up for another list does
+// not stay behind; nor does one of an earlier pass stand in for an export that fails.
+TEST_F(NewProjectFlowTest, AnOutlookExportGivenUpIsRemoved)
+{
+  const std::string pst = ListFixture("pst/hiraoka-contacts.pst");
+  const std::string staged = m_ProgramDir + "/Outlook.tmp";
+  m_Host.m_SaveAs = {m_Projects + "/New.prj"};
+  ASSERT_TRUE(Run({Format(0), Source(LSK_OUTLOOK, pst), Field("", WIZ_BACK),
+                   Source(LSK_EUDORA, ListFixture("eudora/eudora-nndbase-crlf.txt")), Field("EMAIL"), Finish()}));
+  EXPECT_FALSE(fs::exists(staged));
+  EXPECT_EQ(FilesIn(m_Projects), (std::set<std::string>{"New.prj", "New.msg", "New.fields", "New.prh"}));
+
+  // The second data file does not open: its list cannot load at the end, and nothing
+  // is saved.
+  const int saves = m_Host.m_Saves;
+  EXPECT_FALSE(Run({Format(0), Source(LSK_OUTLOOK, pst), Field("", WIZ_BACK),
+                    Source(LSK_OUTLOOK, m_Home.Path("missing.pst")), Field("E-mail Address"), Finish()}));
+  ASSERT_EQ(m_Wizard.m_OfferedFields.size(), 4u);
+  EXPECT_EQ(m_Wizard.m_OfferedFields[2].size(), 28u);
+  EXPECT_EQ(m_Wizard.m_OfferedFields[3], Texts{});
+  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
+  EXPECT_EQ(m_Host.m_Saves, saves);
+  EXPECT_FALSE(fs::exists(staged));
+}
+
 TEST_F(NewProjectFlowTest, TheWindowsAddressBookIsNotAvailableAndItsListDoesNotLoad)
 {
   EXPECT_FALSE(Run({Format(0), Source(LSK_ADDRESS_BOOK, ""), Field("EMAIL"), Finish()}));
