@@ -49,7 +49,7 @@ void CWizardSelectEmailFieldDlg::OnInitDialog()
   if (selected >= 0) {
     m_pFields->setCurrentRow(selected);
   } else {
-    // Nothing chosen: the first Down or Space chooses the first name.
+    // Nothing chosen: the first Down chooses the first name.
     m_pFields->setCurrentIndex(QModelIndex());
   }
 }
