@@ -117,8 +117,13 @@ private slots:
     for (QDialog* pDialog : {static_cast<QDialog*>(&typeDialog), static_cast<QDialog*>(&fieldDialog)}) {
       CModalAnswers answers;
       answers.Add([key](QDialog& d) {
-        // The key goes where the user's would: the radio button or the field box.
-        QVERIFY(d.focusWidget() != nullptr);
+        // The key goes where the user's would: the radio button or the field box. A
+        // busy machine may show the dialog before it takes the focus; a dialog that
+        // never does is closed, so that the test fails instead of waiting for ever.
+        if (!QTest::qWaitFor([&d] { return d.focusWidget() != nullptr; }, 5000)) {
+          d.reject();
+          QFAIL("the dialog never took the keyboard focus");
+        }
         QTest::keyClick(d.focusWidget(), static_cast<Qt::Key>(key));
       });
       QCOMPARE(pDialog->exec() == QDialog::Accepted, accepted);

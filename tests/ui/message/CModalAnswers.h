@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -41,6 +42,10 @@ private:
     Action action = std::move(m_Actions.front());
     m_Actions.pop_front();
     action(*pDialog);
+    // An action whose check failed returned early: the dialog must not keep the
+    // test waiting.
+    if (QTest::currentTestFailed() && pDialog->isVisible())
+      pDialog->reject();
   }
 
   QTimer m_Timer;
