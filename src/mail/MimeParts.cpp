@@ -5,6 +5,7 @@
 #include "mail/MailCharset.h"
 #include "mail/MailFiles.h"
 #include "mail/MimeEncoding.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextTools.h"
 
 namespace {
@@ -49,6 +50,11 @@ CEncodedFile EncodeAttachment(const std::string& path, std::string_view data)
     }
     file.m_ContentType = "application/octet-stream";
   }
+  // A text file says nothing of its charset; one that is valid UTF-8 beyond ASCII is
+  // labelled so, since a reader takes an unlabelled text part for us-ascii. Other
+  // bytes stay unlabelled rather than guessed.
+  if (file.m_ContentType.rfind("text/", 0) == 0 && IsValidUtf8(data) && !FitsSevenBit(data))
+    file.m_ContentType += "; charset=utf-8";
   file.m_Transfer = "base64";
   file.m_pBody = Base64Body(data);
   return file;

@@ -328,6 +328,33 @@ TEST_F(CkEmailTest, AnAttachedMessageGoesAs7bitOrAsPlainBytes)
   }
 }
 
+TEST_F(CkEmailTest, ATextAttachmentInUtf8IsLabelledSo)
+{
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Bytes;
+    const char* m_Charset;  // as the reader sees it
+  } CASES[] = {
+      {"plain.txt", "Hello\n", "us-ascii"},
+      {"utf8.txt", "Gr\xC3\xBC\xC3\x9F" "e\n", "utf-8"},
+      {"utf8.csv", "Name\nJ\xC3\xB6rg\n", "utf-8"},
+      // Bytes that are no UTF-8 are not labelled with a guess.
+      {"cp1252.txt", "Gr\xFC\xDF" "e\n", "us-ascii"},
+  };
+  for (const auto& c : CASES) {
+    WriteTestFile(m_Home.Path(c.m_Name), c.m_Bytes);
+    CkEmail email;
+    email.SetMbPlainTextBody("utf-8", "see attached");
+    CkString type;
+    ASSERT_TRUE(email.AddFileAttachment(m_Home.Path(c.m_Name), type));
+    const CParsedMessage parsed = ParseChecked(email.GetMime());
+    const std::string charset = parsed.Get("part:1:charset");
+    EXPECT_EQ(charset.empty() ? "us-ascii" : charset, c.m_Charset) << c.m_Name;
+    EXPECT_EQ(parsed.Get("part:1:bytes-hex"), Hex(c.m_Bytes)) << c.m_Name;
+  }
+}
+
 TEST_F(CkEmailTest, UnreadableAttachmentFailsAndNamesTheFile)
 {
   const std::string fifo = m_Home.Path("pipe.txt");
