@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -56,7 +57,17 @@ bool CTestProcess::Start(const std::vector<std::string>& args, const std::string
   for (const std::string& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  const int failed = posix_spawnp(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ);
+  // The programs run here have no window to show: on a desktop, a display in the
+  // environment would make the program under test open its main window.
+  std::vector<char*> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+        text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+      env.push_back(*entry);
+  }
+  env.push_back(nullptr);
+  const int failed = posix_spawnp(&m_Pid, argv[0], &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(inputPipe[0]);
   if (failed != 0) {
