@@ -88,7 +88,8 @@ private:
 private slots:
   void init()
   {
-    setenv("TZ", "UTC", 1);
+    // Through Qt, which holds the lock its test watchdog thread reads the environment under.
+    qputenv("TZ", "UTC");
     tzset();
     m_pHome = std::make_unique<CTestHome>();
     m_pBox = std::make_unique<CScriptedMessageBox>();
@@ -342,7 +343,7 @@ private slots:
       localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
                                                     QStringLiteral("UTF-8"), target});
       localedef.waitForFinished(60000);
-      setenv("LOCPATH", locales.path().toLocal8Bit().constData(), 1);
+      qputenv("LOCPATH", locales.path().toLocal8Bit());
       if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
         QSKIP("no German locale on this machine");
     }
@@ -361,7 +362,7 @@ private slots:
 
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
-    unsetenv("LOCPATH");
+    qunsetenv("LOCPATH");
   }
 
   void DeleteRemovesSelectedRowsAndDeleteAllAsks()

@@ -86,14 +86,15 @@ private slots:
     fs::copy_file(RQ_TEST_FIXTURES "/lists/odbc/sqlite-contacts.db3", database);
     WriteTestFile(m_pHome->Path("odbcinst.ini"), "[SQLite3]\nDriver=libsqlite3odbc.so\nDontDLClose=1\n");
     WriteTestFile(m_pHome->Path("odbc.ini"), "[Contacts]\nDriver=SQLite3\nDatabase=" + database + "\n");
-    setenv("ODBCSYSINI", m_pHome->Root().c_str(), 1);
-    setenv("ODBCINI", m_pHome->Path("odbc.ini").c_str(), 1);
+    // Through Qt, which holds the lock its test watchdog thread reads the environment under.
+    qputenv("ODBCSYSINI", QByteArray::fromStdString(m_pHome->Root()));
+    qputenv("ODBCINI", QByteArray::fromStdString(m_pHome->Path("odbc.ini")));
   }
 
   void cleanup()
   {
-    unsetenv("ODBCSYSINI");
-    unsetenv("ODBCINI");
+    qunsetenv("ODBCSYSINI");
+    qunsetenv("ODBCINI");
     m_pHost.reset();
     m_pDoc.reset();
     m_pHome.reset();
