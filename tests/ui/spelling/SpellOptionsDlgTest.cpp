@@ -134,6 +134,35 @@ private slots:
     QCOMPARE(ProfileValues(), before);
   }
 
+  void AFailedWriteIsReportedAndLeavesTheRecordAsItWas()
+  {
+    UseDictionary(m_pHome->m_Dictionaries, "tiny");
+    CSpellChecker record(m_pHome->m_ProgramDir);
+    const std::string dictionaryBefore = record.m_CurDicFileName;
+    const std::string wordListBefore = record.m_CustomDicFileName;
+    // The profile's folder is a file: nothing can be written there.
+    WriteTestFile(m_pHome->Path("blocked"), "");
+    SetRegistryProfilePath(m_pHome->Path("blocked/Ravenquill.ini"));
+    CRecordingMessageBox box;
+    CSpellOptionsDlg dialog(record, box, nullptr);
+    QVERIFY(ShowDialog(dialog));
+    Control<QComboBox>(dialog, "dictionary")->setCurrentIndex(0);
+    Control<QLineEdit>(dialog, "wordList")->setText(QString::fromStdString(m_pHome->Path("my words.txt")));
+    Control<QCheckBox>(dialog, "alwaysSuggest")->setChecked(false);
+    Control<QCheckBox>(dialog, "ignoreWordsWithNumbers")->setChecked(false);
+    Control<QCheckBox>(dialog, "ignoreWordsInUppercase")->setChecked(false);
+    ClickOk(dialog);
+
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(box.m_Shown.size(), std::size_t(1));
+    QVERIFY(box.Texts()[0].startsWith(QStringLiteral("The settings could not be saved")));
+    QCOMPARE(record.m_CurDicFileName, dictionaryBefore);
+    QCOMPARE(record.m_CustomDicFileName, wordListBefore);
+    QCOMPARE(record.m_bAlwaysSuggest, 1);
+    QCOMPARE(record.m_bIgnoreWordsWithNumbers, 1);
+    QCOMPARE(record.m_bIgnoreWordsInUppercase, 1);
+  }
+
   void AnEmptyWordListCannotBeConfirmed()
   {
     UseDictionary(m_pHome->m_Dictionaries, "tiny");
