@@ -26,9 +26,8 @@ CIdentificationSettingsDlg::CIdentificationSettingsDlg(CIdentificationSettings& 
   m_pName->setMinimumWidth(CharsWide(m_pName, 44));
   m_pEmailAddress = MakeLineEdit("emailAddress", record.m_EmailAddress, group);
   m_pSignature = MakeMultiLineEdit("signature", record.m_Signature, 5, group);
-  m_pAddSignature = new QCheckBox(QStringLiteral("Add signature to new project message."), group);
-  m_pAddSignature->setObjectName("addSignature");
-  m_pAddSignature->setChecked(record.m_AddSignature != 0);
+  m_pAddSignature = MakeCheckBox("addSignature", QStringLiteral("Add signature to new project message."),
+                                 record.m_AddSignature, group);
 
   auto* signatureLabel = new QLabel(QStringLiteral("Signature:"), group);
   grid->addWidget(new QLabel(QStringLiteral("Name:"), group), 0, 0);

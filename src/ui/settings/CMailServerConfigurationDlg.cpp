@@ -54,14 +54,6 @@ QRadioButton* MakeRadio(const char* name, const char* text, QButtonGroup* group,
   return radio;
 }
 
-QCheckBox* MakeCheck(const char* name, const char* text, int value, QWidget* parent)
-{
-  auto* check = new QCheckBox(QString::fromUtf8(text), parent);
-  check->setObjectName(name);
-  check->setChecked(value != 0);
-  return check;
-}
-
 QPushButton* MakeDefaultButton(const char* name, QWidget* parent)
 {
   auto* button = new QPushButton(QStringLiteral("Default"), parent);
@@ -116,8 +108,8 @@ QGroupBox* CMailServerConfigurationDlg::MakeOutgoingGroup(const CMailServerConfi
   m_pSmtpPortLabel = MakeLabel("smtpPortLabel", "Port:", outgoing);
   m_pSmtpPort = MakeLineEdit("smtpPort", record.m_SmtpPort, outgoing);
   m_pSmtpPort->setFixedWidth(CharsWide(m_pSmtpPort, 8));
-  m_pSSL = MakeCheck("ssl", "Encrypted connection (SSL)", record.m_SSL, outgoing);
-  m_pStartTLS = MakeCheck("startTls", "Start TLS", record.m_StartTLS, outgoing);
+  m_pSSL = MakeCheckBox("ssl", QStringLiteral("Encrypted connection (SSL)"), record.m_SSL, outgoing);
+  m_pStartTLS = MakeCheckBox("startTls", QStringLiteral("Start TLS"), record.m_StartTLS, outgoing);
   m_pSmtpPortDefault = MakeDefaultButton("smtpPortDefault", outgoing);
 
   const int indent = Indent();

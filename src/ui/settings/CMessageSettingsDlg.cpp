@@ -36,9 +36,7 @@ CMessageSettingsDlg::CMessageSettingsDlg(CMessageSettings& record, IMessageBox& 
 {
   auto* text = new QGroupBox(QStringLiteral("Text Message Settings"), this);
   m_pTextEncode = MakeChoiceList("textEncode", EncodingItems(), record.m_TextEncode, text);
-  m_pWrapText = new QCheckBox(QStringLiteral("Automatically wrap text at "), text);
-  m_pWrapText->setObjectName("wrapText");
-  m_pWrapText->setChecked(record.m_bWrapText != 0);
+  m_pWrapText = MakeCheckBox("wrapText", QStringLiteral("Automatically wrap text at "), record.m_bWrapText, text);
   m_pWrapColumn = new CTextSpinBox(WRAP_COLUMN_MIN, WRAP_COLUMN_MAX, text);
   m_pWrapColumn->setObjectName("wrapColumn");
   m_pWrapColumn->SetText(ToLineText(record.m_WrapColumn));

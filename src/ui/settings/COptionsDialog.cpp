@@ -36,9 +36,8 @@ COptionsDialog::COptionsDialog(COptionsDlg& record, IMessageBox& messageBox, QWi
   messageGrid->setColumnStretch(1, 1);
 
   auto* delivery = new QGroupBox(QStringLiteral("Delivery Options"), this);
-  m_pReadReceipt = new QCheckBox(QStringLiteral("Request a read receipt for this message"), delivery);
-  m_pReadReceipt->setObjectName("readReceipt");
-  m_pReadReceipt->setChecked(record.m_bReadReceipt != 0);
+  m_pReadReceipt = MakeCheckBox("readReceipt", QStringLiteral("Request a read receipt for this message"),
+                                record.m_bReadReceipt, delivery);
   m_pImportance = MakeChoiceList("importance", {QStringLiteral("Normal"), QStringLiteral("Low"), QStringLiteral("High")},
                                  record.m_Importance, delivery);
   m_pImportance->setMinimumWidth(CharsWide(m_pImportance, 20));

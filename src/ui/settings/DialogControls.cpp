@@ -1,5 +1,6 @@
 #include "ui/settings/DialogControls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,14 @@ QComboBox* MakeChoiceList(const char* name, const QStringList& items, int select
   list->addItems(items);
   list->setCurrentIndex(selected >= 0 && selected < items.size() ? selected : -1);
   return list;
+}
+
+QCheckBox* MakeCheckBox(const char* name, const QString& text, int value, QWidget* parent)
+{
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(name);
+  box->setChecked(value != 0);
+  return box;
 }
 
 QLineEdit* MakeLineEdit(const char* name, const std::string& stored, QWidget* parent)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/settings/DialogControls.h"
 #include "ui/settings/SaveSettingsRecord.h"
 #include "ui/spelling/CSpellChecker.h"
 
@@ -27,14 +28,6 @@ QString DictionaryTitle(const std::string& name)
   if (code.contains('_') && locale.territory() != QLocale::AnyTerritory)
     title += " (" + QLocale::territoryToString(locale.territory()) + ")";
   return title + " [" + code + "]";
-}
-
-QCheckBox* MakeCheckBox(const char* name, const QString& text, int checked, QWidget* parent)
-{
-  auto* box = new QCheckBox(text, parent);
-  box->setObjectName(name);
-  box->setChecked(checked != 0);
-  return box;
 }
 
 }  // namespace
