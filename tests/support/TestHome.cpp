@@ -8,20 +8,34 @@
 #include "platform/ISecretStore.h"
 #include "settings/ProfileStore.h"
 
+namespace {
+
+// The variables a test home changes exist before main, empty where the environment
+// lacks them (the XDG rules read an empty value as none). A later setenv then only
+// swaps a value in place and never moves the environment under a thread that reads
+// it, such as the window tests' watchdog.
+[[maybe_unused]] const bool XDG_NAMES_EXIST = [] {
+  setenv("XDG_CONFIG_HOME", "", 0);
+  setenv("XDG_DATA_HOME", "", 0);
+  return true;
+}();
+
+std::string EnvironmentValue(const char* name)
+{
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
 CTestHome::CTestHome()
 {
   std::string pattern = (std::filesystem::temp_directory_path() / "rq-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("cannot make a temporary folder");
   m_Root = pattern;
-  if (const char* v = std::getenv("XDG_CONFIG_HOME")) {
-    m_bHadConfig = true;
-    m_OldConfig = v;
-  }
-  if (const char* v = std::getenv("XDG_DATA_HOME")) {
-    m_bHadData = true;
-    m_OldData = v;
-  }
+  m_OldConfig = EnvironmentValue("XDG_CONFIG_HOME");
+  m_OldData = EnvironmentValue("XDG_DATA_HOME");
   setenv("XDG_CONFIG_HOME", (m_Root + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (m_Root + "/data").c_str(), 1);
   SetRegistryProfilePath("");
@@ -32,14 +46,8 @@ CTestHome::~CTestHome()
 {
   SetSecretStore(nullptr);
   SetRegistryProfilePath("");
-  if (m_bHadConfig)
-    setenv("XDG_CONFIG_HOME", m_OldConfig.c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
-  if (m_bHadData)
-    setenv("XDG_DATA_HOME", m_OldData.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
+  setenv("XDG_CONFIG_HOME", m_OldConfig.c_str(), 1);
+  setenv("XDG_DATA_HOME", m_OldData.c_str(), 1);
   std::error_code ignored;
   std::filesystem::remove_all(m_Root, ignored);
 }

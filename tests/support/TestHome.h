@@ -25,8 +25,6 @@ private:
   std::string m_Root;
   std::string m_OldConfig;
   std::string m_OldData;
-  bool m_bHadConfig = false;
-  bool m_bHadData = false;
   CMemorySecretStore m_Secrets;
 };
 

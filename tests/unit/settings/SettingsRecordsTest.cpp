@@ -210,7 +210,7 @@ TEST_F(SettingsRecordsTest, OptionsSavedByOneProjectAreWhatTheNextOneLoads)
   first.m_MessageFormat = MF_HTML;
   first.m_UserHeader = "X-Campaign: spring\r\nX-Other: 1";
   first.m_Importance = IMP_HIGH;
-  first.SaveSettings();
+  ASSERT_TRUE(first.SaveSettings());
   COptionsDlg second;
   second.LoadSettings();
   EXPECT_EQ(second.m_MessageFormat, MF_HTML);
@@ -240,19 +240,19 @@ TEST_F(SettingsRecordsTest, ThePasswordNeverReachesTheProfileFile)
 {
   CMailServerConfiguration server;
   server.m_Password = "correct horse";
-  server.SaveSettings();
+  ASSERT_TRUE(server.SaveSettings());
   EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("correct horse"), std::string::npos);
   EXPECT_EQ(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).value_or(""), "correct horse");
 
   // A password planted in the profile by hand moves out at the first read.
   // It is taken as typed: a brace in it is no escaped line break.
-  WritePrivateProfileString("MailServerConfiguration", "Password", "plan{ted}", GetRegistryProfilePath());
+  ASSERT_TRUE(WritePrivateProfileString("MailServerConfiguration", "Password", "plan{ted}", GetRegistryProfilePath()));
   EXPECT_EQ(CMailServerConfiguration().m_Password, "plan{ted}");
   EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("plan"), std::string::npos);
   EXPECT_EQ(CMailServerConfiguration().m_Password, "plan{ted}");
 
   server.m_Password = "";
-  server.SaveSettings();
+  ASSERT_TRUE(server.SaveSettings());
   EXPECT_FALSE(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).has_value());
 }
 
