@@ -111,6 +111,8 @@ private:
   void CreateMenus();
   void CreateToolBar();
   void UpdateRecentFileMenu();
+  // Stores the list in the profile, telling the user when it cannot, and shows it.
+  void WriteRecentFileList();
   void UpdateTitle();
   bool IsSending() const;
   void ConnectFocusedField(QWidget* field);

@@ -11,6 +11,7 @@
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
 #include "project/ProjectPaths.h"
+#include "settings/ProfileStore.h"
 #include "ui/CMainFrame.h"
 #include "ui/FileFilter.h"
 #include "ui/HelpManual.h"
@@ -59,7 +60,14 @@ bool CMainFrame::OpenDocumentFile(const std::string& path, bool addToRecent)
 void CMainFrame::AddToRecentFileList(const std::string& path)
 {
   m_RecentFiles.Add(path);
-  m_RecentFiles.WriteList();
+  WriteRecentFileList();
+}
+
+void CMainFrame::WriteRecentFileList()
+{
+  if (!m_RecentFiles.WriteList())
+    m_MessageBox.Show("The recent-file list could not be saved in \"" + GetRegistryProfilePath() + "\".",
+                      MB_OK | MB_ICONEXCLAMATION);
   UpdateRecentFileMenu();
 }
 
@@ -122,8 +130,7 @@ void CMainFrame::OnOpenRecentFile(int index)
   if (!OpenDocumentFile(files[static_cast<std::size_t>(index)], true)) {
     // The document has said why; a project that does not open leaves the list.
     m_RecentFiles.Remove(static_cast<std::size_t>(index));
-    m_RecentFiles.WriteList();
-    UpdateRecentFileMenu();
+    WriteRecentFileList();
   }
 }
 

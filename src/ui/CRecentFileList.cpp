@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "settings/CProfileWriteBatch.h"
 #include "settings/ProfileStore.h"
 
 namespace {
@@ -24,10 +25,12 @@ void CRecentFileList::ReadList()
   }
 }
 
-void CRecentFileList::WriteList() const
+bool CRecentFileList::WriteList() const
 {
+  CProfileWriteBatch profile;
   for (std::size_t i = 0; i < m_Size; ++i)
-    PutRegistryString(SECTION, KeyOf(i), i < m_Files.size() ? m_Files[i] : "");
+    profile.PutString(SECTION, KeyOf(i), i < m_Files.size() ? m_Files[i] : "");
+  return profile.Commit();
 }
 
 void CRecentFileList::Add(const std::string& path)

@@ -12,7 +12,8 @@ public:
   explicit CRecentFileList(std::size_t size);
 
   void ReadList();
-  void WriteList() const;
+  // All keys in one write of the profile; false when it could not be written.
+  [[nodiscard]] bool WriteList() const;
   // The path goes to the top; an entry for the same path is not kept twice.
   void Add(const std::string& path);
   void Remove(std::size_t index);

@@ -7,6 +7,9 @@
 #include "delivery/CSendController.h"
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
+#include "platform/XdgPaths.h"
+#include "settings/ProfileStore.h"
+#include "support/CFileReplaceCounter.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 
@@ -67,6 +70,7 @@ private slots:
   void ToolBarHasThirteenButtonsInFiveGroups();
   void MenusKeepTheirTextsAndKeys();
   void RecentFilesFillTheFileMenu();
+  void TheRecentFileListIsStoredInOneWrite();
 };
 
 void CommandStatesTest::EnabledCommands_data()
@@ -182,6 +186,27 @@ void CommandStatesTest::RecentFilesFillTheFileMenu()
   Frame().Action(ID_FILE_MRU_FILE1)->trigger();
   expected[7] = QStringLiteral("Recent File (grey)");
   QCOMPARE(visibleItems(), expected);
+}
+
+void CommandStatesTest::TheRecentFileListIsStoredInOneWrite()
+{
+  QVERIFY(MakeFrame());
+  const std::string profile = GetRegistryProfilePath();
+  {
+    CFileReplaceCounter counter(DirectoryOf(profile));
+    Frame().AddToRecentFileList(Home().Path("Spring.prj"));
+    QCOMPARE(counter.Replaced(), (std::map<std::string, int>{{std::filesystem::path(profile).filename().string(), 1}}));
+  }
+  QCOMPARE(GetRegistryString("Recent File List", "File1", ""), Home().Path("Spring.prj"));
+  QVERIFY(m_pBox->m_Texts.empty());
+
+  // A profile that cannot be written is told; the menu still offers the project.
+  WriteTestFile(Home().Path("blocked"), "");
+  SetRegistryProfilePath(Home().Path("blocked/Ravenquill.ini"));
+  Frame().AddToRecentFileList(Home().Path("Autumn.prj"));
+  QCOMPARE(m_pBox->m_Texts, std::vector<std::string>{"The recent-file list could not be saved in \"" +
+                                                     Home().Path("blocked/Ravenquill.ini") + "\"."});
+  QCOMPARE(Frame().Action(ID_FILE_MRU_FILE1)->text(), QStringLiteral("&1 ") + QString::fromStdString(Home().Path("Autumn.prj")));
 }
 
 RQ_UI_TEST(CommandStatesTest);
