@@ -2,8 +2,6 @@
 // out and when they are enabled.
 #include <QAction>
 #include <algorithm>
-#include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>

@@ -1,7 +1,6 @@
 #include "ui/bridges/CQtEventPump.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QWidget>

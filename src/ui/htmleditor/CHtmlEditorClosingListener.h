@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDBusConnection>
 #include <QObject>
 
 // Hears an HTML editor announce on the session bus that it has closed: the signal
