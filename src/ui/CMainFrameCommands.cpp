@@ -2,7 +2,6 @@
 // out and when they are enabled.
 #include <QAction>
 #include <algorithm>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -55,8 +54,7 @@ QString MenuText(const std::string& path) { return QString::fromStdString(path).
 void CMainFrame::CreateActions()
 {
   InitIconResources();
-  const QString programIcon = QStringLiteral(":/icons/ravenquill.svg");
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("ravenquill"), QFile::exists(programIcon) ? QIcon(programIcon) : QIcon()));
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("ravenquill"), QIcon(QStringLiteral(":/icons/ravenquill.svg"))));
   for (const CCommandInfo& info : Commands()) {
     auto* action = new QAction(QString::fromUtf8(info.m_Text), this);
     action->setStatusTip(QString::fromUtf8(info.m_Prompt));

@@ -123,6 +123,7 @@ void CommandStatesTest::ToolBarHasThirteenButtonsInFiveGroups()
                                 "Check Spelling/Preview Messages/"}));
   for (QAction* action : toolBar->actions())
     QVERIFY2(action->isSeparator() || !action->icon().isNull(), qPrintable(action->toolTip()));
+  QVERIFY2(!Frame().windowIcon().isNull(), "the window shows the program's icon");
   QCOMPARE(Frame().Action(ID_SEND_MESSAGE)->statusTip(), QStringLiteral("Start or resume sending your message"));
 }
 
