@@ -26,8 +26,8 @@ public:
   int RunModal(QDialog& dialog) override;
   QAction* PopupMenu(QMenu& menu, const QPoint& screenPoint) override;
 
-  // The Sent Items page's report file: a save dialog that does not ask before
-  // replacing a file.
+  // The Sent Items page's report file. The save dialog asks before it lets the
+  // report replace an existing file, which would otherwise be lost unasked.
   std::string ChooseReportFile(const std::string& title, const std::string& filter);
 
 private:

@@ -24,7 +24,7 @@ class StatusView : public QWidget
 
 public:
   // Asks for the file a report goes to with a save dialog of this title and Qt file
-  // filter, which does not ask before replacing a file; "" when the user cancels.
+  // filter, which asks before replacing an existing file; "" when the user cancels.
   using ReportFileChooser = std::function<std::string(const std::string& title, const std::string& filter)>;
 
   // Results gather while the page is hidden and reach the list in one step.
