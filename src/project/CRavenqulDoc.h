@@ -136,6 +136,8 @@ public:
   bool ReadTabHeader(const std::string& path);
   bool ReadCommaHeader(const std::string& path);
   bool SetEudoraFieldNames(const std::string& path);
+  // The list's field names and their count; names beyond MAX_FIELDS are dropped.
+  void SetFieldNames(const std::vector<std::string>& names);
 
   // Loads the list of the current kind from m_DBFile.
   bool LoadMailingList();
@@ -185,7 +187,6 @@ private:
       f(*pView);
   }
   static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
-  void SetFieldNames(const std::vector<std::string>& names);
   bool ListLoadFailed(const std::string& errorText);
   // The list file m_DBFile names: a relative path is in the project file's folder,
   // never in the working directory.

@@ -55,7 +55,7 @@ bool CRavenqulDoc::IndexTabFile(const std::string& path) { return IndexDelimited
 
 bool CRavenqulDoc::IndexCommaFile(const std::string& path) { return IndexDelimitedFile(',', path); }
 
-bool CRavenqulDoc::IndexOutlookExport(const std::string&) { return IndexTabFile(ListFilePath()); }
+bool CRavenqulDoc::IndexOutlookExport(const std::string& path) { return IndexTabFile(path); }
 
 bool CRavenqulDoc::IndexEudoraFile(const std::string& path)
 {

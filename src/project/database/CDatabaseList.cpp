@@ -1,7 +1,5 @@
 #include "project/database/CDatabaseList.h"
 
-#include <algorithm>
-
 #include "project/CRavenqulDoc.h"
 #include "project/database/DaoListSources.h"
 #include "project/database/OdbcConnectString.h"
@@ -27,8 +25,7 @@ bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName
     return false;
   }
   m_pList = std::move(pList);
-  document.m_FieldCount = static_cast<int>(std::min<std::size_t>(names.size(), MAX_FIELDS));
-  std::copy_n(names.begin(), document.m_FieldCount, document.m_FieldNames.begin());
+  document.SetFieldNames(names);
   document.m_RecordCount = recordCount;
   return true;
 }

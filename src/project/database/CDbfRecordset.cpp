@@ -1,7 +1,6 @@
 #include "project/database/CDbfRecordset.h"
 
 #include "project/database/CDaoException.h"
-#include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
 
 CDbfRecordset::CDbfRecordset(CDbfTable table) : m_Table(std::move(table)) {}

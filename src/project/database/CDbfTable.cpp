@@ -18,7 +18,6 @@ constexpr unsigned char FLAG_BINARY = 0x04;
 constexpr std::int64_t JULIAN_DAY_OF_1970 = 2440588;
 constexpr int CP_DOS_US = 437;
 
-std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t Be32(const unsigned char* p)
 {
   return static_cast<std::uint32_t>(p[3]) | static_cast<std::uint32_t>(p[2]) << 8 |

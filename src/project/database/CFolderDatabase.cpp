@@ -4,20 +4,12 @@
 #include <filesystem>
 #include <strings.h>
 
+#include "platform/TextTools.h"
 #include "project/database/CDaoException.h"
 #include "project/database/FindByName.h"
 #include "project/database/TableStatement.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-  return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-}  // namespace
 
 CFolderDatabase::CFolderDatabase(std::string folder, std::string connect, std::vector<std::string> extensions)
   : m_Folder(std::move(folder)), m_Connect(std::move(connect)), m_Extensions(std::move(extensions))
@@ -38,7 +30,7 @@ std::vector<CFolderDatabase::CTableFile> CFolderDatabase::TableFiles() const
     const fs::path& path = it->path();
     const std::string extension = path.extension().string();
     if (std::none_of(m_Extensions.begin(), m_Extensions.end(),
-                     [&](const std::string& e) { return SameIgnoringCase(e, extension); }))
+                     [&](const std::string& e) { return EqualsIgnoringCase(e, extension); }))
       continue;
     files.push_back({path.stem().string(), path.string()});
   }
@@ -50,7 +42,7 @@ std::vector<CFolderDatabase::CTableFile> CFolderDatabase::TableFiles() const
   });
   // Two files that differ only in case or extension are one table, as on Windows.
   files.erase(std::unique(files.begin(), files.end(),
-                          [](const CTableFile& a, const CTableFile& b) { return SameIgnoringCase(a.m_Name, b.m_Name); }),
+                          [](const CTableFile& a, const CTableFile& b) { return EqualsIgnoringCase(a.m_Name, b.m_Name); }),
               files.end());
   return files;
 }

@@ -8,6 +8,7 @@
 #include "project/database/CLotusSheet.h"
 #include "project/database/CLotusRecordset.h"
 #include "project/database/DatabaseFile.h"
+#include "project/database/TableFileBytes.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ bool IsCutShort(const std::string& path)
   std::size_t pos = 0;
   while (pos + 4 <= bytes.size()) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
-    const unsigned type = p[0] | p[1] << 8;
-    pos += 4 + (p[2] | p[3] << 8);
+    const unsigned type = Le16(p);
+    pos += 4 + Le16(p + 2);
     if (type == END_OF_FILE_RECORD)
       return pos > bytes.size();
   }

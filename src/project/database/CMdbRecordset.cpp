@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include "project/database/CDaoException.h"
-#include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
 #include "project/database/MdbValue.h"
 

@@ -3,7 +3,6 @@
 #include <sqlext.h>
 
 #include "project/database/CDaoException.h"
-#include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
 #include "project/database/Utf16.h"
 

@@ -73,12 +73,12 @@ void CheckStructure(std::FILE* file)
   const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
   if (size < 0 || !ReadAt(file, 0, head, sizeof head))
     throw CDaoException("The file is not a Paradox table.");
-  const long recordSize = head[0] | head[1] << 8;
-  const long headerSize = head[2] | head[3] << 8;
+  const long recordSize = Le16(head);
+  const long headerSize = Le16(head + 2);
   const long blockSize = head[5] * 1024L;
   const unsigned long records = Le32(head + 6);
-  const unsigned fileBlocks = head[0x0C] | head[0x0D] << 8;
-  const long fields = head[0x21] | head[0x22] << 8;
+  const unsigned fileBlocks = Le16(head + 0x0C);
+  const long fields = Le16(head + 0x21);
   // Paradox tables have at most 255 fields, each described by two bytes of the header.
   if (recordSize == 0 || blockSize == 0 || headerSize < MIN_HEADER_SIZE || fields < 1 || fields > MAX_PARADOX_FIELDS ||
       MIN_HEADER_SIZE + 2 * fields > headerSize)
@@ -87,7 +87,7 @@ void CheckStructure(std::FILE* file)
     throw Damaged("the file is cut short");
   if (records > static_cast<unsigned long>(fileBlocks) * static_cast<unsigned long>(blockSize / recordSize))
     throw Damaged("it counts more records than its blocks hold");
-  unsigned block = head[0x0E] | head[0x0F] << 8;
+  unsigned block = Le16(head + 0x0E);
   std::vector<bool> seen(fileBlocks + 1u, false);
   while (block != 0) {
     unsigned char link[2];
@@ -95,7 +95,7 @@ void CheckStructure(std::FILE* file)
         !ReadAt(file, headerSize + (static_cast<long>(block) - 1) * blockSize, link, sizeof link))
       throw Damaged("its data blocks are not linked in order");
     seen[block] = true;
-    block = link[0] | link[1] << 8;
+    block = Le16(link);
   }
   std::rewind(file);
 }

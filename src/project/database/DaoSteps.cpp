@@ -36,6 +36,8 @@ void ReadFieldNames(IDaoRecordset& recordset, std::vector<std::string>& fieldNam
 
 void ChooseTable(IDaoDatabase& database, bool withQueries, CDaoListSource& source, ITableChooser& tableChooser)
 {
+  if (source.m_DBTable.size() >= KEPT_CHOICE_LENGTH)
+    return;
   std::vector<std::string> names;
   std::vector<std::string> statements;
   for (const CDaoObjectInfo& table : database.GetTableDefs()) {
@@ -54,8 +56,6 @@ void ChooseTable(IDaoDatabase& database, bool withQueries, CDaoListSource& sourc
     names.resize(MAX_TABLE_CANDIDATES);
     statements.resize(MAX_TABLE_CANDIDATES);
   }
-  if (source.m_DBTable.size() >= KEPT_CHOICE_LENGTH)
-    return;
   int selected = 0;
   if (names.size() >= 2) {
     selected = tableChooser.ChooseTable(names, 0);

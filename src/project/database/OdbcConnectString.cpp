@@ -10,6 +10,10 @@ bool KeyIs(const std::string& key, const char* name)
   return strcasecmp(key.c_str(), name) == 0;
 }
 
+// Both spellings drivers take for the password; every place that keeps one out of
+// a stored string must know them alike.
+bool IsPasswordKey(const std::string& key) { return KeyIs(key, "PWD") || KeyIs(key, "PASSWORD"); }
+
 std::string Trim(const std::string& s)
 {
   const auto first = s.find_first_not_of(' ');
@@ -91,7 +95,7 @@ COdbcAttributes WithoutOdbcPassword(const COdbcAttributes& attributes)
 {
   COdbcAttributes kept;
   std::copy_if(attributes.begin(), attributes.end(), std::back_inserter(kept),
-               [](const auto& a) { return !KeyIs(a.first, "PWD") && !KeyIs(a.first, "PASSWORD"); });
+               [](const auto& a) { return !IsPasswordKey(a.first); });
   return kept;
 }
 
@@ -102,7 +106,7 @@ std::string TakeOdbcPassword(const std::string& connect, std::string& password)
   if (kept.size() == attributes.size())
     return connect;
   for (const auto& [key, value] : attributes) {
-    if (KeyIs(key, "PWD") || KeyIs(key, "PASSWORD"))
+    if (IsPasswordKey(key))
       password = value;
   }
   return "ODBC;" + FormatOdbcConnectString(kept);

@@ -225,11 +225,17 @@ std::vector<CContactFolder> ReadPstContactFolders(const std::string& path)
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd wait{fds[0], POLLIN, 0};
-    if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) {
+    const int ready = left.count() <= 0 ? 0 : poll(&wait, 1, static_cast<int>(left.count()));
+    // A signal the program handles interrupts the wait, not the read.
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready <= 0) {
       kill(pid, SIGKILL);
       break;
     }
     const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n <= 0)
       break;
     answer.append(buffer, static_cast<std::size_t>(n));

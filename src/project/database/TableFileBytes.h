@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
-// What the readers of binary database files (dBASE, FoxPro, Paradox, Excel) share.
+// What the readers of binary database files (dBASE, FoxPro, Paradox, Excel, Lotus) share.
 
 // A memo longer than this is cut; no list value needs more.
 constexpr std::uint32_t MAX_MEMO_LENGTH = 1u << 20;
+
+inline std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 inline std::uint32_t Le32(const unsigned char* p)
 {

@@ -16,8 +16,6 @@ constexpr std::uint8_t STREAM_ENTRY = 2;
 constexpr std::uint16_t BIFF_BOUNDSHEET = 0x0085;
 constexpr std::uint16_t BIFF_BOOLERR = 0x0205;
 
-std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
 const unsigned char* Bytes(const std::string& s, std::size_t at)
 {
   return reinterpret_cast<const unsigned char*>(s.data() + at);

@@ -1,6 +1,5 @@
 #include "project/newproject/CNewProjectFlow.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -250,8 +249,7 @@ void CNewProjectFlow::TakeDiscovery(const CDaoListSource& source, const std::vec
   doc.m_DBTable = source.m_DBTable;
   doc.m_DBQuery = source.m_DBQuery;
   doc.m_DAOConnectString = source.m_DAOConnectString;
-  doc.m_FieldCount = static_cast<int>(std::min(names.size(), doc.m_FieldNames.size()));
-  std::copy_n(names.begin(), doc.m_FieldCount, doc.m_FieldNames.begin());
+  doc.SetFieldNames(names);
 }
 
 void CNewProjectFlow::SetFirstMessage()

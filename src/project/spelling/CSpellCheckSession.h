@@ -30,7 +30,6 @@ public:
   // into the document, which a change marks modified, and the pages show them.
   // Ends with "Spell check complete." unless the user cancelled.
   void CheckDocument(CRavenqulDoc& document);
-  bool WasCancelled() const { return m_bCancelled; }
 
 private:
   bool IsPassedOver(const std::string& word) const;

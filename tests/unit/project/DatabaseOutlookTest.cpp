@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <sys/time.h>
 
 #include "DatabaseTestSupport.h"
 #include "project/database/CHeadlessTableChooser.h"
@@ -93,6 +95,25 @@ TEST_F(DatabaseOutlook, AFailedWriteIsReportedAndChangesNothing)
   ASSERT_EQ(m_Box.m_Texts.size(), 1u);
   EXPECT_EQ(m_Box.m_Texts[0], "The address list could not be written to \"" + exportPath + "\".");
   EXPECT_FALSE(std::filesystem::exists(exportPath));
+}
+
+// A signal that the program handles (the windowed program has handlers) interrupts
+// the wait for the reading process; the read goes on all the same.
+TEST_F(DatabaseOutlook, ASignalDuringTheReadDoesNotCutItShort)
+{
+  struct sigaction action {};
+  action.sa_handler = [](int) {};
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGALRM, &action, &previous), 0);
+  const itimerval often{{0, 200}, {0, 200}};
+  ASSERT_EQ(setitimer(ITIMER_REAL, &often, nullptr), 0);
+  const bool exported = Export(ListFixture("pst/hiraoka-contacts.pst"), m_Home.Path("list.txt"));
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &previous, nullptr);
+  EXPECT_TRUE(exported);
+  EXPECT_TRUE(m_Box.m_Texts.empty()) << m_Box.m_Texts.front();
+  EXPECT_NE(ReadTestFile(m_Home.Path("list.txt")).find("test@example.com"), std::string::npos);
 }
 
 TEST_F(DatabaseOutlook, ADamagedDataFileIsReportedNeverACrash)
