@@ -105,6 +105,9 @@ public:
   // Clears the results of the records from start on; selections stay.
   void ClearStatus(int start);
   void ToggleRecordSelection(int record);
+  // Selects or unselects the records first to last and counts the selection once;
+  // the caller redraws the rows.
+  void SetRecordsSelected(int first, int last, bool bSelect);
   void OnSelectAllRecipients();
   void OnUnselectAllRecipients();
   void OnInvertSelection();

@@ -5,7 +5,6 @@
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/ISecretStore.h"
-#include "platform/TextTools.h"
 #include "platform/TextEncoding.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
@@ -88,9 +87,6 @@ std::string QueryFromStored(const std::string& stored)
 }
 
 CSecretKey OdbcPasswordKey(const std::string& projectPath) { return {"ODBCPassword", projectPath}; }
-
-// The empty project that start-up opens is known by its file name alone.
-bool IsDefaultProject(const std::string& path) { return EqualsIgnoringCase(StoredFileName(path), "default.prj"); }
 
 std::string AbsolutePath(const std::string& path)
 {

@@ -86,6 +86,17 @@ void CRavenqulDoc::ToggleRecordSelection(int record)
   UpdateSelectedCount(-1);
 }
 
+void CRavenqulDoc::SetRecordsSelected(int first, int last, bool bSelect)
+{
+  if (!IsRecordIndex(first) || !IsRecordIndex(last))
+    return;
+  for (int i = first; i <= last; ++i) {
+    std::uint8_t& status = m_StatusBytes[static_cast<std::size_t>(i)];
+    status = static_cast<std::uint8_t>(bSelect ? status | RS_SELECTED : status & ~RS_SELECTED);
+  }
+  UpdateSelectedCount(-1);
+}
+
 void CRavenqulDoc::OnSelectAllRecipients()
 {
   for (int i = 0; i < m_RecordCount; ++i)

@@ -19,6 +19,8 @@ std::string StoredFileName(const std::string& storedPath)
   return sep == std::string::npos ? storedPath : storedPath.substr(sep + 1);
 }
 
+bool IsDefaultProject(const std::string& path) { return EqualsIgnoringCase(StoredFileName(path), "default.prj"); }
+
 std::string BesideProject(const std::string& projectPath, const std::string& storedPath)
 {
   const std::string name = StoredFileName(storedPath);

@@ -13,6 +13,9 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
 // The file name of a stored path, which may use '\' or '/' as separator.
 std::string StoredFileName(const std::string& storedPath);
 
+// True for the empty project that start-up opens, known by its file name alone.
+bool IsDefaultProject(const std::string& path);
+
 // The file name of the stored path in the project's folder; "" when the stored path
 // names no file.
 std::string BesideProject(const std::string& projectPath, const std::string& storedPath);

@@ -7,7 +7,6 @@
 #include "delivery/CSendController.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
-#include "platform/TextTools.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
 #include "project/ProjectPaths.h"
@@ -37,7 +36,7 @@ bool CMainFrame::IsUntitled() const
   // The empty default project has no file of its own to save into: saving it into
   // "Default.prj" would make it open empty again at the next start.
   const std::string& path = m_pDocument->GetPathName();
-  return path.empty() || EqualsIgnoringCase(StoredFileName(path), "default.prj");
+  return path.empty() || IsDefaultProject(path);
 }
 
 std::string CMainFrame::DocumentTitle() const

@@ -139,13 +139,8 @@ void CMailingListView::SelectRange(int anchor, int record)
     return;
   const int low = std::min(anchor, record);
   const int high = std::max(anchor, record);
-  // Every record of the range takes the ends' state; the selection is counted once
-  // afterwards instead of once per record.
-  for (int i = low; i <= high; ++i) {
-    std::uint8_t& status = m_pDoc->m_StatusBytes[static_cast<std::size_t>(i)];
-    status = static_cast<std::uint8_t>(bSelect ? status | RS_SELECTED : status & ~RS_SELECTED);
-  }
-  m_pDoc->UpdateSelectedCount(-1);
+  // Every record of the range takes the ends' state.
+  m_pDoc->SetRecordsSelected(low, high, bSelect);
   m_pModel->RowsChanged(low, high);
 }
 
