@@ -275,8 +275,10 @@ int CSendController::Deliver(const CkEmail& email, bool& bHaltAfter)
   // composed e-mail, which nothing else touches until it has ended: while the
   // pump waits, every command but a halt is refused and the window cannot close.
   IMailSender& sender = *m_pMailSender;
-  const bool bHaltBefore = m_EventPump.RunWhilePumping([&sender] { sender.Connect(); }) != 0 ||
-                           m_EventPump.PumpSendMessages() != 0 || m_bHaltRequested;
+  bool bConnected = false;
+  const bool bHaltBefore =
+      m_EventPump.RunWhilePumping([&sender, &bConnected] { bConnected = sender.Connect(); }) != 0 ||
+      m_EventPump.PumpSendMessages() != 0 || m_bHaltRequested;
   if (bHaltBefore) {
     m_EventPump.RunWhilePumping([&sender] { sender.Disconnect(); });
     m_bHaltRequested = false;
@@ -284,8 +286,11 @@ int CSendController::Deliver(const CkEmail& email, bool& bHaltAfter)
   }
   int result = SR_FAILED;
   std::string text;
-  bHaltAfter = m_EventPump.RunWhilePumping([&sender, &email, &result, &text] {
-                 result = sender.DeliverEmail(&email);
+  bHaltAfter = m_EventPump.RunWhilePumping([&sender, &email, bConnected, &result, &text] {
+                 // A failed connection was this message's attempt, its cause the status
+                 // text: the delivery would only wait out the same time-out again.
+                 if (bConnected)
+                   result = sender.DeliverEmail(&email);
                  sender.Disconnect();
                  text = sender.GetErrorText();
                }) != 0 ||
