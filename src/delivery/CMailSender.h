@@ -29,7 +29,8 @@ public:
   bool Disconnect() override;
   // Sends one message: SR_SENT or SR_FAILED (with the cause in the status text).
   int DeliverEmail(const CkEmail* email) override;
-  // The status text of the last delivery: "Success" or the cause of its failure.
+  // The status text of the last delivery: "Success" or the cause of its failure
+  // (after a failed Connect, its cause).
   std::string GetErrorText() override;
   CMailError GetLastError() const override { return m_LastError; }
 

@@ -228,7 +228,8 @@ void CSendController::SendNextMessage()
       }
     } else {
       bool bHaltAfter = false;
-      const int result = Deliver(email, bHaltAfter);
+      std::string text;
+      const int result = Deliver(email, text, bHaltAfter);
       if (result < 0) {
         // The user asked to halt while this message was about to go: it keeps no
         // result, and the next run starts with it.
@@ -237,7 +238,7 @@ void CSendController::SendNextMessage()
         return;
       }
       ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
-      if (!Record(*doc, i, address, result, m_DeliveryText)) {
+      if (!Record(*doc, i, address, result, text)) {
         HaltAt(*doc, i + 1);
         return;
       }
@@ -268,30 +269,33 @@ void CSendController::SendNextMessage()
   m_SendState = SS_COMPLETE;
 }
 
-int CSendController::Deliver(const CkEmail& email, bool& bHaltAfter)
+int CSendController::Deliver(const CkEmail& email, std::string& text, bool& bHaltAfter)
 {
   // The connection and the delivery run on a worker thread so that a slow server
   // does not freeze the window. The worker uses only the mail sender and the
   // composed e-mail, which nothing else touches until it has ended: while the
   // pump waits, every command but a halt is refused and the window cannot close.
   IMailSender& sender = *m_pMailSender;
-  const bool bHaltBefore = m_EventPump.RunWhilePumping([&sender] { sender.Connect(); }) != 0 ||
-                           m_EventPump.PumpSendMessages() != 0 || m_bHaltRequested;
+  bool bConnected = false;
+  const bool bHaltBefore =
+      m_EventPump.RunWhilePumping([&sender, &bConnected] { bConnected = sender.Connect(); }) != 0 ||
+      m_EventPump.PumpSendMessages() != 0 || m_bHaltRequested;
   if (bHaltBefore) {
     m_EventPump.RunWhilePumping([&sender] { sender.Disconnect(); });
     m_bHaltRequested = false;
     return -1;
   }
   int result = SR_FAILED;
-  std::string text;
-  bHaltAfter = m_EventPump.RunWhilePumping([&sender, &email, &result, &text] {
-                 result = sender.DeliverEmail(&email);
+  bHaltAfter = m_EventPump.RunWhilePumping([&sender, &email, bConnected, &result, &text] {
+                 // A failed connection was this message's attempt, its cause the status
+                 // text: the delivery would only wait out the same time-out again.
+                 if (bConnected)
+                   result = sender.DeliverEmail(&email);
                  sender.Disconnect();
                  text = sender.GetErrorText();
                }) != 0 ||
                m_bHaltRequested;
   m_bHaltRequested = false;
-  m_DeliveryText = std::move(text);
   return result;
 }
 

@@ -80,9 +80,9 @@ private:
   bool Record(CRavenqulDoc& doc, int record, const std::string& address, int code, const std::string& statusText);
   void ReportUnrecordedResult(CRavenqulDoc& doc);
   // Connects, delivers and disconnects off the calling thread: SR_SENT or
-  // SR_FAILED (the status text in m_DeliveryText), or -1 when a halt came before
-  // the delivery. bHaltAfter: a halt came while the message was on its way.
-  int Deliver(const CkEmail& email, bool& bHaltAfter);
+  // SR_FAILED with its status text, or -1 when a halt came before the delivery.
+  // bHaltAfter: a halt came while the message was on its way.
+  int Deliver(const CkEmail& email, std::string& text, bool& bHaltAfter);
   // Keeps the resume index in the project file while the run goes on, so that a run
   // cut short by a crash resumes instead of sending everyone again.
   void SaveResumeIndex(bool bNow);
@@ -104,6 +104,5 @@ private:
   // A tick is under way: the pump may dispatch a halt, which waits for the tick.
   bool m_bInTick = false;
   bool m_bHaltRequested = false;
-  std::string m_DeliveryText;
   CSendRunSummary m_LastRun;
 };

@@ -17,7 +17,8 @@ public:
   virtual bool Disconnect() = 0;
   // SR_SENT or SR_FAILED.
   virtual int DeliverEmail(const CkEmail* email) = 0;
-  // The status text of the last delivery: "Success" or what went wrong.
+  // The status text of the last delivery: "Success" or what went wrong; after a
+  // failed Connect, its cause.
   virtual std::string GetErrorText() = 0;
   // The failure of the last Connect or delivery as a value; kind None after a success.
   virtual CMailError GetLastError() const = 0;

@@ -291,17 +291,18 @@ std::size_t CMailSocket::ReadSome(char* buffer, std::size_t size, const CDeadlin
   }
 }
 
-std::string CMailSocket::ReadLine(const CDeadline& deadline, std::size_t maxLength)
+std::string CMailSocket::ReadLine(const CDeadline& deadline, std::size_t& replyLeft)
 {
   if (m_Fd < 0)
     throw CMailFailure(EMailErrorKind::ConnectionLost, "Not connected to a mail server");
   std::size_t end;
-  while ((end = m_Buffer.find('\n')) == std::string::npos && m_Buffer.size() <= maxLength) {
+  while ((end = m_Buffer.find('\n')) == std::string::npos && m_Buffer.size() <= replyLeft) {
     char chunk[16384];
     m_Buffer.append(chunk, ReadSome(chunk, sizeof chunk, deadline));
   }
-  if (end == std::string::npos || end > maxLength)
+  if (end == std::string::npos || end > replyLeft)
     Fail(EMailErrorKind::Protocol, m_Host + " sent a reply too long for a mail server");
+  replyLeft -= std::min(replyLeft, end + 1);
   std::string line = m_Buffer.substr(0, end);
   m_Buffer.erase(0, end + 1);
   if (!line.empty() && line.back() == '\r')

@@ -50,8 +50,9 @@ public:
   // may take long as long as it keeps moving.
   void Write(std::string_view data, int timeoutMs);
   // One line without its CR LF; fails when it is not complete by the deadline or
-  // grows beyond maxLength bytes.
-  std::string ReadLine(const CDeadline& deadline, std::size_t maxLength);
+  // grows beyond replyLeft bytes. replyLeft shrinks by the line and its line end,
+  // so that one limit holds for all the lines of a reply.
+  std::string ReadLine(const CDeadline& deadline, std::size_t& replyLeft);
 
 private:
   // Waits until the socket is ready for events; false when the time ran out.

@@ -35,7 +35,7 @@ std::string ParameterOf(std::string_view value, std::string_view wanted)
       parameter = std::string(TrimWhiteSpace(value.substr(j, end == std::string_view::npos ? end : end - j)));
       i = end;
     }
-    if (EqualsAsciiNoCase(name, wanted))
+    if (EqualsIgnoringCase(name, wanted))
       return parameter;
   }
   return {};
@@ -184,7 +184,7 @@ void CMimePart::Write(std::string& out) const
 const std::string* CMimePart::FindHeader(std::string_view name) const
 {
   for (const auto& header : m_Headers) {
-    if (EqualsAsciiNoCase(header.m_Name, name))
+    if (EqualsIgnoringCase(header.m_Name, name))
       return &header.m_Value;
   }
   return nullptr;
@@ -193,7 +193,7 @@ const std::string* CMimePart::FindHeader(std::string_view name) const
 void CMimePart::SetHeader(std::string_view name, std::string value)
 {
   for (auto& header : m_Headers) {
-    if (EqualsAsciiNoCase(header.m_Name, name)) {
+    if (EqualsIgnoringCase(header.m_Name, name)) {
       header.m_Value = std::move(value);
       return;
     }
@@ -203,7 +203,7 @@ void CMimePart::SetHeader(std::string_view name, std::string value)
 
 void CMimePart::RemoveHeader(std::string_view name)
 {
-  std::erase_if(m_Headers, [&](const CMimeHeader& header) { return EqualsAsciiNoCase(header.m_Name, name); });
+  std::erase_if(m_Headers, [&](const CMimeHeader& header) { return EqualsIgnoringCase(header.m_Name, name); });
 }
 
 std::string CMimePart::MediaType() const

@@ -1,7 +1,5 @@
 #include "mail/CPop3Client.h"
 
-#include <algorithm>
-
 #include "mail/CMailFailure.h"
 #include "mail/CMailLog.h"
 #include "platform/TextTools.h"
@@ -47,11 +45,11 @@ bool CPop3Client::OffersStls()
   const CDeadline deadline = CDeadline::AfterMs(m_TimeoutMs);
   std::size_t left = CMailSocket::MAX_REPLY;
   // A server without CAPA answers -ERR and offers nothing.
-  if (!IsOk(ReadLine(deadline, left)))
+  if (!IsOk(m_Socket.ReadLine(deadline, left)))
     return false;
   bool stls = false;
   for (;;) {
-    const std::string line = ReadLine(deadline, left);
+    const std::string line = m_Socket.ReadLine(deadline, left);
     if (line == ".")
       return stls;
     // Capability names are case-blind (RFC 2449).
@@ -74,14 +72,7 @@ std::string CPop3Client::Command(const std::string& line)
 std::string CPop3Client::ReadReplyLine()
 {
   std::size_t left = CMailSocket::MAX_REPLY;
-  return ReadLine(CDeadline::AfterMs(m_TimeoutMs), left);
-}
-
-std::string CPop3Client::ReadLine(const CDeadline& deadline, std::size_t& left)
-{
-  std::string line = m_Socket.ReadLine(deadline, left);
-  left -= std::min(left, line.size() + 2);
-  return line;
+  return m_Socket.ReadLine(CDeadline::AfterMs(m_TimeoutMs), left);
 }
 
 void CPop3Client::ExpectOk(const std::string& reply, const std::string& what)

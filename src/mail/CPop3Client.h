@@ -38,8 +38,6 @@ private:
 
   // A one-line reply, with its own deadline.
   std::string ReadReplyLine();
-  // One line of a reply; left is what the reply may still hold.
-  std::string ReadLine(const CDeadline& deadline, std::size_t& left);
 
   CMailLog& m_Log;
   CMailSocket m_Socket;

@@ -206,7 +206,6 @@ CSmtpClient::CReply CSmtpClient::ReadReply(int timeoutMs)
   CReply reply;
   for (;;) {
     std::string line = m_Socket.ReadLine(deadline, left);
-    left -= std::min(left, line.size() + 2);
     const bool wellFormed = line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
                             std::isdigit(static_cast<unsigned char>(line[1])) &&
                             std::isdigit(static_cast<unsigned char>(line[2])) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');

@@ -21,7 +21,7 @@ const char* const DEFAULT_CHARSET = "utf-8";
 
 bool IsContentField(std::string_view name)
 {
-  return name.size() > 8 && EqualsAsciiNoCase(name.substr(0, 8), "Content-");
+  return name.size() > 8 && EqualsIgnoringCase(name.substr(0, 8), "Content-");
 }
 
 // Fields the message writes from its own state; a caller cannot add them as text.
@@ -29,7 +29,7 @@ bool IsOwnField(std::string_view name)
 {
   static const char* const OWN[] = {"From", "To", "Cc", "Bcc", "Subject", "Date", "Message-ID", "MIME-Version"};
   for (const char* own : OWN) {
-    if (EqualsAsciiNoCase(name, own))
+    if (EqualsIgnoringCase(name, own))
       return true;
   }
   return IsContentField(name);
@@ -42,7 +42,7 @@ bool IsAddressField(std::string_view name)
   static const char* const ADDRESS_FIELDS[] = {"Reply-To", "Sender", "Disposition-Notification-To",
                                                "Return-Receipt-To"};
   for (const char* field : ADDRESS_FIELDS) {
-    if (EqualsAsciiNoCase(name, field))
+    if (EqualsIgnoringCase(name, field))
       return true;
   }
   return false;
@@ -313,7 +313,7 @@ bool CkEmail::SetFromMimeText(const std::string& mimeText)
     const std::string& name = field.m_Name;
     if (IsContentField(name)) {
       contentFields.push_back(std::move(field));
-    } else if (EqualsAsciiNoCase(name, "From")) {
+    } else if (EqualsIgnoringCase(name, "From")) {
       const std::string value = Unfold(field.m_Value);
       auto mailboxes = ParseAddressList(value, nullptr, true);
       m.m_bHasFrom = true;
@@ -321,17 +321,17 @@ bool CkEmail::SetFromMimeText(const std::string& mimeText)
         m.m_From = std::move(mailboxes.front());
       else
         m.m_From.m_HeaderText = std::string(TrimWhiteSpace(value));
-    } else if (EqualsAsciiNoCase(name, "To") || EqualsAsciiNoCase(name, "Cc") || EqualsAsciiNoCase(name, "Bcc")) {
-      auto& target = EqualsAsciiNoCase(name, "To") ? m.m_To : EqualsAsciiNoCase(name, "Cc") ? m.m_Cc : m.m_Bcc;
+    } else if (EqualsIgnoringCase(name, "To") || EqualsIgnoringCase(name, "Cc") || EqualsIgnoringCase(name, "Bcc")) {
+      auto& target = EqualsIgnoringCase(name, "To") ? m.m_To : EqualsIgnoringCase(name, "Cc") ? m.m_Cc : m.m_Bcc;
       for (auto& mailbox : ParseAddressList(Unfold(field.m_Value), nullptr, true))
         target.push_back(std::move(mailbox));
-    } else if (EqualsAsciiNoCase(name, "Subject")) {
+    } else if (EqualsIgnoringCase(name, "Subject")) {
       m.m_ParsedSubject = std::move(field.m_Value);
-    } else if (EqualsAsciiNoCase(name, "Date")) {
+    } else if (EqualsIgnoringCase(name, "Date")) {
       m.m_ParsedDate = std::move(field.m_Value);
-    } else if (EqualsAsciiNoCase(name, "Message-ID")) {
+    } else if (EqualsIgnoringCase(name, "Message-ID")) {
       m.m_ParsedMessageId = std::string(TrimWhiteSpace(Unfold(field.m_Value)));
-    } else if (!EqualsAsciiNoCase(name, "MIME-Version")) {
+    } else if (!EqualsIgnoringCase(name, "MIME-Version")) {
       m.m_Headers.push_back(std::move(field));
     }
   }
@@ -433,7 +433,7 @@ bool CkEmail::AddHeaderField(const std::string& name, const std::string& value)
     headerValue = EncodeUnstructured(TrimWhiteSpace(text), m.m_Charset, fieldName.size());
   }
   for (auto& field : m.m_Headers) {
-    if (EqualsAsciiNoCase(field.m_Name, fieldName)) {
+    if (EqualsIgnoringCase(field.m_Name, fieldName)) {
       field.m_Value = std::move(headerValue);
       return true;
     }
@@ -494,7 +494,7 @@ std::vector<std::string> CkEmail::GetRecipients() const
     for (const auto& mailbox : *list) {
       bool seen = false;
       for (const auto& known : recipients)
-        seen = seen || EqualsAsciiNoCase(known, mailbox.m_Address);
+        seen = seen || EqualsIgnoringCase(known, mailbox.m_Address);
       if (!seen)
         recipients.push_back(mailbox.m_Address);
     }

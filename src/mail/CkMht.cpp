@@ -29,7 +29,7 @@ std::string CkMht::PicturePath(std::string_view reference) const
     if (rest.rfind("//", 0) == 0) {
       const std::size_t slash = rest.find('/', 2);
       const std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
-      if (!host.empty() && !EqualsAsciiNoCase(host, "localhost"))
+      if (!host.empty() && !EqualsIgnoringCase(host, "localhost"))
         return {};
       rest = slash == std::string::npos ? std::string() : rest.substr(slash);
     }

@@ -7,20 +7,12 @@
 #include <netdb.h>
 
 #include "mail/CMailFailure.h"
+#include "mail/MailCharset.h"
 
 namespace {
 
 std::mutex g_TestHostsLock;
 std::map<std::string, std::vector<std::pair<std::string, int>>> g_TestHosts;
-
-std::string Lower(const std::string& text)
-{
-  std::string lower = text;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 std::string LookupFailure(const std::string& host, int rc)
 {
@@ -69,7 +61,7 @@ std::vector<CHostAddress> ResolveHost(const std::string& host, int port)
   std::vector<std::pair<std::string, int>> table;
   {
     const std::lock_guard<std::mutex> lock(g_TestHostsLock);
-    const auto found = g_TestHosts.find(Lower(host));
+    const auto found = g_TestHosts.find(AsciiLower(host));
     if (found != g_TestHosts.end())
       table = found->second;
   }
@@ -87,9 +79,9 @@ void SetTestHost(const std::string& host, const std::vector<std::pair<std::strin
 {
   const std::lock_guard<std::mutex> lock(g_TestHostsLock);
   if (addresses.empty())
-    g_TestHosts.erase(Lower(host));
+    g_TestHosts.erase(AsciiLower(host));
   else
-    g_TestHosts[Lower(host)] = addresses;
+    g_TestHosts[AsciiLower(host)] = addresses;
 }
 
 void ClearTestHosts()

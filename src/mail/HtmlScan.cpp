@@ -5,6 +5,7 @@
 
 #include "mail/MailCharset.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextTools.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int HexValue(char c)
 std::size_t SkipPastNoCase(std::string_view html, std::size_t pos, std::string_view needle)
 {
   for (std::size_t i = pos; i + needle.size() <= html.size(); ++i) {
-    if (EqualsAsciiNoCase(html.substr(i, needle.size()), needle))
+    if (EqualsIgnoringCase(html.substr(i, needle.size()), needle))
       return i + needle.size();
   }
   return html.size();
@@ -125,7 +126,7 @@ bool RewriteMetaCharset(std::string_view html, const std::string& label, std::st
   // Most messages have no <meta> at all: then there is nothing to read.
   bool bMeta = false;
   for (std::size_t at = html.find('<'); at != std::string_view::npos && !bMeta; at = html.find('<', at + 1))
-    bMeta = EqualsAsciiNoCase(html.substr(at + 1, 4), "meta");
+    bMeta = EqualsIgnoringCase(html.substr(at + 1, 4), "meta");
   if (!bMeta)
     return false;
 

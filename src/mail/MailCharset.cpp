@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/TextEncoding.h"
+#include "platform/TextTools.h"
 
 namespace {
 
@@ -120,17 +121,6 @@ char LowerAscii(char c)
 
 }  // namespace
 
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b)
-{
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i]))
-      return false;
-  }
-  return true;
-}
-
 std::string AsciiLower(std::string_view text)
 {
   std::string out(text);
@@ -141,7 +131,7 @@ std::string AsciiLower(std::string_view text)
 
 bool IsUtf8Name(std::string_view charset)
 {
-  return EqualsAsciiNoCase(charset, "utf-8") || EqualsAsciiNoCase(charset, "utf8");
+  return EqualsIgnoringCase(charset, "utf-8") || EqualsIgnoringCase(charset, "utf8");
 }
 
 bool IsAscii(std::string_view text)

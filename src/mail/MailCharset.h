@@ -28,6 +28,5 @@ std::string RepairUtf8(std::string_view text);
 bool IsUtf8Name(std::string_view charset);
 bool IsAscii(std::string_view text);
 
-// ASCII letters compared and lowered without the locale; other bytes as they are.
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
+// ASCII letters lowered without the locale; other bytes as they are.
 std::string AsciiLower(std::string_view text);

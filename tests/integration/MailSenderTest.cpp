@@ -37,11 +37,11 @@ protected:
     sender.m_Timeout = 5;
   }
 
-  // One message as the send run hands it over: a connection of its own.
+  // One message as the send run hands it over: a connection of its own, and no
+  // delivery when it cannot be made.
   static int SendAsTheRunDoes(CMailSender& sender, const CkEmail& email, std::string& text)
   {
-    sender.Connect();
-    const int result = sender.DeliverEmail(&email);
+    const int result = sender.Connect() ? sender.DeliverEmail(&email) : SR_FAILED;
     sender.Disconnect();
     text = sender.GetErrorText();
     return result;
@@ -133,6 +133,9 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
     EXPECT_EQ(sender.GetLastError().m_Kind, c.m_Kind) << text;
     EXPECT_EQ(sender.GetLastError().m_Text, text);
     EXPECT_FALSE(sender.m_bConnected);
+    // A message handed over without a Connect first makes the connection itself.
+    EXPECT_EQ(sender.DeliverEmail(MakeEmail("bob@example.org").get()), SR_FAILED);
+    EXPECT_EQ(sender.GetErrorText(), text);
 
     UseServer(sender, good.Port());
     sender.m_SSL = false;

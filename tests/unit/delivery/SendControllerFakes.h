@@ -126,7 +126,8 @@ public:
   std::time_t m_Now = 0;
 };
 
-// Records every delivery by its first To address; addresses in m_Refused fail.
+// Records every delivery by its first To address; addresses in m_Refused fail, and
+// every Connect fails while m_bServerDown is set.
 class CFakeMailSenders : public IMailSenderFactory
 {
 public:
@@ -137,7 +138,10 @@ public:
     bool Connect() override
     {
       ++m_Owner.m_Connects;
-      return true;
+      if (!m_Owner.m_bServerDown)
+        return true;
+      m_Error = {EMailErrorKind::TimedOut, 0, "", "Cannot connect to smtp.example.com port 25: no answer (time-out)"};
+      return false;
     }
     bool Disconnect() override
     {
@@ -180,6 +184,7 @@ public:
   std::vector<std::string> m_Delivered;
   std::vector<std::string> m_Messages;
   std::set<std::string> m_Refused;
+  bool m_bServerDown = false;
   std::vector<std::string> m_PopLogins;
   int m_SendersMade = 0;
   int m_Connects = 0;

@@ -199,6 +199,22 @@ TEST_F(SendControllerTest, FailuresAreRecordedAndTheRunGoesOn)
   EXPECT_EQ(m_Controller.GetLastRun().m_Failed, 2);
 }
 
+TEST_F(SendControllerTest, AFailedConnectionFailsTheRecordWithoutASecondAttempt)
+{
+  OpenProject(2);
+  m_Senders.m_bServerDown = true;
+  m_Controller.OnSendMessage();
+  RunTicks();
+
+  // The delivery would only connect again and wait out the same time-out.
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  EXPECT_EQ(m_Senders.m_Connects, 2);
+  EXPECT_EQ(m_Senders.m_Disconnects, 2);
+  const std::string cause = " 2 Cannot connect to smtp.example.com port 25: no answer (time-out)";
+  EXPECT_EQ(m_View.m_Results, (std::vector<std::string>{"0 " + Address(0) + cause, "1 " + Address(1) + cause}));
+  EXPECT_EQ(m_Controller.GetLastRun().m_Failed, 2);
+}
+
 TEST_F(SendControllerTest, AResumedRunSkipsWhatWasSentAndStartsAtTheResumeIndex)
 {
   OpenProject(5);
