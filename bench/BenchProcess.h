@@ -34,6 +34,14 @@ inline pid_t SpawnProgram(const std::vector<std::string>& argv, bool quiet = fal
   return pid;
 }
 
+// The argument list run on one CPU only, so that programs compared with each other
+// share it with the peer they talk to instead of counting wake-ups across CPUs.
+inline std::vector<std::string> PinnedTo(int cpu, std::vector<std::string> argv)
+{
+  argv.insert(argv.begin(), {"/usr/bin/taskset", "-c", std::to_string(cpu)});
+  return argv;
+}
+
 // Waits for the program; true when it ended with status 0.
 inline bool WaitForSuccess(pid_t pid)
 {
@@ -73,18 +81,19 @@ inline bool WaitForTcpPort(int port)
 }
 
 // postfix's smtp-sink on 127.0.0.1:port (as nobody when run as root, which it wants).
-inline pid_t StartSmtpSink(int port)
+inline pid_t StartSmtpSink(int port, int cpu = -1)
 {
   std::vector<std::string> sink = {"/usr/sbin/smtp-sink", "127.0.0.1:" + std::to_string(port), "256"};
   if (getuid() == 0)
     sink.insert(sink.begin() + 1, {"-u", "nobody"});
-  return SpawnProgram(sink);
+  return SpawnProgram(cpu < 0 ? sink : PinnedTo(cpu, sink));
 }
 
 // postfix's smtp-source: messages of about bodyBytes each, one connection each.
-inline pid_t StartSmtpSource(int port, int messages, int bodyBytes)
+inline pid_t StartSmtpSource(int port, int messages, int bodyBytes, int cpu = -1)
 {
-  return SpawnProgram({"/usr/sbin/smtp-source", "-s", "1", "-m", std::to_string(messages), "-l",
+  const std::vector<std::string> source = {"/usr/sbin/smtp-source", "-s", "1", "-m", std::to_string(messages), "-l",
                        std::to_string(bodyBytes), "-M", "bench.example.org", "-f", "ann@example.org", "-t",
-                       "bob@example.org", "127.0.0.1:" + std::to_string(port)});
+                       "bob@example.org", "127.0.0.1:" + std::to_string(port)};
+  return SpawnProgram(cpu < 0 ? source : PinnedTo(cpu, source));
 }

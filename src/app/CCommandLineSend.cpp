@@ -1,12 +1,13 @@
 #include "app/CCommandLineSend.h"
 
+#include <atomic>
 #include <csignal>
 #include <ostream>
 
 #include "app/CRavenqulApp.h"
+#include "delivery/CDeliveryThread.h"
 #include "delivery/CSendController.h"
 #include "platform/CConsoleStatusLine.h"
-#include "platform/CHeadlessEventPump.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "platform/CHeadlessTimerHost.h"
 #include "platform/IClock.h"
@@ -14,22 +15,20 @@
 
 namespace {
 
-CHeadlessEventPump* g_pHaltPump = nullptr;
+// Set by the signal handler, taken by the event loop.
+std::atomic<bool> g_bHaltSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-extern "C" void OnHaltSignal(int)
-{
-  if (g_pHaltPump != nullptr)
-    g_pHaltPump->RequestHalt();
-}
+extern "C" void OnHaltSignal(int) { g_bHaltSignalled.store(true); }
 
 // Ctrl+C or a polite kill halts the run between two messages instead of ending
 // the program in the middle of one.
 class CHaltSignals
 {
 public:
-  explicit CHaltSignals(CHeadlessEventPump& pump)
+  CHaltSignals()
   {
-    g_pHaltPump = &pump;
+    g_bHaltSignalled.store(false);
     struct sigaction action {};
     action.sa_handler = OnHaltSignal;
     sigemptyset(&action.sa_mask);
@@ -40,8 +39,8 @@ public:
   {
     sigaction(SIGINT, &m_OldInt, nullptr);
     sigaction(SIGTERM, &m_OldTerm, nullptr);
-    g_pHaltPump = nullptr;
   }
+  static bool TakeHaltRequest() { return g_bHaltSignalled.exchange(false); }
   CHaltSignals(const CHaltSignals&) = delete;
   CHaltSignals& operator=(const CHaltSignals&) = delete;
 
@@ -101,19 +100,19 @@ int CCommandLineSend::Run(const std::string& projectPath)
 
   CConsoleStatusLine statusLine(m_Out);
   CHeadlessTimerHost timers;
-  CHeadlessEventPump eventPump;
+  CDeliveryThread deliveries([&timers](std::function<void()> done) { timers.Post(std::move(done)); });
   CSystemClock clock;
-  CSendController controller(*this, messageBox, statusLine, timers, eventPump, clock, m_MailSenders);
+  CSendController controller(*this, messageBox, statusLine, timers, deliveries, clock, m_MailSenders);
   timers.SetTarget(&controller);
   timers.SetIdleHandler([&] {
-    if (eventPump.PumpSendMessages() != 0)
+    if (CHaltSignals::TakeHaltRequest())
       controller.OnHaltSend();
   });
 
   {
-    CHaltSignals haltSignals(eventPump);
+    CHaltSignals haltSignals;
     controller.OnSendMessage();
-    timers.Run();
+    timers.RunUntil([&] { return controller.m_SendState == SS_IDLE && !controller.IsDeliveryInFlight(); });
   }
   m_pDocument = nullptr;
   document.RemoveView(*this);

@@ -57,10 +57,18 @@ void CMailSender::Configure(const CMailServerConfiguration& settings)
   m_Connections = static_cast<int>(settings.m_Connections);
   m_HeloHostname = settings.m_HeloHostname;
   m_StartTLS = settings.m_StartTLS != 0;
+  m_AuthenticationType = settings.m_AuthenticationType;
+  m_PopServer = settings.m_PopServer;
+  m_PopPort = settings.m_PopPort;
 }
 
 bool CMailSender::Connect()
 {
+  // The POP3 login takes the login name and password as they were typed.
+  if (m_AuthenticationType == AUTH_POP && !m_bPopLoginDone) {
+    m_bPopLoginDone = true;
+    PopBeforeSmtpLogin(m_PopServer, m_Username, m_Password, m_PopPort);
+  }
   m_SmtpServer = std::string(TrimWhiteSpace(m_SmtpServer));
   m_SmtpPort = std::string(TrimWhiteSpace(m_SmtpPort));
   m_Username = std::string(TrimWhiteSpace(m_Username));

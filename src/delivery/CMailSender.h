@@ -23,7 +23,10 @@ public:
   // Takes the mail-server settings of the same names.
   void Configure(const CMailServerConfiguration& settings);
 
-  // Prepares the client and, for the user's server, opens the connection.
+  // Prepares the client and, for the user's server, opens the connection. The
+  // first one of a sender that the settings make log in to POP3 before SMTP does
+  // that login first; its outcome is not judged, as the server's answer to the
+  // message says whether it was enough.
   bool Connect() override;
   // Closes the connection to the user's server.
   bool Disconnect() override;
@@ -51,6 +54,10 @@ public:
   int m_Connections = 5;
   std::string m_HeloHostname;
   bool m_StartTLS = false;
+  int m_AuthenticationType = AUTH_NONE;
+  std::string m_PopServer;
+  std::string m_PopPort;
+  bool m_bPopLoginDone = false;
   std::string m_StatusText;
 
 private:

@@ -8,9 +8,3 @@ std::unique_ptr<IMailSender> CMailSenderFactory::CreateMailSender(const CMailSer
   sender->Configure(settings);
   return sender;
 }
-
-bool CMailSenderFactory::PopBeforeSmtpLogin(const std::string& server, const std::string& login,
-                                            const std::string& password, const std::string& port)
-{
-  return CMailSender::PopBeforeSmtpLogin(server, login, password, port);
-}

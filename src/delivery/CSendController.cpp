@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "delivery/CDelivery.h"
 #include "delivery/CEmailComposer.h"
 #include "delivery/CExclusionList.h"
+#include "delivery/IDeliveryRunner.h"
 #include "delivery/IMailSender.h"
 #include "delivery/ISendHost.h"
 #include "mail/CkEmail.h"
 #include "platform/IClock.h"
-#include "platform/IEventPump.h"
 #include "platform/IMessageBox.h"
 #include "platform/IStatusLine.h"
 #include "project/CRavenqulDoc.h"
@@ -48,13 +49,13 @@ const std::time_t RESUME_INDEX_INTERVAL_SECONDS = 1;
 }  // namespace
 
 CSendController::CSendController(ISendHost& host, IMessageBox& messageBox, IStatusLine& statusLine,
-                                 ITimerHost& timers, IEventPump& eventPump, IClock& clock,
+                                 ITimerHost& timers, IDeliveryRunner& deliveries, IClock& clock,
                                  IMailSenderFactory& mailSenders)
     : m_Host(host),
       m_MessageBox(messageBox),
       m_StatusLine(statusLine),
       m_Timers(timers),
-      m_EventPump(eventPump),
+      m_Deliveries(deliveries),
       m_Clock(clock),
       m_MailSenders(mailSenders)
 {
@@ -71,7 +72,8 @@ int CSendController::QuietMessageBox(const std::string& text, unsigned type, int
 
 void CSendController::OnSendMessage()
 {
-  if (m_SendState == SS_SENDING || m_bInTick)
+  // A halted run waits for its notice and its end before another may start.
+  if (m_SendState != SS_IDLE || IsDeliveryInFlight())
     return;
   m_SendState = SS_SENDING;
   m_LastRun = CSendRunSummary{};
@@ -112,10 +114,7 @@ bool CSendController::PrepareSend()
   if (doc->m_From.size() < 8)
     doc->SetFrom(identification.FormatFromLine());
 
-  if (server.m_AuthenticationType == AUTH_POP)
-    m_MailSenders.PopBeforeSmtpLogin(server.m_PopServer, server.m_Username, server.m_Password, server.m_PopPort);
-
-  m_pComposer = std::make_unique<CEmailComposer>(*doc);
+  m_pComposer = std::make_shared<CEmailComposer>(*doc);
   m_pComposer->Prepare(CMessageSettings());
   if (!m_pComposer->CheckAttachments()) {
     if (QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
@@ -168,11 +167,17 @@ void CSendController::OnTimer(int timerId)
   if (timerId != TIMER_SEND)
     return;
   m_Timers.KillTimer(TIMER_SEND);
-  if (m_bInTick)
+  // A tick that fires while a halted run shows its notice, or while a message is
+  // on its way, must not send.
+  if (m_SendState != SS_SENDING || IsDeliveryInFlight())
     return;
-  m_bInTick = true;
   SendNextMessage();
-  m_bInTick = false;
+  if (!IsDeliveryInFlight())
+    EndTick();
+}
+
+void CSendController::EndTick()
+{
   if (m_SendState == SS_SENDING)
     StartSendTimer();
   else
@@ -226,77 +231,70 @@ void CSendController::SendNextMessage()
         HaltAt(*doc, i + 1);
         return;
       }
-    } else {
-      bool bHaltAfter = false;
-      std::string text;
-      const int result = Deliver(email, text, bHaltAfter);
-      if (result < 0) {
-        // The user asked to halt while this message was about to go: it keeps no
-        // result, and the next run starts with it.
-        QuietMessageBox(MSG_HALTING, MB_OK, 0);
-        HaltAt(*doc, i);
-        return;
-      }
-      ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
-      if (!Record(*doc, i, address, result, text)) {
-        HaltAt(*doc, i + 1);
-        return;
-      }
-      if (bHaltAfter) {
-        // A halt asked for while the message was on its way takes effect once
-        // its result is kept: the next run starts after it.
-        QuietMessageBox(MSG_HALTING, MB_OK, 0);
-        HaltAt(*doc, i + 1);
-        return;
-      }
+      EndRecord(*doc, i);
+      return;
     }
-
-    ++m_RunDone;
-    const int percent = m_RunTotal > 0 ? std::min(100, m_RunDone * 100 / m_RunTotal) : 100;
-    char status[64];
-    std::snprintf(status, sizeof status, "Sending... %d%% complete", percent);
-    m_StatusLine.SetPaneText(STATUS_PANE, status);
-
-    ++i;
-    if (i == n) {
-      m_SendState = SS_COMPLETE;
-    } else {
-      doc->m_LastIndexSent = i;
-      SaveResumeIndex(false);
-    }
+    StartDelivery(i, address);
     return;
   }
   m_SendState = SS_COMPLETE;
 }
 
-int CSendController::Deliver(const CkEmail& email, std::string& text, bool& bHaltAfter)
+void CSendController::StartDelivery(int record, const std::string& address)
 {
-  // The connection and the delivery run on a worker thread so that a slow server
-  // does not freeze the window. The worker uses only the mail sender and the
-  // composed e-mail, which nothing else touches until it has ended: while the
-  // pump waits, every command but a halt is refused and the window cannot close.
-  IMailSender& sender = *m_pMailSender;
-  bool bConnected = false;
-  const bool bHaltBefore =
-      m_EventPump.RunWhilePumping([&sender, &bConnected] { bConnected = sender.Connect(); }) != 0 ||
-      m_EventPump.PumpSendMessages() != 0 || m_bHaltRequested;
-  if (bHaltBefore) {
-    m_EventPump.RunWhilePumping([&sender] { sender.Disconnect(); });
-    m_bHaltRequested = false;
-    return -1;
+  auto delivery = std::make_shared<CDelivery>(m_pMailSender, m_pComposer);
+  m_pDelivery = delivery;
+  m_DeliveryRecord = record;
+  m_DeliveryAddress = address;
+  std::weak_ptr<char> lifetime = m_pLifetime;
+  m_Deliveries.Start([delivery] { delivery->Run(); },
+                     [this, lifetime, delivery] {
+                       if (!lifetime.expired())
+                         OnDeliveryDone(*delivery);
+                     });
+}
+
+void CSendController::OnDeliveryDone(const CDelivery& delivery)
+{
+  m_pDelivery.reset();
+  const int i = m_DeliveryRecord;
+  CRavenqulDoc* doc = m_Host.GetCurrentDocument();
+  if (doc == nullptr) {
+    m_SendState = SS_COMPLETE;
+  } else if (delivery.WasHaltedBeforeDelivery()) {
+    // The user asked to halt before this message went: it keeps no result, and
+    // the next run starts with it.
+    HaltOnRequest(*doc, i);
+  } else {
+    const int result = delivery.Result();
+    ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+    if (!Record(*doc, i, m_DeliveryAddress, result, delivery.StatusText()))
+      HaltAt(*doc, i + 1);
+    else if (delivery.IsHaltRequested())
+      // A halt asked for while the message was on its way takes effect once its
+      // result is kept: the next run starts after it.
+      HaltOnRequest(*doc, i + 1);
+    else
+      EndRecord(*doc, i);
   }
-  int result = SR_FAILED;
-  bHaltAfter = m_EventPump.RunWhilePumping([&sender, &email, bConnected, &result, &text] {
-                 // A failed connection was this message's attempt, its cause the status
-                 // text: the delivery would only wait out the same time-out again.
-                 if (bConnected)
-                   result = sender.DeliverEmail(&email);
-                 sender.Disconnect();
-                 text = sender.GetErrorText();
-               }) != 0 ||
-               m_bHaltRequested;
-  m_bHaltRequested = false;
-  return result;
+  EndTick();
+}
+
+void CSendController::EndRecord(CRavenqulDoc& doc, int record)
+{
+  ++m_RunDone;
+  const int percent = m_RunTotal > 0 ? std::min(100, m_RunDone * 100 / m_RunTotal) : 100;
+  char status[64];
+  std::snprintf(status, sizeof status, "Sending... %d%% complete", percent);
+  m_StatusLine.SetPaneText(STATUS_PANE, status);
+
+  const int next = record + 1;
+  if (next >= doc.m_RecordCount) {
+    m_SendState = SS_COMPLETE;
+  } else {
+    doc.m_LastIndexSent = next;
+    SaveResumeIndex(false);
+  }
 }
 
 bool CSendController::Record(CRavenqulDoc& doc, int record, const std::string& address, int code,
@@ -321,6 +319,12 @@ void CSendController::HaltAt(CRavenqulDoc& doc, int record)
 {
   doc.m_LastIndexSent = record;
   m_SendState = SS_HALTED;
+}
+
+void CSendController::HaltOnRequest(CRavenqulDoc& doc, int record)
+{
+  HaltAt(doc, record);
+  QuietMessageBox(MSG_HALTING, MB_OK, 0);
 }
 
 void CSendController::SaveResumeIndex(bool bNow)
@@ -363,21 +367,27 @@ void CSendController::OnHaltSend()
 {
   if (m_SendState != SS_SENDING)
     return;
-  if (m_bInTick) {
-    // The tick under way owns the sender and the message: it halts once its
-    // delivery has ended.
-    m_bHaltRequested = true;
+  if (IsDeliveryInFlight()) {
+    // The delivery owns the sender and the message: the run halts when it is back.
+    m_pDelivery->RequestHalt();
     return;
   }
-  QuietMessageBox(MSG_HALTING, MB_OK, 0);
   m_Timers.KillTimer(TIMER_SEND);
   m_SendState = SS_HALTED;
+  // Timers still fire while the notice is on the screen: the run is halted first.
+  QuietMessageBox(MSG_HALTING, MB_OK, 0);
   FinishSend();
+}
+
+void CSendController::OnEscape()
+{
+  if (IsDeliveryInFlight())
+    OnHaltSend();
 }
 
 bool CSendController::MayCloseProject()
 {
-  if (m_bInTick)
+  if (IsDeliveryInFlight())
     return false;
   if (m_SendState == SS_SENDING)
     OnHaltSend();

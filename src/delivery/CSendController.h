@@ -7,11 +7,11 @@
 #include "delivery/SendState.h"
 #include "platform/ITimerHost.h"
 
+class CDelivery;
 class CEmailComposer;
-class CkEmail;
 class CRavenqulDoc;
 class IClock;
-class IEventPump;
+class IDeliveryRunner;
 class IMailSender;
 class IMailSenderFactory;
 class IMessageBox;
@@ -31,23 +31,39 @@ struct CSendRunSummary
 // Runs a send: the checks and questions before it, one message per tick of the send
 // timer, halting, the end of the run, and the pending schedule. The main frame (or
 // the command-line host) owns it and forwards its commands and timer ticks.
+//
+// Threads: the controller, the document and the composer between two messages
+// belong to the thread that owns the controller (the user-interface thread). A tick
+// picks the record, merges and composes there, then hands the message to the
+// delivery runner and returns to the event loop; the delivery's completion comes
+// back as a call on the same thread, which records the result and ends the tick.
+// While a delivery is in flight the run's mail sender and e-mail belong to the
+// delivery (see CDelivery), and nothing but a halt request may change the run.
 class CSendController : public ITimerTarget
 {
 public:
   CSendController(ISendHost& host, IMessageBox& messageBox, IStatusLine& statusLine, ITimerHost& timers,
-                  IEventPump& eventPump, IClock& clock, IMailSenderFactory& mailSenders);
+                  IDeliveryRunner& deliveries, IClock& clock, IMailSenderFactory& mailSenders);
   ~CSendController() override;
 
   void OnSendMessage();
+  // Between two ticks it halts the run at once; while a delivery is in flight it
+  // asks for a halt, which takes effect when the delivery comes back.
   void OnHaltSend();
-  // Asked before the project is closed or another one opened. False while a tick
-  // is under way: nothing may pull the document from under a delivery. A run
+  // The Esc key: a halt request while a delivery is in flight, nothing otherwise.
+  void OnEscape();
+  // A message is on its way: every command but a halt must wait.
+  bool IsDeliveryInFlight() const { return m_pDelivery != nullptr; }
+  // Asked before the project is closed or another one opened. False while a
+  // delivery is in flight: nothing may pull the document from under it. A run
   // between two ticks is halted first, so that it never goes on with another
   // project's list.
   bool MayCloseProject();
   void OnTimer(int timerId) override;
 
   bool PrepareSend();
+  // One tick: records that need no delivery are settled at once; the first one
+  // that does is handed to the delivery runner, and the tick ends when it is back.
   void SendNextMessage();
   void FinishSend();
 
@@ -63,7 +79,8 @@ public:
   const CSendRunSummary& GetLastRun() const { return m_LastRun; }
 
   int m_SendState = SS_IDLE;
-  std::unique_ptr<IMailSender> m_pMailSender;
+  // Shared with the delivery in flight, which may outlive the run.
+  std::shared_ptr<IMailSender> m_pMailSender;
   int m_ScheduleState = SCH_NONE;
   int m_ScheduleMonth = 0;
   int m_ScheduleDay = 0;
@@ -73,16 +90,23 @@ public:
 private:
   void StartSendTimer();
   void CheckSchedule();
+  // Hands the composed message of the record to the delivery runner.
+  void StartDelivery(int record, const std::string& address);
+  void OnDeliveryDone(const CDelivery& delivery);
+  // The record's message has been dealt with: the share of the run done, and the
+  // resume index after it.
+  void EndRecord(CRavenqulDoc& doc, int record);
+  // The tick is over: the timer again for the next one, or the end of the run.
+  void EndTick();
   // Ends the run within a tick; the next run resumes with the record.
   void HaltAt(CRavenqulDoc& doc, int record);
+  // The user's halt: the run is halted before the notice shows, so that no
+  // message can leave while it is on the screen.
+  void HaltOnRequest(CRavenqulDoc& doc, int record);
   // Stores a record's result in the document and its files; false, after telling
   // the user which file failed, when it could not be written.
   bool Record(CRavenqulDoc& doc, int record, const std::string& address, int code, const std::string& statusText);
   void ReportUnrecordedResult(CRavenqulDoc& doc);
-  // Connects, delivers and disconnects off the calling thread: SR_SENT or
-  // SR_FAILED with its status text, or -1 when a halt came before the delivery.
-  // bHaltAfter: a halt came while the message was on its way.
-  int Deliver(const CkEmail& email, std::string& text, bool& bHaltAfter);
   // Keeps the resume index in the project file while the run goes on, so that a run
   // cut short by a crash resumes instead of sending everyone again.
   void SaveResumeIndex(bool bNow);
@@ -91,18 +115,21 @@ private:
   IMessageBox& m_MessageBox;
   IStatusLine& m_StatusLine;
   ITimerHost& m_Timers;
-  IEventPump& m_EventPump;
+  IDeliveryRunner& m_Deliveries;
   IClock& m_Clock;
   IMailSenderFactory& m_MailSenders;
-  std::unique_ptr<CEmailComposer> m_pComposer;
+  std::shared_ptr<CEmailComposer> m_pComposer;
   // A run the schedule started keeps its questions quiet although the schedule is gone.
   bool m_bQuietRun = false;
   int m_RunTotal = 0;
   int m_RunDone = 0;
   int m_SavedResumeIndex = -1;
   std::time_t m_ResumeIndexSavedAt = 0;
-  // A tick is under way: the pump may dispatch a halt, which waits for the tick.
-  bool m_bInTick = false;
-  bool m_bHaltRequested = false;
+  // The delivery in flight, its record and the record's first To address.
+  std::shared_ptr<CDelivery> m_pDelivery;
+  int m_DeliveryRecord = 0;
+  std::string m_DeliveryAddress;
+  // A completion that comes back after the controller is gone finds this expired.
+  std::shared_ptr<char> m_pLifetime = std::make_shared<char>();
   CSendRunSummary m_LastRun;
 };

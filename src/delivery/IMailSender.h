@@ -24,13 +24,10 @@ public:
   virtual CMailError GetLastError() const = 0;
 };
 
-// Makes the mail sender of a run from the mail-server settings, and makes the POP3
-// login that some servers want before they take mail.
+// Makes the mail sender of a run from the mail-server settings.
 class IMailSenderFactory
 {
 public:
   virtual ~IMailSenderFactory() = default;
   virtual std::unique_ptr<IMailSender> CreateMailSender(const CMailServerConfiguration& settings) = 0;
-  virtual bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                                  const std::string& port) = 0;
 };

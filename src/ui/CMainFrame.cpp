@@ -5,8 +5,10 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <cstdio>
+#include <functional>
 
 #include "app/CRavenqulApp.h"
+#include "delivery/CDeliveryThread.h"
 #include "delivery/CSendController.h"
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
@@ -19,7 +21,6 @@
 #include "ui/CommandIds.h"
 #include "ui/IDesktopServices.h"
 #include "ui/NormalFont.h"
-#include "ui/bridges/CQtEventPump.h"
 #include "ui/bridges/CQtMessageBox.h"
 #include "ui/bridges/CQtStatusLine.h"
 #include "ui/bridges/CQtTimerHost.h"
@@ -37,8 +38,16 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
       m_Desktop(desktop),
       m_pOwnMessageBox(pMessageBox == nullptr ? std::make_unique<CQtMessageBox>() : nullptr),
       m_MessageBox(pMessageBox != nullptr ? *pMessageBox : *m_pOwnMessageBox),
-      m_pEventPump(std::make_unique<CQtEventPump>()),
       m_pTimers(std::make_unique<CQtTimerHost>(*this)),
+      m_pDeliveries(std::make_unique<CDeliveryThread>([this](std::function<void()> done) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, done = std::move(done)] {
+              done();
+              UpdateCommandStates();
+            },
+            Qt::QueuedConnection);
+      })),
       m_pDocument(std::make_unique<CRavenqulDoc>(m_MessageBox)),
       m_RecentFiles(RECENT_FILE_COUNT)
 {
@@ -47,12 +56,13 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
   m_RecentFiles.ReadList();
 
   const QFont normalFont = ToQFont(m_App.m_NormalFont);
-  m_pPageHost = std::make_unique<CPageHost>(m_Desktop, m_pCurrentDocument, m_MergeFieldText);
+  m_pPageHost = std::make_unique<CPageHost>(m_Desktop, m_pCurrentDocument, m_MergeFieldText,
+                                            [this] { return MayRunCommand(); });
   m_pView = new CProjectView(this, normalFont, *m_pPageHost, m_MessageBox, m_Clock);
   setCentralWidget(m_pView);
   m_pStatusLine = std::make_unique<CQtStatusLine>(*statusBar(), normalFont);
   m_pSendController = std::make_unique<CSendController>(*this, m_MessageBox, *m_pStatusLine, *m_pTimers,
-                                                        *m_pEventPump, m_Clock, m_MailSenders);
+                                                        *m_pDeliveries, m_Clock, m_MailSenders);
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -181,7 +191,7 @@ void CMainFrame::OnHtmlEditorClosing()
 
 bool CMainFrame::IsSending() const
 {
-  return m_pSendController->m_SendState == SS_SENDING || m_pEventPump->IsPumping();
+  return m_pSendController->m_SendState == SS_SENDING || m_pSendController->IsDeliveryInFlight();
 }
 
 bool CMainFrame::event(QEvent* event)

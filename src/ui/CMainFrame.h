@@ -20,7 +20,7 @@ class CHtmlEditorClosingListener;
 class CHtmlEditorLauncher;
 class CPageHost;
 class CProjectView;
-class CQtEventPump;
+class CDeliveryThread;
 class CQtMessageBox;
 class CQtStatusLine;
 class CQtTimerHost;
@@ -51,9 +51,12 @@ public:
   void LoadSettings();
   void SaveSettings();
 
-  // Carries out a command as its menu item, button or key does. While a send tick
-  // lets input through, only Halt Send gets through (as a halt request).
+  // Carries out a command as its menu item, button or key does. While a message is
+  // on its way only Halt Send gets through (as a halt request).
   void OnCommand(int commandId);
+  // The command gate of the window and its pages: false, with a beep, while a
+  // message is on its way.
+  bool MayRunCommand();
   // Brings every command's enabled state up to date.
   void UpdateCommandStates();
 
@@ -86,7 +89,6 @@ public:
   CRavenqulDoc& Document() { return *m_pDocument; }
   CProjectView& View() { return *m_pView; }
   CSendController& SendController() { return *m_pSendController; }
-  CQtEventPump& EventPump() { return *m_pEventPump; }
   QAction* Action(int commandId) const;
   QMenu* SelectionMenu() const { return m_pSelectionMenu; }
   QString PaneText(int pane) const;
@@ -146,8 +148,9 @@ private:
   IDesktopServices& m_Desktop;
   std::unique_ptr<CQtMessageBox> m_pOwnMessageBox;
   IMessageBox& m_MessageBox;
-  std::unique_ptr<CQtEventPump> m_pEventPump;
   std::unique_ptr<CQtTimerHost> m_pTimers;
+  // Its completions come back as queued calls to this window.
+  std::unique_ptr<CDeliveryThread> m_pDeliveries;
   std::unique_ptr<CQtStatusLine> m_pStatusLine;
   CSystemClock m_Clock;
   CMailSenderFactory m_MailSenders;
@@ -168,5 +171,8 @@ private:
   QAction* m_pRecentFilePlaceholder = nullptr;
   QAction* m_pRecentFileActions[RECENT_FILE_COUNT] = {};
   QMenu* m_pSelectionMenu = nullptr;
+  // Esc asks to halt while a message is on its way; disabled otherwise, so that
+  // the key keeps its usual meaning.
+  QAction* m_pEscapeAction = nullptr;
   std::vector<QMetaObject::Connection> m_FieldConnections;
 };

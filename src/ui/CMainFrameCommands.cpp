@@ -1,6 +1,7 @@
 // The main window's commands: their menus, tool bar and keys, how they are carried
 // out and when they are enabled.
 #include <QAction>
+#include <QApplication>
 #include <algorithm>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,7 +32,6 @@
 #include "ui/CMainFrame.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandTable.h"
-#include "ui/bridges/CQtEventPump.h"
 
 // The bundled pictures live in a static library: the program must ask for them.
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
@@ -79,6 +79,14 @@ void CMainFrame::CreateActions()
   }
   m_pRecentFilePlaceholder = new QAction(QStringLiteral("Recent File"), this);
   m_pRecentFilePlaceholder->setEnabled(false);
+  // Only this window's own key: a menu that is open takes Esc to close, and a
+  // dialog over the window keeps it.
+  m_pEscapeAction = new QAction(QStringLiteral("Halt Send"), this);
+  m_pEscapeAction->setShortcut(Qt::Key_Escape);
+  m_pEscapeAction->setShortcutContext(Qt::WindowShortcut);
+  m_pEscapeAction->setEnabled(false);
+  addAction(m_pEscapeAction);
+  connect(m_pEscapeAction, &QAction::triggered, this, [this] { m_pSendController->OnEscape(); });
 }
 
 void CMainFrame::CreateMenus()
@@ -159,6 +167,7 @@ void CMainFrame::UpdateCommandStates()
     }
     action->setEnabled(bEnabled);
   }
+  m_pEscapeAction->setEnabled(m_pSendController->IsDeliveryInFlight());
 }
 
 void CMainFrame::ConnectFocusedField(QWidget* field)
@@ -181,12 +190,22 @@ void CMainFrame::ConnectFocusedField(QWidget* field)
   UpdateCommandStates();
 }
 
+bool CMainFrame::MayRunCommand()
+{
+  if (!m_pSendController->IsDeliveryInFlight())
+    return true;
+  QApplication::beep();
+  return false;
+}
+
 void CMainFrame::OnCommand(int commandId)
 {
-  if (m_pEventPump->IsPumping()) {
-    m_pEventPump->TakeCommand(commandId == ID_HALT_SEND);
+  if (commandId == ID_HALT_SEND && m_pSendController->IsDeliveryInFlight()) {
+    m_pSendController->OnHaltSend();
     return;
   }
+  if (!MayRunCommand())
+    return;
   UpdateCommandStates();
   if (QAction* action = Action(commandId); action == nullptr || !action->isEnabled())
     return;

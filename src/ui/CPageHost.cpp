@@ -8,8 +8,12 @@
 #include "ui/IDesktopServices.h"
 #include "ui/message/CInsertMergeField.h"
 
-CPageHost::CPageHost(IDesktopServices& desktop, CRavenqulDoc*& pCurrentDocument, std::string& mergeFieldText)
-    : m_Desktop(desktop), m_pCurrentDocument(pCurrentDocument), m_MergeFieldText(mergeFieldText)
+CPageHost::CPageHost(IDesktopServices& desktop, CRavenqulDoc*& pCurrentDocument, std::string& mergeFieldText,
+                     std::function<bool()> mayRunCommand)
+    : m_Desktop(desktop),
+      m_pCurrentDocument(pCurrentDocument),
+      m_MergeFieldText(mergeFieldText),
+      m_MayRunCommand(std::move(mayRunCommand))
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/mailinglist/IMailingListHost.h"
@@ -13,8 +14,13 @@ class IDesktopServices;
 class CPageHost : public IMessagePageHost, public IMailingListHost
 {
 public:
-  // mergeFieldText is the frame's m_MergeFieldText: the last field chosen.
-  CPageHost(IDesktopServices& desktop, CRavenqulDoc*& pCurrentDocument, std::string& mergeFieldText);
+  // mergeFieldText is the frame's m_MergeFieldText: the last field chosen;
+  // mayRunCommand is the frame's command gate.
+  CPageHost(IDesktopServices& desktop, CRavenqulDoc*& pCurrentDocument, std::string& mergeFieldText,
+            std::function<bool()> mayRunCommand);
+
+  // ICommandGate, for all three pages.
+  bool MayRunCommand() override { return m_MayRunCommand(); }
 
   // IMessagePageHost
   std::string ChooseMergeField(int x, int y) override;
@@ -34,4 +40,5 @@ private:
   IDesktopServices& m_Desktop;
   CRavenqulDoc*& m_pCurrentDocument;
   std::string& m_MergeFieldText;
+  std::function<bool()> m_MayRunCommand;
 };

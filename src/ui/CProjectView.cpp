@@ -40,6 +40,7 @@ CProjectView::CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pag
         return pageHost.ChooseReportFile(title, filter);
       },
       this);
+  m_pStatusView->SetCommandGate(&pageHost);
   addTab(m_pMessageView, QStringLiteral("Message"));
   addTab(m_pMailingListView, QStringLiteral("Mailing List"));
   addTab(m_pStatusView, QStringLiteral("Sent Items"));

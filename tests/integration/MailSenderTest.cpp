@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "CServerProcess.h"
@@ -290,6 +291,29 @@ TEST_F(MailSenderTest, PopBeforeSmtpLogin)
   EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port));
   const CHeldPort closed(false);
   EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port())));
+}
+
+TEST_F(MailSenderTest, ASenderForPopBeforeSmtpLogsInOnceBeforeItsFirstConnection)
+{
+  const CTestCertificates& certs = CTestCertificates::Get();
+  CTestPop3Server pop3(certs.LocalhostCert(), certs.LocalhostKey());
+  ASSERT_TRUE(pop3.Started());
+  CSmtpTestServer server(m_Home.Path("smtp"));
+  ASSERT_TRUE(server.Started());
+  CMailSender sender;
+  UseServer(sender, server.Port());
+  sender.m_AuthenticationType = AUTH_POP;
+  sender.m_PopServer = "localhost";
+  sender.m_PopPort = std::to_string(pop3.Port());
+  sender.m_Username = "ann";
+  sender.m_Password = "right horse";
+  const auto email = MakeEmail("bob@example.com");
+  std::string text;
+  // Whatever the SMTP server makes of the login that goes with every connection.
+  for (int i = 0; i < 2; ++i)
+    SendAsTheRunDoes(sender, *email, text);
+  const std::string logins = pop3.LogLinesWith("Login: user=<ann>");
+  EXPECT_EQ(std::count(logins.begin(), logins.end(), '\n'), 1) << logins;
 }
 
 }

@@ -155,9 +155,14 @@ void CMailingListView::OnSpace()
 
 void CMailingListView::OnSelectRecipients()
 {
+  if (!m_Host.MayRunCommand())
+    return;
   CSelectionMenu menu(this);
   const QPoint below = m_pSelectRecipients->mapToGlobal(QPoint(0, m_pSelectRecipients->height()));
-  OnSelectionCommand(CSelectionMenu::CommandOf(m_Host.PopupMenu(menu, below)));
+  const int command = CSelectionMenu::CommandOf(m_Host.PopupMenu(menu, below));
+  // A run may have gone on while the menu was open.
+  if (command != 0 && m_Host.MayRunCommand())
+    OnSelectionCommand(command);
 }
 
 void CMailingListView::OnSelectionCommand(int id)
@@ -190,10 +195,11 @@ void CMailingListView::OnSelectionCommand(int id)
 
 void CMailingListView::OnClearStatus()
 {
-  if (m_pDoc == nullptr)
+  if (m_pDoc == nullptr || !m_Host.MayRunCommand())
     return;
   // The Yes/No box shows the question icon by default.
-  if (m_pDoc->GetLastIndexSent() != 0 && m_pDoc->GetMessageBox().Show(MSG_CLEAR_INTERRUPTED, MB_YESNO) != IDYES)
+  if (m_pDoc->GetLastIndexSent() != 0 &&
+      (m_pDoc->GetMessageBox().Show(MSG_CLEAR_INTERRUPTED, MB_YESNO) != IDYES || !m_Host.MayRunCommand()))
     return;
   m_pDoc->m_LastIndexSent = 0;
   m_pDoc->ClearStatus(0);
@@ -201,13 +207,13 @@ void CMailingListView::OnClearStatus()
 
 void CMailingListView::OnChangeDB()
 {
-  if (m_pDoc == nullptr)
+  if (m_pDoc == nullptr || !m_Host.MayRunCommand())
     return;
   IMessageBox& box = m_pDoc->GetMessageBox();
   if (box.Show(MSG_CHANGE_DB, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
     return;
   const std::string chosen = m_Host.GetOpenFileName(this, tr(CHANGE_DB_TITLE), tr(CHANGE_DB_FILTER), "txt");
-  if (chosen.empty())
+  if (chosen.empty() || !m_Host.MayRunCommand())
     return;
   const std::string path = ListFileFor(*m_pDoc, chosen);
   // The selection and results stay with the record numbers, and the message names

@@ -10,4 +10,6 @@ public:
                               const QString& defaultSuffix) override;
   int RunModal(QDialog& dialog) override;
   QAction* PopupMenu(QMenu& menu, const QPoint& screenPoint) override;
+  // No send runs beside the page alone.
+  bool MayRunCommand() override { return true; }
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/ICommandGate.h"
+
 class QAction;
 class QDialog;
 class QMenu;
@@ -11,8 +13,9 @@ class QWidget;
 
 // What the Mailing List page needs from the main window: its modal file dialog,
 // dialogs and pop-up menu go through here, so that the window's one service shows
-// them and tests can answer them.
-class IMailingListHost
+// them and tests can answer them. Its buttons ask
+// the window's command gate first.
+class IMailingListHost : public virtual ICommandGate
 {
 public:
   virtual ~IMailingListHost() = default;

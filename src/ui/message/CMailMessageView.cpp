@@ -91,10 +91,14 @@ QPushButton* CMailMessageView::AddLineField(Field field, const QString& buttonTe
     if (!m_bLoading)
       m_bEdited[field] = true;
   });
-  if (field == F_ATTACH)
-    connect(pButton, &QPushButton::clicked, this, &CMailMessageView::InsertAttachment);
-  else
-    connect(pButton, &QPushButton::clicked, this, [this, field] { InsertLineMergeField(field); });
+  connect(pButton, &QPushButton::clicked, this, [this, field] {
+    if (!m_Host.MayRunCommand())
+      return;
+    if (field == F_ATTACH)
+      InsertAttachment();
+    else
+      InsertLineMergeField(field);
+  });
   return pButton;
 }
 

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "ui/ICommandGate.h"
+
 // What the message page needs from the window around it: the merge-field chooser
-// the main frame runs, and the program's file dialog. Tests answer both themselves.
-class IMessagePageHost
+// the main frame runs, and the program's file dialog. Tests answer both themselves. Its buttons ask the
+// window's command gate first.
+class IMessagePageHost : public virtual ICommandGate
 {
 public:
   virtual ~IMessagePageHost() = default;

@@ -12,6 +12,7 @@
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/SendResult.h"
+#include "ui/ICommandGate.h"
 #include "ui/sentitems/CSentItemsModel.h"
 #include "ui/sentitems/StatusImages.h"
 
@@ -168,8 +169,12 @@ void StatusView::LoadStatusList(bool bLoad)
   m_pModel->SetItems(std::move(items));
 }
 
+bool StatusView::MayRunCommand() const { return m_pGate == nullptr || m_pGate->MayRunCommand(); }
+
 void StatusView::OnDelete()
 {
+  if (!MayRunCommand())
+    return;
   std::vector<int> rows;
   for (const QModelIndex& index : m_wndList->selectionModel()->selectedRows())
     rows.push_back(index.row());
@@ -178,12 +183,17 @@ void StatusView::OnDelete()
 
 void StatusView::OnDeleteAll()
 {
-  if (m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) == IDYES)
+  if (!MayRunCommand())
+    return;
+  // A run may have gone on while the question was on the screen.
+  if (m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) == IDYES && MayRunCommand())
     m_pModel->SetItems({});
 }
 
 void StatusView::OnSave()
 {
+  if (!MayRunCommand())
+    return;
   std::string path = m_ChooseReportFile(REPORT_TITLE, REPORT_FILTER);
   if (path.empty())
     return;

@@ -9,6 +9,7 @@
 
 class CRavenqulDoc;
 class CSentItemsModel;
+class ICommandGate;
 class IClock;
 class IMessageBox;
 class QTableView;
@@ -47,6 +48,8 @@ public:
   // The project document, set by the project view right after the page is made; the
   // page does nothing with the files while it has none.
   void SetDocument(CRavenqulDoc* pDoc) { m_pDoc = pDoc; }
+  // The window's command gate, which the buttons ask first; none for a page alone.
+  void SetCommandGate(ICommandGate* pGate) { m_pGate = pGate; }
   // Above this many rows, saving the project offers to archive them (the
   // application's m_ArchiveThreshold).
   void SetArchiveThreshold(int threshold) { m_ArchiveThreshold = threshold; }
@@ -82,12 +85,14 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  bool MayRunCommand() const;
   void Archive(const std::string& statusPath);
 
   IMessageBox& m_MessageBox;
   IClock& m_Clock;
   ReportFileChooser m_ChooseReportFile;
   CRavenqulDoc* m_pDoc = nullptr;
+  ICommandGate* m_pGate = nullptr;
   int m_ArchiveThreshold = DEFAULT_ARCHIVE_THRESHOLD;
   std::vector<CSentItem> m_Pending;
   CSentItemsModel* m_pModel = nullptr;

@@ -26,6 +26,7 @@ public:
   explicit CChooserHost(const CRavenqulDoc& doc) : m_Doc(doc) {}
   std::string ChooseMergeField(int x, int y) override { return CInsertMergeField::ChooseMergeField(&m_Doc, x, y); }
   std::string ChooseAttachmentFile(const std::string&, const std::string&) override { return {}; }
+  bool MayRunCommand() override { return true; }
 
 private:
   const CRavenqulDoc& m_Doc;

@@ -22,10 +22,10 @@ struct CControllerFixture
   CScriptedMessageBox m_MessageBox;
   CRecordingStatusLine m_StatusLine;
   CFakeTimerHost m_Timers;
-  CScriptedEventPump m_EventPump;
+  CScriptedDeliveryRunner m_Deliveries;
   CFakeClock m_Clock;
   CFakeMailSenders m_MailSenders;
-  CSendController m_Controller{m_Host, m_MessageBox, m_StatusLine, m_Timers, m_EventPump, m_Clock, m_MailSenders};
+  CSendController m_Controller{m_Host, m_MessageBox, m_StatusLine, m_Timers, m_Deliveries, m_Clock, m_MailSenders};
 };
 
 std::tm LocalMoment(int year, int month, int day, int hour, int minute, int second)

@@ -6,14 +6,14 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "delivery/IDeliveryRunner.h"
 #include "delivery/IMailSender.h"
 #include "delivery/ISendHost.h"
 #include "mail/CkEmail.h"
 #include "platform/IClock.h"
-#include "platform/IEventPump.h"
 #include "platform/IMessageBox.h"
 #include "platform/IStatusLine.h"
 #include "platform/ITimerHost.h"
@@ -55,6 +55,8 @@ public:
   int Show(const std::string& text, unsigned type) override
   {
     m_Texts.push_back(text);
+    if (m_WhileShown)
+      m_WhileShown(text);
     for (const auto& [start, answer] : m_Answers) {
       if (text.rfind(start, 0) == 0)
         return answer;
@@ -63,6 +65,8 @@ public:
   }
   std::vector<std::pair<std::string, int>> m_Answers;
   std::vector<std::string> m_Texts;
+  // What happens in the event loop while a box is on the screen.
+  std::function<void(const std::string&)> m_WhileShown;
 };
 
 class CRecordingStatusLine : public IStatusLine
@@ -85,27 +89,36 @@ public:
   std::map<int, unsigned> m_Running;
 };
 
-// Reports a halt request at the chosen calls of PumpSendMessages (1 is the first
-// call); work runs on a thread of its own, as under a window, and m_DuringWork
-// acts as the user would while it runs (the n-th work, 1 first).
-class CScriptedEventPump : public IEventPump
+// Keeps each delivery until the test lets it run, as the delivery thread and the
+// event loop would: RunWork is the delivery thread's part, Complete the completion
+// that comes back to the controller's thread.
+class CScriptedDeliveryRunner : public IDeliveryRunner
 {
 public:
-  int PumpSendMessages() override { return m_HaltAtCalls.count(++m_Calls) ? 1 : 0; }
-  int RunWhilePumping(const std::function<void()>& work) override
+  void Start(std::function<void()> work, std::function<void()> done) override
   {
-    ++m_Works;
-    std::thread worker(work);
-    int halt = 0;
-    if (m_DuringWork)
-      halt = m_DuringWork(m_Works);
-    worker.join();
-    return halt;
+    ++m_Started;
+    m_Pending.emplace_back(std::move(work), std::move(done));
   }
-  std::set<int> m_HaltAtCalls;
-  int m_Calls = 0;
-  int m_Works = 0;
-  std::function<int(int)> m_DuringWork;
+  bool HasPending() const { return !m_Pending.empty(); }
+  void RunWork()
+  {
+    m_Pending.front().first();
+    m_Pending.front().first = [] {};
+  }
+  void Complete()
+  {
+    auto done = std::move(m_Pending.front().second);
+    m_Pending.erase(m_Pending.begin());
+    done();
+  }
+  void Finish()
+  {
+    RunWork();
+    Complete();
+  }
+  std::vector<std::pair<std::function<void()>, std::function<void()>>> m_Pending;
+  int m_Started = 0;
 };
 
 class CFakeClock : public IClock
@@ -138,6 +151,8 @@ public:
     bool Connect() override
     {
       ++m_Owner.m_Connects;
+      if (m_Owner.m_OnConnect)
+        m_Owner.m_OnConnect();
       if (!m_Owner.m_bServerDown)
         return true;
       m_Error = {EMailErrorKind::TimedOut, 0, "", "Cannot connect to smtp.example.com port 25: no answer (time-out)"};
@@ -174,18 +189,12 @@ public:
     ++m_SendersMade;
     return std::make_unique<CFakeSender>(*this);
   }
-  bool PopBeforeSmtpLogin(const std::string& server, const std::string&, const std::string&,
-                          const std::string&) override
-  {
-    m_PopLogins.push_back(server);
-    return true;
-  }
-
   std::vector<std::string> m_Delivered;
   std::vector<std::string> m_Messages;
   std::set<std::string> m_Refused;
   bool m_bServerDown = false;
-  std::vector<std::string> m_PopLogins;
+  // Called as the delivery connects, before the message is handed over.
+  std::function<void()> m_OnConnect;
   int m_SendersMade = 0;
   int m_Connects = 0;
   int m_Disconnects = 0;

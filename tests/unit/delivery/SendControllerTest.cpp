@@ -65,11 +65,20 @@ protected:
 
   std::string ProjectPath() const { return m_Home.Path("p/Spring.prj"); }
 
+  // One tick of the send timer and, as the event loop would, the completion of the
+  // delivery it started.
+  void Tick()
+  {
+    m_Controller.OnTimer(TIMER_SEND);
+    while (m_Runner.HasPending())
+      m_Runner.Finish();
+  }
+
   // Ticks until the run ends (or a test's limit of ticks is reached).
   void RunTicks(int limit = 1000)
   {
     for (int i = 0; i < limit && m_Timers.IsRunning(TIMER_SEND); ++i)
-      m_Controller.OnTimer(TIMER_SEND);
+      Tick();
   }
 
   void SetResult(int record, int result)
@@ -84,10 +93,10 @@ protected:
   CFakeSendHost m_Host;
   CRecordingStatusLine m_Status;
   CFakeTimerHost m_Timers;
-  CScriptedEventPump m_Pump;
+  CScriptedDeliveryRunner m_Runner;
   CFakeClock m_Clock;
   CFakeMailSenders m_Senders;
-  CSendController m_Controller{m_Host, m_Box, m_Status, m_Timers, m_Pump, m_Clock, m_Senders};
+  CSendController m_Controller{m_Host, m_Box, m_Status, m_Timers, m_Runner, m_Clock, m_Senders};
 };
 
 struct QuestionCase
@@ -235,8 +244,8 @@ TEST_F(SendControllerTest, AHaltBetweenTicksKeepsTheResumeIndexAndTheNextRunResu
   OpenProject(4);
   m_Host.m_bExitAfterSend = true;
   m_Controller.OnSendMessage();
-  m_Controller.OnTimer(TIMER_SEND);
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
+  Tick();
   m_Controller.OnHaltSend();
   EXPECT_EQ(m_Box.m_Texts.back(), "Halting the current send operation.");
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
@@ -253,85 +262,157 @@ TEST_F(SendControllerTest, AHaltBetweenTicksKeepsTheResumeIndexAndTheNextRunResu
   EXPECT_EQ(m_Host.m_SaveAndCloseCalls, 2);
 }
 
-TEST_F(SendControllerTest, AHaltTakenDuringATickStopsBeforeThatDelivery)
-{
-  OpenProject(4);
-  m_Host.m_bAutoSend = true;
-  m_Pump.m_HaltAtCalls = {2};
-  m_Controller.OnSendMessage();
-  RunTicks();
-  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0)}));
-  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_NONE);
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
-  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
-  EXPECT_TRUE(m_Controller.GetLastRun().m_bHalted);
-
-  m_Controller.OnSendMessage();
-  RunTicks();
-  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(3)}));
-}
-
-// What the user does while the first message is on its way (on the pump's thread,
-// while the delivery runs on its own): the run must end cleanly after it.
+// What the user does while the second message is on its way. A halt that comes
+// before the message is handed to the server stops the run there: that record keeps
+// no result and the next run starts with it. One that comes later takes effect when
+// the delivery is back: the record keeps its result and the next run starts after it.
 struct DuringDeliveryCase
 {
   const char* m_Name;
-  bool m_bPumpTakesHalt;    // the pump took Halt Send or Esc from the queue
-  bool m_bHaltCommand;      // a Halt Send command reached the controller itself
+  bool m_bEscape;          // Esc rather than the Halt Send command
+  bool m_bWhileConnecting; // before the message is handed over, else after
 };
 
 class DuringDeliveryTest : public SendControllerTest, public ::testing::WithParamInterface<DuringDeliveryCase>
 {
 };
 
-TEST_P(DuringDeliveryTest, AHaltOrAProjectCloseDuringTheDeliveryEndsTheRunCleanly)
+TEST_P(DuringDeliveryTest, AHaltDuringTheDeliveryEndsTheRunWhereTheMessageStood)
 {
   const DuringDeliveryCase& c = GetParam();
-  OpenProject(3);
+  OpenProject(4);
   m_Host.m_bAutoSend = true;
-  bool bMayCloseDuringDelivery = true;
-  // Work 1 connects, work 2 delivers the first message.
-  m_Pump.m_DuringWork = [&](int work) {
-    if (work != 2)
-      return 0;
-    if (c.m_bHaltCommand)
-      m_Controller.OnHaltSend();
-    bMayCloseDuringDelivery = m_Controller.MayCloseProject();
-    m_Controller.OnSendMessage();
-    return c.m_bPumpTakesHalt ? 1 : 0;
-  };
   m_Controller.OnSendMessage();
-  RunTicks();
+  Tick();
+  m_Controller.OnTimer(TIMER_SEND);
+  ASSERT_TRUE(m_Controller.IsDeliveryInFlight());
 
-  EXPECT_FALSE(bMayCloseDuringDelivery);
-  // The message on its way keeps its result; the run halts after it.
-  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0)}));
-  EXPECT_EQ(m_Doc.GetRecordResult(0), SR_SENT);
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  // Nothing but a halt may change the run meanwhile.
+  EXPECT_FALSE(m_Controller.MayCloseProject());
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  EXPECT_EQ(m_Runner.m_Started, 2) << "no second delivery while one is in flight";
+
+  const auto halt = [&] { c.m_bEscape ? m_Controller.OnEscape() : m_Controller.OnHaltSend(); };
+  if (c.m_bWhileConnecting) {
+    m_Senders.m_OnConnect = halt;
+    m_Runner.RunWork();
+  } else {
+    m_Runner.RunWork();
+    halt();
+  }
+  EXPECT_EQ(m_Controller.m_SendState, SS_SENDING) << "the run ends when the delivery is back";
+  m_Runner.Complete();
+  m_Senders.m_OnConnect = nullptr;
+
+  const int resumeAt = c.m_bWhileConnecting ? 1 : 2;
+  EXPECT_EQ(m_Senders.m_Delivered.size(), static_cast<std::size_t>(resumeAt));
+  EXPECT_EQ(m_Doc.GetRecordResult(1), c.m_bWhileConnecting ? SR_NONE : SR_SENT);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, resumeAt);
+  EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), resumeAt);
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_TRUE(m_Controller.GetLastRun().m_bHalted);
   EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
   EXPECT_EQ(m_Controller.m_pMailSender, nullptr);
   EXPECT_EQ(m_Senders.m_Connects, m_Senders.m_Disconnects);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
   EXPECT_TRUE(m_Controller.MayCloseProject());
 
-  m_Pump.m_DuringWork = nullptr;
   m_Controller.OnSendMessage();
   RunTicks();
-  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2)}));
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(3)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DuringDeliveryTest,
-                         ::testing::Values(DuringDeliveryCase{"PumpTakesHalt", true, false},
-                                           DuringDeliveryCase{"HaltCommand", false, true},
-                                           DuringDeliveryCase{"Both", true, true}),
+                         ::testing::Values(DuringDeliveryCase{"HaltWhileConnecting", false, true},
+                                           DuringDeliveryCase{"EscWhileConnecting", true, true},
+                                           DuringDeliveryCase{"HaltAfterHandedOver", false, false},
+                                           DuringDeliveryCase{"EscAfterHandedOver", true, false}),
                          [](const auto& param) { return std::string(param.param.m_Name); });
+
+TEST_F(SendControllerTest, EscBetweenTicksLeavesTheRunAlone)
+{
+  OpenProject(3);
+  m_Controller.OnSendMessage();
+  Tick();
+  m_Controller.OnEscape();
+  EXPECT_EQ(m_Controller.m_SendState, SS_SENDING);
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered.size(), 3u);
+}
+
+// The notice of a halt is a modal box: the send timer goes on firing while it is
+// on the screen, and no message may leave after the user said stop.
+struct HaltNoticeCase
+{
+  const char* m_Name;
+  bool m_bDuringDelivery;
+};
+
+class HaltNoticeTest : public SendControllerTest, public ::testing::WithParamInterface<HaltNoticeCase>
+{
+};
+
+TEST_P(HaltNoticeTest, NoMessageLeavesWhileTheHaltNoticeShows)
+{
+  OpenProject(5);
+  m_Controller.OnSendMessage();
+  Tick();
+  Tick();
+  int ticksUnderTheNotice = 0;
+  m_Box.m_WhileShown = [&](const std::string& text) {
+    if (text != "Halting the current send operation.")
+      return;
+    for (int i = 0; i < 3; ++i, ++ticksUnderTheNotice)
+      Tick();
+  };
+  if (GetParam().m_bDuringDelivery) {
+    // The third message is already with the server when the user halts.
+    m_Controller.OnTimer(TIMER_SEND);
+    m_Runner.RunWork();
+    m_Controller.OnHaltSend();
+    m_Runner.Complete();
+  } else {
+    m_Controller.OnHaltSend();
+  }
+  EXPECT_EQ(ticksUnderTheNotice, 3);
+  const std::size_t sent = GetParam().m_bDuringDelivery ? 3u : 2u;
+  EXPECT_EQ(m_Senders.m_Delivered.size(), sent);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, static_cast<int>(sent));
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  for (int record = static_cast<int>(sent); record < 5; ++record)
+    EXPECT_EQ(m_Doc.GetRecordResult(record), SR_NONE) << record;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HaltNoticeTest,
+                         ::testing::Values(HaltNoticeCase{"BetweenTicks", false},
+                                           HaltNoticeCase{"DuringDelivery", true}),
+                         [](const auto& param) { return std::string(param.param.m_Name); });
+
+TEST_F(SendControllerTest, ACompletionAfterTheControllerIsGoneTouchesNothing)
+{
+  OpenProject(2);
+  m_Host.m_bAutoSend = true;
+  CScriptedDeliveryRunner runner;
+  {
+    CSendController controller(m_Host, m_Box, m_Status, m_Timers, runner, m_Clock, m_Senders);
+    controller.OnSendMessage();
+    controller.OnTimer(TIMER_SEND);
+    ASSERT_TRUE(runner.HasPending());
+  }
+  // The delivery still holds the sender and the message it needs.
+  runner.Finish();
+  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
+  EXPECT_TRUE(m_View.m_Results.empty());
+}
 
 TEST_F(SendControllerTest, ClosingTheProjectBetweenTicksHaltsTheRun)
 {
   OpenProject(3);
   m_Host.m_bAutoSend = true;
   m_Controller.OnSendMessage();
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
   ASSERT_EQ(m_Controller.m_SendState, SS_SENDING);
   EXPECT_TRUE(m_Controller.MayCloseProject());
   EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
@@ -383,9 +464,9 @@ TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
 {
   OpenProject(4);
   m_Controller.OnSendMessage();
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
   WriteTestFile(m_Home.Path("program/exclude.txt"), "  R1@EXAMPLE.COM\r\nr2@example.com\r\n");
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
   // Excluded records take no tick of their own: this tick went on to record 3.
   EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(3)}));
   EXPECT_EQ(m_Doc.GetRecordResult(1), SR_NONE);
@@ -400,7 +481,7 @@ TEST_F(SendControllerTest, NoSelectedRecordEndsAtTheFirstTick)
   m_Doc.OnUnselectAllRecipients();
   m_Controller.OnSendMessage();
   EXPECT_EQ(m_Box.m_Texts.back(), "You are about to send your message to 0 recipients.  Do you want to continue?");
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
   EXPECT_TRUE(m_Senders.m_Delivered.empty());
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
   EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
@@ -416,7 +497,7 @@ TEST_F(SendControllerTest, TheStatusFileNeverKeepsThePreviousRunsResults)
   const std::string helper = ReadTestFile(m_Doc.m_HelperFile);
   ASSERT_EQ(helper.size(), 200000u);
   EXPECT_EQ(static_cast<unsigned char>(helper[2]) & RS_RESULT_MASK, SR_NONE);
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
   EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 1)
       << "the resume index is in the project file as soon as the run is under way";
 }
@@ -433,15 +514,6 @@ TEST_F(SendControllerTest, AMissingSenderIsTypedInTheDialog)
   EXPECT_TRUE(m_Timers.IsRunning(TIMER_SEND));
 }
 
-TEST_F(SendControllerTest, PopBeforeSmtpLogsInFirst)
-{
-  PutRegistryInt("MailServerConfiguration", "AuthenticationType", 2);
-  PutRegistryString("MailServerConfiguration", "PopServer", "pop.example.com");
-  OpenProject(1);
-  m_Controller.OnSendMessage();
-  EXPECT_EQ(m_Senders.m_PopLogins, (std::vector<std::string>{"pop.example.com"}));
-}
-
 TEST_F(SendControllerTest, TheSendTimerFollowsTheDelaySetting)
 {
   PutRegistryInt("MailServerConfiguration", "Delay", 3);
@@ -449,7 +521,7 @@ TEST_F(SendControllerTest, TheSendTimerFollowsTheDelaySetting)
   m_Controller.OnSendMessage();
   EXPECT_EQ(m_Timers.m_Running.at(TIMER_SEND), 3000u);
   PutRegistryInt("MailServerConfiguration", "Delay", 0);
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
   EXPECT_EQ(m_Timers.m_Running.at(TIMER_SEND), 0u) << "a changed delay counts from the next tick";
   m_Controller.OnSendMessage();
   EXPECT_EQ(m_Senders.m_SendersMade, 1) << "a second Send during a run is ignored";
@@ -475,7 +547,7 @@ TEST_F(SendControllerTest, AListThatCanNoLongerBeReadHaltsTheRunAtThatRecord)
 {
   OpenProject(4);
   m_Controller.OnSendMessage();
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
   // Emptied while the run goes on.
   WriteTestFile(m_Home.Path("p/list.csv"), "");
   RunTicks();
@@ -550,7 +622,7 @@ TEST_F(SendControllerTest, AScheduleThatFallsDueDuringARunLeavesTheRunAsItWas)
 {
   OpenProject(3);
   m_Controller.OnSendMessage();
-  m_Controller.OnTimer(TIMER_SEND);
+  Tick();
   m_Clock.SetLocal(4, 20, 9, 20);
   m_Controller.SetSchedule(4, 20, 9, 15, "Scheduled: May 20 9:15");
   m_Box.m_Texts.clear();

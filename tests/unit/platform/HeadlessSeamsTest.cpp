@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/CConsoleStatusLine.h"
-#include "platform/CHeadlessEventPump.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "platform/CHeadlessTimerHost.h"
 
@@ -30,15 +30,6 @@ TEST(HeadlessSeams, StatusTextsAreWrittenOnceEach)
   status.SetPaneText(1, "");
   status.SetPaneText(1, "Send Complete");
   EXPECT_EQ(out.str(), "Connecting...\nSend Complete\n");
-}
-
-TEST(HeadlessSeams, AHaltRequestIsTakenOnce)
-{
-  CHeadlessEventPump pump;
-  EXPECT_EQ(pump.PumpSendMessages(), 0);
-  pump.RequestHalt();
-  EXPECT_EQ(pump.PumpSendMessages(), 1);
-  EXPECT_EQ(pump.PumpSendMessages(), 0);
 }
 
 class CountingTarget : public ITimerTarget
@@ -70,6 +61,38 @@ TEST(HeadlessSeams, TimersRepeatUntilKilled)
   EXPECT_EQ(std::count(target.m_Fired.begin(), target.m_Fired.end(), 1), 1);
   EXPECT_FALSE(host.IsRunning(1));
   EXPECT_FALSE(host.IsRunning(2));
+}
+
+TEST(HeadlessSeams, CallsPostedFromAnotherThreadRunOnTheLoopsThreadInOrder)
+{
+  CHeadlessTimerHost host;
+  std::vector<int> order;
+  std::vector<std::thread::id> threads;
+  std::thread poster([&] {
+    for (int i = 0; i < 3; ++i)
+      host.Post([&, i] {
+        order.push_back(i);
+        threads.push_back(std::this_thread::get_id());
+      });
+  });
+  // No timer runs: the loop waits for what it was told to wait for.
+  host.RunUntil([&] { return order.size() == 3; });
+  poster.join();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+  for (const auto& id : threads)
+    EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(HeadlessSeams, TheIdleHandlerIsAskedEvenWhenCallsKeepComing)
+{
+  CHeadlessTimerHost host;
+  int idle = 0;
+  host.SetIdleHandler([&] { ++idle; });
+  // A call that posts the next one at once: the loop never waits.
+  std::function<void()> again = [&] { host.Post(again); };
+  host.Post(again);
+  host.RunUntil([&] { return idle > 0; });
+  EXPECT_GT(idle, 0);
 }
 
 }  // namespace

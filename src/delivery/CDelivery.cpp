@@ -1,0 +1,35 @@
+#include "delivery/CDelivery.h"
+
+#include <exception>
+
+#include "delivery/CEmailComposer.h"
+#include "delivery/IMailSender.h"
+#include "project/SendResult.h"
+
+CDelivery::CDelivery(std::shared_ptr<IMailSender> sender, std::shared_ptr<CEmailComposer> composer)
+    : m_pSender(std::move(sender)), m_pComposer(std::move(composer)), m_Result(SR_FAILED)
+{
+}
+
+void CDelivery::Run()
+{
+  try {
+    const bool bConnected = m_pSender->Connect();
+    if (IsHaltRequested()) {
+      m_pSender->Disconnect();
+      m_bHaltedBeforeDelivery = true;
+      return;
+    }
+    // A failed connection was this message's attempt, its cause the status text:
+    // the delivery would only wait out the same time-out again.
+    if (bConnected)
+      m_Result = m_pSender->DeliverEmail(&m_pComposer->GetEmail());
+    m_pSender->Disconnect();
+    m_StatusText = m_pSender->GetErrorText();
+    m_Error = m_pSender->GetLastError();
+  } catch (const std::exception& e) {
+    m_Result = SR_FAILED;
+    m_StatusText = std::string("The message could not be sent: ") + e.what();
+    m_Error = {EMailErrorKind::Local, 0, "", m_StatusText};
+  }
+}

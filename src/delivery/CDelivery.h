@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "mail/CMailError.h"
+
+class CEmailComposer;
+class IMailSender;
+
+// One message on its way to the server. The send controller makes it on its own
+// thread and hands it to the delivery thread, which runs Run; the completion brings
+// it back to the controller's thread, which alone reads the outcome.
+//
+// It shares the run's mail sender and the composer that holds the e-mail: from Start
+// to the completion only the delivery thread touches them, and whatever happens to
+// the run meanwhile, nothing they use is freed under it.
+class CDelivery
+{
+public:
+  CDelivery(std::shared_ptr<IMailSender> sender, std::shared_ptr<CEmailComposer> composer);
+
+  // On the delivery thread: connects, delivers and disconnects. A halt asked for
+  // before the message is handed to the server stops it there.
+  void Run();
+
+  // From the controller's thread, at any time.
+  void RequestHalt() { m_bHaltRequested.store(true); }
+  bool IsHaltRequested() const { return m_bHaltRequested.load(); }
+
+  // The outcome, once the completion has come back.
+  bool WasHaltedBeforeDelivery() const { return m_bHaltedBeforeDelivery; }
+  int Result() const { return m_Result; }
+  const std::string& StatusText() const { return m_StatusText; }
+  const CMailError& Error() const { return m_Error; }
+
+private:
+  std::shared_ptr<IMailSender> m_pSender;
+  std::shared_ptr<CEmailComposer> m_pComposer;
+  std::atomic<bool> m_bHaltRequested{false};
+  bool m_bHaltedBeforeDelivery = false;
+  int m_Result;
+  std::string m_StatusText;
+  CMailError m_Error;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "delivery/IDeliveryRunner.h"
+
+// The one thread that carries a program's messages to the server. The first
+// delivery starts it and it lives until it is destroyed, so that a run creates no
+// thread per message. A delivery's completion goes to postBack, on this thread;
+// postBack queues it to the event loop of the thread that owns the send (a queued
+// call under a window, the headless loop in a terminal).
+class CDeliveryThread final : public IDeliveryRunner
+{
+public:
+  using PostBack = std::function<void(std::function<void()>)>;
+
+  explicit CDeliveryThread(PostBack postBack);
+  // Lets the delivery under way end (its completion is still posted), then stops.
+  ~CDeliveryThread() override;
+  CDeliveryThread(const CDeliveryThread&) = delete;
+  CDeliveryThread& operator=(const CDeliveryThread&) = delete;
+
+  void Start(std::function<void()> work, std::function<void()> done) override;
+
+private:
+  void Loop();
+
+  PostBack m_PostBack;
+  std::mutex m_Mutex;
+  std::condition_variable m_Wake;
+  std::deque<std::pair<std::function<void()>, std::function<void()>>> m_Jobs;
+  bool m_bStopping = false;
+  std::thread m_Thread;
+};

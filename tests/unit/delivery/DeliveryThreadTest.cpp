@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "delivery/CDeliveryThread.h"
+#include "platform/CHeadlessTimerHost.h"
+
+namespace {
+
+TEST(DeliveryThread, EveryDeliveryRunsOnOneThreadAndComesBackInOrder)
+{
+  CHeadlessTimerHost loop;
+  std::set<std::thread::id> workThreads;
+  std::vector<int> completed;
+  std::vector<std::thread::id> completionThreads;
+  {
+    CDeliveryThread deliveries([&loop](std::function<void()> done) { loop.Post(std::move(done)); });
+    for (int i = 0; i < 5; ++i) {
+      deliveries.Start([&] { workThreads.insert(std::this_thread::get_id()); },
+                       [&, i] {
+                         completed.push_back(i);
+                         completionThreads.push_back(std::this_thread::get_id());
+                       });
+    }
+    loop.RunUntil([&] { return completed.size() == 5; });
+  }
+  EXPECT_EQ(completed, (std::vector<int>{0, 1, 2, 3, 4}));
+  ASSERT_EQ(workThreads.size(), 1u) << "no thread per message";
+  EXPECT_NE(*workThreads.begin(), std::this_thread::get_id());
+  for (const auto& id : completionThreads)
+    EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(DeliveryThread, ItsEndWaitsForTheDeliveryUnderWayAndStillReportsIt)
+{
+  CHeadlessTimerHost loop;
+  std::atomic<bool> bWorkEnded{false};
+  bool bCompleted = false;
+  {
+    CDeliveryThread deliveries([&loop](std::function<void()> done) { loop.Post(std::move(done)); });
+    deliveries.Start(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          bWorkEnded = true;
+        },
+        [&] { bCompleted = true; });
+  }
+  EXPECT_TRUE(bWorkEnded);
+  loop.RunUntil([&] { return bCompleted; });
+  EXPECT_TRUE(bCompleted);
+}
+
+TEST(DeliveryThread, AFailingDeliveryStillComesBack)
+{
+  CHeadlessTimerHost loop;
+  bool bCompleted = false;
+  CDeliveryThread deliveries([&loop](std::function<void()> done) { loop.Post(std::move(done)); });
+  deliveries.Start([] { throw std::runtime_error("no route"); }, [&] { bCompleted = true; });
+  loop.RunUntil([&] { return bCompleted; });
+  EXPECT_TRUE(bCompleted);
+}
+
+}  // namespace
