@@ -275,6 +275,9 @@ std::size_t CMailSocket::ReadSome(char* buffer, std::size_t size, const CDeadlin
         Fail(EMailErrorKind::ConnectionLost,
              "Connection to " + m_Host + " broken: " + gnutls_strerror(static_cast<int>(got)));
     } else {
+      // A reply is rarely there the moment it is asked for: waiting first spares
+      // a read that would only say "not yet".
+      wait(POLLIN);
       got = recv(m_Fd, buffer, size, 0);
       if (got < 0 && errno == EINTR)
         continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <sstream>
 
 #include "mail/Base64.h"
@@ -164,13 +165,7 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
   if (Offers("8BITMIME") && HasEightBitBytes(mime))
     parameters += " BODY=8BITMIME";
 
-  Expect(Command("MAIL FROM:<" + from + ">" + parameters), 250, m_Host + " refused the sender <" + from + ">");
-  for (const std::string& recipient : recipients) {
-    const CReply reply = Command("RCPT TO:<" + recipient + ">");
-    if (reply.m_Code / 100 != 2)
-      Refused(reply, m_Host + " refused the recipient <" + recipient + ">");
-  }
-  Expect(Command("DATA"), 354, m_Host + " refused to take the message");
+  StartTransaction(from, parameters, recipients);
   m_Socket.Write(EncodeSmtpData(mime), m_TimeoutMs);
   CReply reply;
   try {
@@ -184,6 +179,59 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
                            " after the end of the message: timed out after the message was sent, so it may have arrived");
   }
   Expect(reply, 250, m_Host + " refused the message");
+}
+
+void CSmtpClient::StartTransaction(const std::string& from, const std::string& parameters,
+                                   const std::vector<std::string>& recipients)
+{
+  const std::string mailFrom = "MAIL FROM:<" + from + ">" + parameters;
+  const std::string refusedSender = m_Host + " refused the sender <" + from + ">";
+  if (!Offers("PIPELINING")) {
+    Expect(Command(mailFrom), 250, refusedSender);
+    for (const std::string& recipient : recipients) {
+      const CReply reply = Command("RCPT TO:<" + recipient + ">");
+      if (reply.m_Code / 100 != 2)
+        Refused(reply, m_Host + " refused the recipient <" + recipient + ">");
+    }
+    Expect(Command("DATA"), 354, m_Host + " refused to take the message");
+    return;
+  }
+  // The server takes the envelope in one go (RFC 2920) and answers each command in
+  // turn; every answer is read, so that the first refusal is the one reported.
+  std::string commands = mailFrom + "\r\n";
+  for (const std::string& recipient : recipients)
+    commands += "RCPT TO:<" + recipient + ">\r\n";
+  commands += "DATA\r\n";
+  m_Socket.Write(commands, m_TimeoutMs);
+  std::optional<CMailFailure> refusal;
+  const auto check = [&](const CReply& reply, bool bAccepted, const std::string& what) {
+    if (!bAccepted && !refusal)
+      refusal = CMailFailure(EMailErrorKind::ServerRejected, what + ": " + reply.Text(), reply.m_Code, reply.Body());
+  };
+  CReply reply;
+  try {
+    reply = ReadReply(m_TimeoutMs);
+    check(reply, reply.m_Code == 250, refusedSender);
+    for (const std::string& recipient : recipients) {
+      reply = ReadReply(m_TimeoutMs);
+      check(reply, reply.m_Code / 100 == 2, m_Host + " refused the recipient <" + recipient + ">");
+    }
+    reply = ReadReply(m_TimeoutMs);
+  } catch (const CMailFailure&) {
+    // A server that hangs up after refusing: the refusal is the cause.
+    if (refusal)
+      throw *refusal;
+    throw;
+  }
+  if (!refusal) {
+    Expect(reply, 354, m_Host + " refused to take the message");
+    return;
+  }
+  // The server waits for a message that must not go to the recipients it took:
+  // the connection ends without one, which drops the transaction.
+  if (reply.m_Code == 354)
+    m_Socket.Close();
+  throw *refusal;
 }
 
 void CSmtpClient::Quit()

@@ -61,6 +61,10 @@ private:
   // One deadline and one size limit hold for the whole reply.
   CReply ReadReply(int timeoutMs);
   void Expect(const CReply& reply, int code, const std::string& what);
+  // MAIL FROM with its parameters, the recipients and DATA, up to the server's
+  // go-ahead for the message; throws at a refusal of any of them.
+  void StartTransaction(const std::string& from, const std::string& parameters,
+                        const std::vector<std::string>& recipients);
   [[noreturn]] void Refused(const CReply& reply, const std::string& what);
   void Hello(const CSmtpOptions& options);
   void Login(const CSmtpOptions& options);

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "CScriptedServer.h"
+#include "mail/CkMailMan.h"
+
+namespace {
+
+const std::string MIME = "From: ann@example.org\r\nTo: bob@example.org\r\nSubject: Hi\r\n\r\nHello\r\n";
+
+// The answers of a server that offers pipelining to MAIL, the two RCPTs and DATA,
+// which it gives only once all four have come: a client that waits for each answer
+// before its next command never gets one.
+struct PipelineCase
+{
+  const char* m_Name;
+  std::vector<std::string> m_Answers;
+  bool m_bSent;
+  std::string m_Text;  // the client's error text when not sent
+  bool m_bMessageTaken;  // the server got the message up to its end
+};
+
+void PrintTo(const PipelineCase& c, std::ostream* os) { *os << c.m_Name; }
+
+class SmtpPipeliningTest : public ::testing::TestWithParam<PipelineCase>
+{
+};
+
+TEST_P(SmtpPipeliningTest, TheEnvelopeGoesInOneBatchAndTheFirstRefusalIsReported)
+{
+  const PipelineCase& c = GetParam();
+  std::atomic<bool> bMessageTaken{false};
+  CScriptedServer server([&](CScriptedConnection& connection) {
+    std::string line;
+    connection.Send("220 scripted ESMTP\r\n");
+    if (!connection.ReadLine(line))
+      return;
+    connection.Send("250-scripted\r\n250 PIPELINING\r\n");
+    for (int i = 0; i < 4; ++i) {
+      if (!connection.ReadLine(line))
+        return;
+    }
+    for (const std::string& answer : c.m_Answers)
+      connection.Send(answer + "\r\n");
+    if (c.m_Answers.back().rfind("354", 0) == 0) {
+      if (!connection.ReadUntilDot())
+        return;
+      bMessageTaken = true;
+      connection.Send("250 queued\r\n");
+    }
+    while (connection.ReadLine(line)) {
+      if (line == "QUIT")
+        connection.Send("221 bye\r\n");
+    }
+  });
+  CkMailMan client;
+  client.put_SmtpHost("127.0.0.1");
+  client.put_SmtpPort(server.Port());
+  client.put_ConnectTimeout(2);
+  ASSERT_TRUE(client.OpenSmtpConnection()) << client.LastError().m_Text;
+  const bool sent = client.SendMime("ann@example.org", {"bob@example.org", "carol@example.org"}, MIME);
+  const std::string text = client.LastError().m_Text;
+  client.CloseSmtpConnection();
+  EXPECT_EQ(sent, c.m_bSent);
+  EXPECT_EQ(text, c.m_Text);
+  EXPECT_EQ(bMessageTaken.load(), c.m_bMessageTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmtpPipeliningTest,
+    ::testing::Values(
+        PipelineCase{"AllTaken", {"250 ok", "250 ok", "250 ok", "354 go on"}, true, "", true},
+        // A server that takes DATA although it refused a recipient would deliver
+        // whatever follows to the other one: the message never goes.
+        PipelineCase{"ARecipientRefusedButDataTaken",
+                     {"250 ok", "550 5.1.1 no such user", "250 ok", "354 go on"},
+                     false,
+                     "127.0.0.1 refused the recipient <bob@example.org>: 550 5.1.1 no such user",
+                     false},
+        PipelineCase{"TheSenderRefused",
+                     {"550 5.7.1 not you", "503 sender first", "503 sender first", "503 no valid recipients"},
+                     false,
+                     "127.0.0.1 refused the sender <ann@example.org>: 550 5.7.1 not you",
+                     false},
+        PipelineCase{"DataRefused",
+                     {"250 ok", "250 ok", "250 ok", "554 no"},
+                     false,
+                     "127.0.0.1 refused to take the message: 554 no",
+                     false}),
+    [](const auto& param) { return std::string(param.param.m_Name); });
+
+TEST(SmtpPipelining, AServerThatHangsUpAfterARefusalIsReportedByItsRefusal)
+{
+  CScriptedServer server([](CScriptedConnection& connection) {
+    std::string line;
+    connection.Send("220 scripted ESMTP\r\n");
+    if (!connection.ReadLine(line))
+      return;
+    connection.Send("250-scripted\r\n250 PIPELINING\r\n");
+    if (connection.ReadLine(line))
+      connection.Send("421 4.7.0 too busy, closing\r\n");
+  });
+  CkMailMan client;
+  client.put_SmtpHost("127.0.0.1");
+  client.put_SmtpPort(server.Port());
+  client.put_ConnectTimeout(2);
+  ASSERT_TRUE(client.OpenSmtpConnection());
+  EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME));
+  EXPECT_EQ(client.LastError().m_Text, "127.0.0.1 refused the sender <ann@example.org>: 421 4.7.0 too busy, closing");
+  EXPECT_EQ(client.LastError().m_ReplyCode, 421);
+}
+
+}  // namespace
