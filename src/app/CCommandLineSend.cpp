@@ -117,12 +117,16 @@ int CCommandLineSend::Run(const std::string& projectPath)
   m_pDocument = nullptr;
   document.RemoveView(*this);
 
-  const CSendRunSummary& run = controller.GetLastRun();
-  if (!run.m_bStarted)
-    return RESULT_NOT_SENT;
   if (m_bSaveFailed)
     m_Err << "The project could not be saved after the run.\n";
+  return ExitStatusOf(controller.GetLastRun(), m_bSaveFailed);
+}
+
+int CCommandLineSend::ExitStatusOf(const CSendRunSummary& run, bool bSaveFailed)
+{
+  if (!run.m_bStarted)
+    return RESULT_NOT_SENT;
   if (run.m_bHalted)
     return RESULT_HALTED;
-  return run.m_Failed > 0 || m_bSaveFailed ? RESULT_SOME_FAILED : RESULT_ALL_SENT;
+  return run.m_Failed > 0 || bSaveFailed ? RESULT_SOME_FAILED : RESULT_ALL_SENT;
 }

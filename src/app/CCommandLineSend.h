@@ -7,6 +7,7 @@
 #include "project/IProjectView.h"
 
 class CRavenqulApp;
+struct CSendRunSummary;
 class CRavenqulDoc;
 class IMailSenderFactory;
 
@@ -30,6 +31,9 @@ public:
 
   // Opens the project, sends it and returns the exit status.
   int Run(const std::string& projectPath);
+  // The exit status of a send from the command line, in the window as in the
+  // terminal: how the run went, and whether the project could be saved after it.
+  static int ExitStatusOf(const CSendRunSummary& run, bool bSaveFailed);
 
   // ISendHost
   CRavenqulDoc* GetCurrentDocument() override { return m_pDocument; }

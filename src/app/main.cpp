@@ -10,6 +10,7 @@
 #include "app/CRavenqulApp.h"
 #include "app/CStartupSequence.h"
 #include "delivery/CMailSenderFactory.h"
+#include "delivery/CSendController.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "ui/CMainFrame.h"
 #include "ui/CQtDesktopServices.h"
@@ -29,8 +30,9 @@ void PrintUsage(std::ostream& out)
          "  --help                  show this text\n"
          "\n"
          "A send from the command line answers its questions with their defaults. Without a\n"
-         "display it runs in the terminal, with this exit status: 0 every selected recipient\n"
-         "was handled and none failed, 1 some recipients failed, 2 the project was not sent,\n"
+         "display it runs in the terminal. With -exit the program ends after the run, in the\n"
+         "window as in the terminal, with this exit status: 0 every selected recipient was\n"
+         "handled and none failed, 1 some recipients failed, 2 the project was not sent,\n"
          "3 the run was halted (Ctrl+C); the next send resumes it.\n";
 }
 
@@ -84,9 +86,12 @@ int RunWindowed(int argc, char** argv)
   g_pRunningFrame = frame.get();
   g_pRunningApp = &app;
   std::atexit(SaveOnLostDisplay);
-  const int result = QApplication::exec();
+  int result = QApplication::exec();
   g_pRunningFrame = nullptr;
   g_pRunningApp = nullptr;
+  // A send that was to end the program tells how it went, as it does in a terminal.
+  if (request.m_Kind == StartupRequestKind::Send && app.m_bExitAfterSend && result == 0)
+    result = CCommandLineSend::ExitStatusOf(frame->SendController().GetLastRun(), frame->SaveAtExitFailed());
   // The window writes its settings as it goes; the application's exit comes after.
   frame.reset();
   app.ExitInstance();

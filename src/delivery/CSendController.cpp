@@ -40,6 +40,8 @@ const char* const MSG_RESULT_NOT_RECORDED =
 const char* const MSG_RESULT_NOT_RECORDED_END = " Make room or fix the file, then send again to go on.";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
+const char* const MSG_SCHEDULE_PROJECT_GONE =
+    "The scheduled send was not started because the project it was set for is no longer open.";
 
 const int STATUS_PANE = 1;
 // A resume index older than this is written again; a stale one only costs a rescan,
@@ -400,6 +402,9 @@ void CSendController::SetSchedule(int month, int day, int hour, int minute, cons
   m_ScheduleDay = day;
   m_ScheduleHour = hour;
   m_ScheduleMinute = minute;
+  const CRavenqulDoc* doc = m_Host.GetCurrentDocument();
+  m_ScheduleProject = doc != nullptr ? doc->GetPathName() : "";
+  m_ScheduleStatusText = statusText;
   m_ScheduleState = SCH_PERSONALIZED;
   m_Timers.SetTimer(TIMER_SCHEDULE, 60000);
   m_StatusLine.SetPaneText(STATUS_PANE, statusText);
@@ -408,6 +413,8 @@ void CSendController::SetSchedule(int month, int day, int hour, int minute, cons
 void CSendController::CancelSchedule()
 {
   m_ScheduleState = SCH_NONE;
+  m_ScheduleProject.clear();
+  m_ScheduleStatusText.clear();
   m_Timers.KillTimer(TIMER_SCHEDULE);
   m_StatusLine.SetPaneText(STATUS_PANE, "");
 }
@@ -420,8 +427,14 @@ void CSendController::CheckSchedule()
   if (m_ScheduleDay != now.tm_mday || m_ScheduleHour != now.tm_hour || m_ScheduleMinute > now.tm_min ||
       m_ScheduleMonth != now.tm_mon)
     return;
-  m_Timers.KillTimer(TIMER_SCHEDULE);
-  m_ScheduleState = SCH_NONE;
+  const std::string project = m_ScheduleProject;
+  CancelSchedule();
+  const CRavenqulDoc* doc = m_Host.GetCurrentDocument();
+  if (doc == nullptr || doc->GetPathName() != project) {
+    // Another project in its place must not go to its recipients unasked.
+    m_MessageBox.Show(MSG_SCHEDULE_PROJECT_GONE, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   if (m_SendState != SS_IDLE) {
     // The run under way stays as it was started, its questions included.
     m_MessageBox.Show(MSG_SCHEDULE_NOT_STARTED, MB_OK | MB_ICONINFORMATION);

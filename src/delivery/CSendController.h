@@ -72,9 +72,12 @@ public:
   int QuietMessageBox(const std::string& text, unsigned type, int defaultAnswer);
 
   // The schedule dialog's result: month 0-11, day, hour, minute 0/15/30/45, and the
-  // status text that shows it.
+  // status text that shows it. The schedule belongs to the project open now: it
+  // sends that project or nothing.
   void SetSchedule(int month, int day, int hour, int minute, const std::string& statusText);
   void CancelSchedule();
+  // The status text of the pending schedule; empty when none is pending.
+  const std::string& GetScheduleStatusText() const { return m_ScheduleStatusText; }
 
   const CSendRunSummary& GetLastRun() const { return m_LastRun; }
 
@@ -86,6 +89,8 @@ public:
   int m_ScheduleDay = 0;
   int m_ScheduleHour = 0;
   int m_ScheduleMinute = 0;
+  // The project the pending schedule sends.
+  std::string m_ScheduleProject;
 
 private:
   void StartSendTimer();
@@ -119,6 +124,7 @@ private:
   IClock& m_Clock;
   IMailSenderFactory& m_MailSenders;
   std::shared_ptr<CEmailComposer> m_pComposer;
+  std::string m_ScheduleStatusText;
   // A run the schedule started keeps its questions quiet although the schedule is gone.
   bool m_bQuietRun = false;
   int m_RunTotal = 0;

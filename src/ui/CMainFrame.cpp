@@ -131,7 +131,9 @@ void CMainFrame::ShowSelectedCount(long count, int)
 {
   char text[256];
   std::snprintf(text, sizeof text, "%ld Selected", count);
-  m_pStatusLine->SetPaneText(1, text);
+  // A pending schedule stays in sight whatever the selection does.
+  const std::string& scheduled = m_pSendController->GetScheduleStatusText();
+  m_pStatusLine->SetPaneText(1, scheduled.empty() ? std::string(text) : scheduled + "  (" + text + ")");
 }
 
 void CMainFrame::SetCurrentDocument(CRavenqulDoc* pDocument) { m_pCurrentDocument = pDocument; }
@@ -167,7 +169,8 @@ int CMainFrame::ShowIdentificationDialog(CIdentificationSettings& settings)
 
 void CMainFrame::SaveProjectAndClose()
 {
-  OnFileSave();
+  if (!OnFileSave())
+    m_bSaveAtExitFailed = true;
   close();
 }
 

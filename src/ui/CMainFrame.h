@@ -74,6 +74,8 @@ public:
   std::string GetProgramDir() override;
   int ShowIdentificationDialog(CIdentificationSettings& settings) override;
   void SaveProjectAndClose() override;
+  // The save at the end of a send run with -exit failed.
+  bool SaveAtExitFailed() const { return m_bSaveAtExitFailed; }
 
   // IStartupHost
   bool OpenDocumentFile(const std::string& path, bool addToRecent) override;
@@ -163,6 +165,7 @@ private:
   CHtmlEditorClosingListener* m_pHtmlEditorListener = nullptr;
 
   CRavenqulDoc* m_pCurrentDocument = nullptr;
+  bool m_bSaveAtExitFailed = false;
   std::string m_CurrentProjectFile;
   CRecentFileList m_RecentFiles;
 

@@ -95,7 +95,12 @@ bool CMainFrame::MayReplaceProject()
     QApplication::beep();
     return false;
   }
-  return SaveModified();
+  if (!SaveModified())
+    return false;
+  // A pending schedule sends the project it was set for, or nothing.
+  if (m_pSendController->m_ScheduleState > SCH_NONE)
+    m_pSendController->CancelSchedule();
+  return true;
 }
 
 void CMainFrame::OnFileNew()

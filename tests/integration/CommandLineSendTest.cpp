@@ -59,9 +59,12 @@ protected:
   }
 
   // Runs the program to its end; its exit status (-1 when it had to be stopped).
-  int Send(std::vector<std::string> extra = {"-exit"})
+  // bWindow: in its window, on Qt's offscreen display.
+  int Send(std::vector<std::string> extra = {"-exit"}, bool bWindow = false)
   {
     std::vector<std::string> args = {RQ_RAVENQUILL, "-send", ProjectPath()};
+    if (bWindow)
+      args.insert(args.begin(), {"env", "QT_QPA_PLATFORM=offscreen"});
     args.insert(args.end(), extra.begin(), extra.end());
     CTestProcess program;
     if (!program.Start(args, "", m_Home.Path("run.log")))
@@ -130,6 +133,17 @@ TEST_F(CommandLineSendTest, TheExitStatusSaysHowTheRunWent)
   EXPECT_EQ(server.MessageCount(), 1);
 
   EXPECT_EQ(Send({"-exit", "nothing"}), 2) << "a project that does not exist";
+}
+
+TEST_F(CommandLineSendTest, TheWindowEndsASendWithTheSameExitStatus)
+{
+  CSmtpTestServer server(m_Home.Path("received"));
+  UseServer(server);
+  WriteProject({"ok@example.com", "fail-rcpt-550@example.com"});
+  EXPECT_EQ(Send({"-exit"}, true), 1) << "a recipient failed";
+  WriteProject({"ok@example.com", "also-ok@example.com"});
+  EXPECT_EQ(Send({"-exit"}, true), 0);
+  EXPECT_EQ(server.MessageCount(), 3);
 }
 
 // Kills the sending program at random moments, sends again each time with the same

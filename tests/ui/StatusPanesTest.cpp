@@ -8,6 +8,7 @@
 #include "delivery/CSendController.h"
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
+#include "project/CRavenqulDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/CProjectView.h"
 #include "ui/NormalFont.h"
@@ -22,6 +23,7 @@ private slots:
   void PaneZeroShowsPromptsAndReady();
   void PaneOneShowsTheSelectedCountAndTheSendTexts();
   void PanesAndTabsUseTheNormalFont();
+  void APendingScheduleStaysInSightAndGoesWithItsProject();
 };
 
 void StatusPanesTest::PaneZeroShowsPromptsAndReady()
@@ -63,6 +65,23 @@ void StatusPanesTest::PanesAndTabsUseTheNormalFont()
   for (const QLabel* pane : panes)
     QCOMPARE(pane->font(), normal);
   QCOMPARE(Frame().View().tabBar()->font(), normal);
+}
+
+void StatusPanesTest::APendingScheduleStaysInSightAndGoesWithItsProject()
+{
+  QVERIFY(MakeFrame());
+  const std::string project = CopyExampleProject();
+  QVERIFY(OpenProject(project));
+  Frame().SendController().SetSchedule(4, 20, 9, 15, "Scheduled: May 20 9:15");
+  Frame().Document().OnUnselectAllRecipients();
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("Scheduled: May 20 9:15  (0 Selected)"));
+
+  // Opening a project, even the same one again, drops the schedule.
+  m_pDesktop->m_OpenAnswer = project;
+  m_pBox->m_Answer = IDNO;  // no save of the changed selection
+  Frame().OnCommand(ID_FILE_OPEN);
+  QCOMPARE(Frame().SendController().m_ScheduleState, int(SCH_NONE));
+  QVERIFY2(!Frame().PaneText(1).startsWith(QStringLiteral("Scheduled")), qPrintable(Frame().PaneText(1)));
 }
 
 RQ_UI_TEST(StatusPanesTest);

@@ -618,6 +618,29 @@ TEST_F(SendControllerTest, ADueScheduleStartsTheSendWithoutQuestions)
   EXPECT_FALSE(m_Box.m_Texts.empty());
 }
 
+TEST_F(SendControllerTest, AScheduleSendsTheProjectItWasSetForOrNothing)
+{
+  OpenProject(2);
+  m_Clock.SetLocal(4, 20, 9, 10);
+  m_Controller.SetSchedule(4, 20, 9, 15, "Scheduled: May 20 9:15");
+  // Another project takes the first one's place in the window.
+  WriteTestFile(m_Home.Path("q/Other.msg"), "RQ4\r\nTo: [[Email]]\r\nFrom: x <x@example.com>\r\nSubject: S\r\n"
+                                            "Attach: \r\nBody\r\n");
+  WriteTestFile(m_Home.Path("q/list.csv"), "Email\r\nsomeone@example.com\r\n");
+  WriteTestFile(m_Home.Path("q/Other.prj"), "[Settings]\r\nMessageFile=Other.msg\r\nDBFile=" +
+                                                m_Home.Path("q/list.csv") + "\r\nDBFileType=1\r\n");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(m_Home.Path("q/Other.prj")));
+  m_Doc.OnSelectAllRecipients();
+  m_Clock.SetLocal(4, 20, 9, 16);
+  m_Controller.OnTimer(TIMER_SCHEDULE);
+  RunTicks();
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  EXPECT_EQ(m_Controller.m_ScheduleState, SCH_NONE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts[0].find("no longer open"), std::string::npos) << m_Box.m_Texts[0];
+}
+
 TEST_F(SendControllerTest, AScheduleThatFallsDueDuringARunLeavesTheRunAsItWas)
 {
   OpenProject(3);
