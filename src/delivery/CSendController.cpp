@@ -38,6 +38,9 @@ const char* const MSG_RESULT_NOT_RECORDED =
     "The send has been halted because its results cannot be recorded, so that nobody is mailed twice when it "
     "resumes. ";
 const char* const MSG_RESULT_NOT_RECORDED_END = " Make room or fix the file, then send again to go on.";
+const char* const MSG_PASSWORD_MISSING =
+    "Your mail server needs a password, and none is stored for this session. Enter it under Settings > Mail "
+    "Server Configuration, then send again.";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
 const char* const MSG_SCHEDULE_PROJECT_GONE =
@@ -110,6 +113,13 @@ bool CSendController::PrepareSend()
     m_MessageBox.Show(MSG_IDENTIFICATION_MISSING, MB_OK);
     if (m_Host.ShowIdentificationDialog(identification) != IDOK)
       return false;
+  }
+  // An empty password would be refused for every record in turn, which invites
+  // the server to lock the account. Not a question: shown in quiet runs too.
+  if (server.m_MailServerType != MST_DIRECT_SEND && server.m_AuthenticationType != AUTH_NONE &&
+      server.m_Password.empty()) {
+    m_MessageBox.Show(MSG_PASSWORD_MISSING, MB_OK | MB_ICONEXCLAMATION);
+    return false;
   }
   // The run sends the message as it is on the page now; it is taken once.
   doc->SavePagesInViews(false);

@@ -13,6 +13,7 @@
 #include "helpers/UiTestMain.h"
 #include "project/CRavenqulDoc.h"
 #include "project/SendResult.h"
+#include "settings/CMailServerConfiguration.h"
 #include "settings/ProfileStore.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandIds.h"
@@ -192,6 +193,10 @@ void DeliveryInFlightTest::ASilentPopServerLeavesTheWindowAlive()
   PutRegistryInt("MailServerConfiguration", "AuthenticationType", 2);
   PutRegistryString("MailServerConfiguration", "PopServer", "127.0.0.1");
   PutRegistryString("MailServerConfiguration", "PopPort", std::to_string(pop.Port()));
+  CMailServerConfiguration settings;
+  settings.m_Username = "ann";
+  settings.m_Password = "right horse";
+  QVERIFY(settings.SaveSettings());
   QVERIFY(MakeFrame());
   QVERIFY(OpenProject(CopyExampleProject()));
 

@@ -9,6 +9,7 @@
 #include "project/CRavenqulDoc.h"
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"
+#include "settings/CMailServerConfiguration.h"
 #include "settings/ProfileStore.h"
 #include "support/TestHome.h"
 
@@ -158,6 +159,38 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         QuestionCase{"the missing sender is asked for even on the command line", true, true, {}, {M_IDENTIFICATION},
                      false}));
+
+// A login without a password would be refused for every record in turn.
+TEST_F(SendControllerTest, ALoginWithoutAPasswordDoesNotStartTheRun)
+{
+  const struct
+  {
+    int m_ServerType;
+    int m_Authentication;
+    const char* m_Password;
+    bool m_bStarts;
+  } cases[] = {
+      {MST_ISP_SERVER, AUTH_SMTP, "", false},      {MST_ISP_SERVER, AUTH_POP, "", false},
+      {MST_ISP_SERVER, AUTH_SMTP, "secret", true}, {MST_ISP_SERVER, AUTH_NONE, "", true},
+      {MST_DIRECT_SEND, AUTH_SMTP, "", true},
+  };
+  OpenProject(2);
+  m_Host.m_bAutoSend = true;
+  for (const auto& c : cases) {
+    m_Box.m_Texts.clear();
+    PutRegistryInt("MailServerConfiguration", "MailServerType", c.m_ServerType);
+    PutRegistryInt("MailServerConfiguration", "AuthenticationType", c.m_Authentication);
+    CMailServerConfiguration settings;
+    settings.m_Password = c.m_Password;
+    ASSERT_TRUE(settings.SaveSettings());
+    m_Controller.OnSendMessage();
+    EXPECT_EQ(m_Controller.GetLastRun().m_bStarted, c.m_bStarts) << c.m_Authentication << " " << c.m_Password;
+    EXPECT_EQ(!m_Box.m_Texts.empty() && m_Box.m_Texts.back().find("Mail Server Configuration") != std::string::npos,
+              !c.m_bStarts);
+    m_Controller.OnHaltSend();
+  }
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+}
 
 TEST_F(SendControllerTest, ARunSendsEverySelectedRecordOnceWithItsResult)
 {
