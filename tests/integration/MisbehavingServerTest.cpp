@@ -218,6 +218,54 @@ TEST(MisbehavingServerTest, AServerThatEchoesThePasswordDoesNotPutItIntoTheError
   EXPECT_EQ(client.lastErrorText().find("right horse"), std::string::npos);
 }
 
+TEST(MisbehavingServerTest, ControlCharactersInAServersWordsDoNotReachTheError)
+{
+  using namespace std::string_literals;
+  // Escape sequences that retitle and recolour a terminal, a bell, a NUL, a C1
+  // control and a byte that is not UTF-8.
+  const std::string hostile = "\x1B]0;owned\x07\x1B[31mred"s + '\0' + " \xC2\x9B" "2J \xFF!";
+  const std::string R = "\xEF\xBF\xBD";
+  const std::string shown = R + "]0;owned" + R + R + "[31mred" + R + " " + R + "2J " + R + "!";
+  struct Case
+  {
+    const char* m_Name;
+    CScriptedServer::Script m_Script;
+    bool m_bPop3;
+    std::string m_Text;
+    std::string m_ReplyText;
+  };
+  const Case cases[] = {
+      {"SMTP refusal",
+       [&hostile](CScriptedConnection& c) {
+         std::string line;
+         c.Send("220 scripted\r\n");
+         while (c.ReadLine(line))
+           c.Send(line.rfind("RCPT", 0) == 0 ? "550 5.1.1 " + hostile + "\r\n" : "250 OK\r\n");
+       },
+       false, "127.0.0.1 refused the recipient <bob@example.org>: 550 5.1.1 " + shown, "5.1.1 " + shown},
+      {"not a mail server", [&hostile](CScriptedConnection& c) { c.Send(hostile + "\r\n"); }, false,
+       "127.0.0.1 does not answer as a mail server: " + shown, ""},
+      {"POP3 refusal",
+       [&hostile](CScriptedConnection& c) {
+         std::string line;
+         c.Send("+OK ready\r\n");
+         while (c.ReadLine(line))
+           c.Send(line.rfind("USER", 0) == 0 ? "-ERR " + hostile + "\r\n" : "-ERR\r\n");
+       },
+       true, "POP3 login to 127.0.0.1 failed: -ERR " + shown, "-ERR " + shown},
+  };
+  for (const Case& c : cases) {
+    CScriptedServer server(c.m_Script);
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    PointAt(client, server);
+    EXPECT_FALSE(c.m_bPop3 ? client.VerifyPopLogin() : client.SendMime("ann@example.org", {"bob@example.org"}, MIME))
+        << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Text, c.m_Text) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_ReplyText, c.m_ReplyText) << c.m_Name;
+  }
+}
+
 TEST(MisbehavingServerTest, APop3CapabilityIsReadWhateverItsCase)
 {
   // A server that offers STLS in small letters; what the client says next shows
