@@ -167,9 +167,10 @@ void CMailSender::TakeClientError()
 std::string CMailSender::GetErrorText() { return m_StatusText; }
 
 bool CMailSender::PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                                     const std::string& port)
+                                     const std::string& port, int timeoutSeconds)
 {
   CkMailMan mailMan;
+  mailMan.put_ConnectTimeout(timeoutSeconds);
   mailMan.put_MailHost(server);
   const int popPort = std::atoi(port.c_str());
   mailMan.put_MailPort(popPort);

@@ -10,7 +10,7 @@ std::unique_ptr<IMailSender> CMailSenderFactory::CreateMailSender(const CMailSer
 }
 
 bool CMailSenderFactory::PopBeforeSmtpLogin(const std::string& server, const std::string& login,
-                                            const std::string& password, const std::string& port)
+                                            const std::string& password, const std::string& port, int timeoutSeconds)
 {
-  return CMailSender::PopBeforeSmtpLogin(server, login, password, port);
+  return CMailSender::PopBeforeSmtpLogin(server, login, password, port, timeoutSeconds);
 }

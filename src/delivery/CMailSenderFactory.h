@@ -8,5 +8,5 @@ class CMailSenderFactory : public IMailSenderFactory
 public:
   std::unique_ptr<IMailSender> CreateMailSender(const CMailServerConfiguration& settings) override;
   bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                          const std::string& port) override;
+                          const std::string& port, int timeoutSeconds) override;
 };

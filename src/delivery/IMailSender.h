@@ -31,6 +31,9 @@ class IMailSenderFactory
 public:
   virtual ~IMailSenderFactory() = default;
   virtual std::unique_ptr<IMailSender> CreateMailSender(const CMailServerConfiguration& settings) = 0;
+  // timeoutSeconds: the mail-server settings' Timeout, which bounds each step of
+  // the login as it bounds the SMTP session; 0 or less gives the mail client's
+  // default of 30 seconds.
   virtual bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                                  const std::string& port) = 0;
+                                  const std::string& port, int timeoutSeconds = 0) = 0;
 };

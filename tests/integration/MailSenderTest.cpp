@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
+#include "CScriptedServer.h"
 #include "CServerProcess.h"
 #include "CSmtpTestServer.h"
 #include "CTestNameServer.h"
 #include "CTestPop3Server.h"
 #include "MailServerTest.h"
 #include "delivery/CMailSender.h"
+#include "delivery/CMailSenderFactory.h"
 #include "mail/CkEmail.h"
 #include "support/CParsedMessage.h"
 
@@ -286,10 +289,31 @@ TEST_F(MailSenderTest, PopBeforeSmtpLogin)
   CTestPop3Server pop3(certs.LocalhostCert(), certs.LocalhostKey());
   ASSERT_TRUE(pop3.Started());
   const std::string port = std::to_string(pop3.Port());
-  EXPECT_TRUE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", port));
-  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port));
+  EXPECT_TRUE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", port, 5));
+  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port, 5));
   const CHeldPort closed(false);
-  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port())));
+  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port()), 5));
+}
+
+TEST_F(MailSenderTest, PopBeforeSmtpWaitsForAServerThatFallsSilentOnlyAsLongAsTheUsersTimeOut)
+{
+  const CScriptedServer::Script scripts[] = {
+      [](CScriptedConnection& c) { c.Pause(10000); },
+      // Greets, then never answers.
+      [](CScriptedConnection& c) {
+        if (c.Send("+OK ready\r\n"))
+          c.Pause(10000);
+      },
+  };
+  for (const CScriptedServer::Script& script : scripts) {
+    CScriptedServer server(script);
+    ASSERT_GT(server.Port(), 0);
+    CMailSenderFactory factory;
+    IMailSenderFactory& senders = factory;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(senders.PopBeforeSmtpLogin("127.0.0.1", "ann", "right horse", std::to_string(server.Port()), 1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  }
 }
 
 }

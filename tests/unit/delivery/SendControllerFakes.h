@@ -174,8 +174,8 @@ public:
     ++m_SendersMade;
     return std::make_unique<CFakeSender>(*this);
   }
-  bool PopBeforeSmtpLogin(const std::string& server, const std::string&, const std::string&,
-                          const std::string&) override
+  bool PopBeforeSmtpLogin(const std::string& server, const std::string&, const std::string&, const std::string&,
+                          int) override
   {
     m_PopLogins.push_back(server);
     return true;
