@@ -42,6 +42,19 @@ void CSmtpClient::Open(const CSmtpOptions& options)
   m_Host = options.m_Host;
   m_TimeoutMs = options.m_TimeoutSeconds * 1000;
   m_DataEndTimeoutMs = options.m_DataEndTimeoutMs;
+  Greet(options);
+  if (!options.m_bImplicitTls && (options.m_bStartTls || options.m_bOpportunisticTls)) {
+    if (Offers("STARTTLS"))
+      StartTls(options);
+    else if (options.m_bStartTls)
+      throw CMailFailure(EMailErrorKind::Tls,
+                         m_Host + " does not offer STARTTLS; nothing was sent without encryption");
+  }
+  Login(options);
+}
+
+void CSmtpClient::Greet(const CSmtpOptions& options)
+{
   m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
              (options.m_bImplicitTls ? " with TLS" : ""));
   m_Socket.Connect(options.m_Host, options.m_Port, CDeadline::AfterMs(m_TimeoutMs));
@@ -49,18 +62,34 @@ void CSmtpClient::Open(const CSmtpOptions& options)
     m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
   Expect(ReadReply(m_TimeoutMs), 220, m_Host + " did not accept the connection");
   Hello(options);
-  if (!options.m_bImplicitTls && (options.m_bStartTls || options.m_bOpportunisticTls)) {
-    if (Offers("STARTTLS")) {
-      Expect(Command("STARTTLS"), 220, m_Host + " refused STARTTLS");
-      m_Socket.StartTls(options.m_bStartTls, CDeadline::AfterMs(m_TimeoutMs));
-      // What the server said before TLS may have been changed on the way.
-      Hello(options);
-    } else if (options.m_bStartTls) {
-      throw CMailFailure(EMailErrorKind::Tls,
-                         m_Host + " does not offer STARTTLS; nothing was sent without encryption");
-    }
+}
+
+void CSmtpClient::StartTls(const CSmtpOptions& options)
+{
+  // A mail exchanger's TLS is opportunistic, as between mail servers: when it
+  // cannot be had, the message goes in the clear rather than not at all. It gets
+  // no password either way. A server the user set up for TLS never goes without.
+  const bool opportunistic = options.m_bOpportunisticTls && !options.m_bStartTls;
+  const CReply reply = Command("STARTTLS");
+  if (reply.m_Code != 220) {
+    if (!opportunistic)
+      Refused(reply, m_Host + " refused STARTTLS");
+    m_Log.Info(m_Host + " refused STARTTLS (" + reply.Text() + "); going on without encryption");
+    return;
   }
-  Login(options);
+  try {
+    m_Socket.StartTls(!opportunistic, CDeadline::AfterMs(m_TimeoutMs));
+  } catch (const CMailFailure& failure) {
+    if (!opportunistic || failure.Error().m_Kind != EMailErrorKind::Tls)
+      throw;
+    // The failed handshake left the session in no state to go on; a new one
+    // stays in the clear.
+    m_Log.Info(failure.Error().m_Text + "; connecting again without encryption");
+    Greet(options);
+    return;
+  }
+  // What the server said before TLS may have been changed on the way.
+  Hello(options);
 }
 
 void CSmtpClient::Hello(const CSmtpOptions& options)

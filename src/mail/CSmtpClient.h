@@ -22,7 +22,9 @@ struct CSmtpOptions
   bool m_bImplicitTls = false;
   // STARTTLS demanded, with the certificate verified.
   bool m_bStartTls = false;
-  // STARTTLS when offered, any certificate taken (delivery to a mail exchanger).
+  // STARTTLS when offered, any certificate taken (delivery to a mail exchanger);
+  // when the server refuses it or the handshake fails, the session goes on in the
+  // clear.
   bool m_bOpportunisticTls = false;
   int m_TimeoutSeconds = 30;
   // The wait for the answer to the end of a message, which servers may take long
@@ -62,6 +64,9 @@ private:
   CReply ReadReply(int timeoutMs);
   void Expect(const CReply& reply, int code, const std::string& what);
   [[noreturn]] void Refused(const CReply& reply, const std::string& what);
+  // Connects (in TLS from the first byte when asked), reads the greeting and says EHLO.
+  void Greet(const CSmtpOptions& options);
+  void StartTls(const CSmtpOptions& options);
   void Hello(const CSmtpOptions& options);
   void Login(const CSmtpOptions& options);
   bool Offers(const std::string& extension) const;

@@ -44,7 +44,8 @@ public:
   // STARTTLS demanded: without it nothing is sent.
   void put_StartTLS(bool startTls) { m_bStartTls = startTls; }
   // STARTTLS when the server offers it, without demanding a valid certificate, as
-  // mail servers deliver to each other.
+  // mail servers deliver to each other; in the clear when the server refuses it or
+  // the handshake fails. For mail exchangers, which get no password.
   void put_OpportunisticTls(bool opportunistic) { m_bOpportunisticTls = opportunistic; }
   // Seconds to wait for the connection and for each answer; 0 or less gives 30.
   void put_ConnectTimeout(int seconds) { m_ConnectTimeout = seconds; }

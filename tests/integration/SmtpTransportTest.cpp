@@ -305,8 +305,9 @@ TEST_F(SmtpTransportTest, NoTlsVersionBefore12IsAccepted)
   const Case cases[] = {
       {"implicit", "1.1", false, false},
       {"starttls", "1.1", false, false},
-      // An exchanger's encryption is taken without checks, but not an old version.
-      {"starttls", "1.1", true, false},
+      // An exchanger's encryption is taken without checks, but not an old version:
+      // the message goes in the clear instead.
+      {"starttls", "1.1", true, true},
       {"implicit", "1.2", false, true},
       {"starttls", "1.2", false, true},
   };
