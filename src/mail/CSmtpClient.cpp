@@ -97,6 +97,7 @@ void CSmtpClient::Hello(const CSmtpOptions& options)
   const std::string name = GreetingName(options.m_HeloName, FullyQualifiedHostName(), m_Socket.LocalAddress());
   m_Extensions.clear();
   m_AuthMechanisms.clear();
+  m_SizeLimit = 0;
   const CReply reply = Command("EHLO " + name);
   if (reply.m_Code / 100 == 5) {
     // A server from before ESMTP: no extensions.
@@ -117,6 +118,9 @@ void CSmtpClient::Hello(const CSmtpOptions& options)
     if (keyword == "AUTH")
       for (std::string mechanism; words >> mechanism;)
         m_AuthMechanisms.push_back(mechanism);
+    // "SIZE" alone or "SIZE 0" names no limit; so does a number that cannot be read.
+    if (keyword == "SIZE" && !(words >> m_SizeLimit))
+      m_SizeLimit = 0;
   }
 }
 
@@ -192,6 +196,17 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
   }
   if (Offers("8BITMIME") && HasEightBitBytes(mime))
     parameters += " BODY=8BITMIME";
+  const std::string data = EncodeSmtpData(mime);
+  if (Offers("SIZE")) {
+    // A message over the server's limit would be refused only after all of it went
+    // up the line.
+    const std::size_t size = SmtpMessageSize(data);
+    if (m_SizeLimit > 0 && size > m_SizeLimit)
+      throw CMailFailure(EMailErrorKind::Local, "The message (" + std::to_string(size) + " bytes) is larger than " +
+                                                    m_Host + " takes (at most " + std::to_string(m_SizeLimit) +
+                                                    " bytes); it was not sent");
+    parameters += " SIZE=" + std::to_string(size);
+  }
 
   Expect(Command("MAIL FROM:<" + from + ">" + parameters), 250, m_Host + " refused the sender <" + from + ">");
   for (const std::string& recipient : recipients) {
@@ -200,7 +215,7 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
       Refused(reply, m_Host + " refused the recipient <" + recipient + ">");
   }
   Expect(Command("DATA"), 354, m_Host + " refused to take the message");
-  m_Socket.Write(EncodeSmtpData(mime), m_TimeoutMs);
+  m_Socket.Write(data, m_TimeoutMs);
   CReply reply;
   try {
     reply = ReadReply(m_DataEndTimeoutMs);

@@ -76,6 +76,9 @@ private:
   std::string m_Host;
   std::set<std::string> m_Extensions;
   std::vector<std::string> m_AuthMechanisms;
+  // The largest message the server takes, as its SIZE extension says; 0 when it
+  // names no limit.
+  unsigned long long m_SizeLimit = 0;
   int m_TimeoutMs = 30000;
   int m_DataEndTimeoutMs = 10 * 60 * 1000;
 };

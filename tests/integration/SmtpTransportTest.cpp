@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
+#include "CScriptedServer.h"
 #include "CServerProcess.h"
 #include "CSmtpTestServer.h"
 #include "CStalledPort.h"
@@ -188,6 +190,60 @@ TEST_F(SmtpTransportTest, TextBeyondAsciiInTheEnvelopeOrTheHeaderNeedsSmtpUtf8)
       EXPECT_EQ(server.Message(sent), mime) << c.m_Name;
       const std::string options = server.Log("options.log").back();
       EXPECT_EQ(options.find("SMTPUTF8") != std::string::npos, c.m_bNeedsUtf8) << c.m_Name << ": " << options;
+    }
+  }
+}
+
+TEST_F(SmtpTransportTest, TheMessageSizeIsDeclaredAndAMessageOverTheServersLimitIsNotUploaded)
+{
+  // 33 bytes as it goes: the line ends count as CR LF, the doubled dot does not.
+  const std::string mime = "Subject: Hi\n\n.hidden dot\nend";
+  struct Case
+  {
+    std::string m_Extension; // in the answer to EHLO
+    std::string m_MailCommand;
+    bool m_bSent;
+  };
+  const std::string mail = "MAIL FROM:<ann@example.org>";
+  const Case cases[] = {
+      {"8BITMIME", mail, true},
+      {"SIZE", mail + " SIZE=33", true},
+      {"SIZE 0", mail + " SIZE=33", true},
+      {"SIZE 33", mail + " SIZE=33", true},
+      {"SIZE 32", "", false},
+  };
+  for (const Case& c : cases) {
+    std::string mailCommand;
+    std::atomic<bool> uploaded {false};
+    CScriptedServer server([&](CScriptedConnection& connection) {
+      std::string line;
+      connection.Send("220 scripted\r\n");
+      while (connection.ReadLine(line)) {
+        if (line.rfind("EHLO", 0) == 0) {
+          connection.Send("250-scripted\r\n250 " + c.m_Extension + "\r\n");
+        } else if (line == "DATA") {
+          uploaded = connection.Send("354 go on\r\n") && connection.ReadUntilDot();
+          connection.Send("250 queued\r\n");
+        } else {
+          if (line.rfind("MAIL", 0) == 0)
+            mailCommand = line;
+          connection.Send("250 OK\r\n");
+        }
+      }
+    });
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    client.put_SmtpHost("127.0.0.1");
+    client.put_SmtpPort(server.Port());
+    client.put_ConnectTimeout(5);
+    EXPECT_EQ(client.SendMime("ann@example.org", {"bob@example.org"}, mime), c.m_bSent)
+        << c.m_Extension << ": " << client.LastError().m_Text;
+    EXPECT_EQ(mailCommand, c.m_MailCommand) << c.m_Extension;
+    EXPECT_EQ(uploaded, c.m_bSent) << c.m_Extension;
+    if (!c.m_bSent) {
+      EXPECT_EQ(client.LastError().m_Text,
+                "The message (33 bytes) is larger than 127.0.0.1 takes (at most 32 bytes); it was not sent");
+      EXPECT_EQ(client.LastError().m_Kind, EMailErrorKind::Local);
     }
   }
 }

@@ -91,6 +91,15 @@ TEST(SmtpDataTest, LineEndsDotsAndTheClosingLine)
     EXPECT_EQ(EncodeSmtpData(in), out) << in;
 }
 
+TEST(SmtpDataTest, TheSizeCountsLineEndsAsCrLfButNeitherDoubledDotsNorTheClosingLine)
+{
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0}, {"a\r\nb\r\n", 6}, {"a\nb", 6}, {".\r\n", 3}, {"..dots\n.", 11}, {"x\r\n.\r\ny", 9},
+  };
+  for (const auto& [mime, size] : cases)
+    EXPECT_EQ(SmtpMessageSize(EncodeSmtpData(mime)), size) << mime;
+}
+
 TEST(SmtpDataTest, EnvelopeAddressesCannotAddCommands)
 {
   EXPECT_TRUE(IsSafeEnvelopeAddress("bob@example.org"));
