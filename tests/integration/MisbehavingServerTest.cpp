@@ -81,12 +81,15 @@ void ExpectEachFailsInTime(const std::vector<CStallCase>& cases, const std::func
   }
 }
 
+const std::string NEVER_ENDED = "The reply from 127.0.0.1 did not end within 1 second (time-out)";
+const std::string NO_ANSWER = "No answer from 127.0.0.1 within 1 second (time-out)";
+
 TEST(MisbehavingServerTest, AReplyHasOneDeadlineAndABoundedSize)
 {
   const std::vector<CStallCase> cases = {
       {"greeting a byte at a time",
        [](CScriptedConnection& c) { Trickle(c, "220 " + std::string(200, 'x') + "\r\n", 100); },
-       EMailErrorKind::TimedOut, "No complete answer from 127.0.0.1 within 1 second (time-out)"},
+       EMailErrorKind::TimedOut, NEVER_ENDED},
       {"a continuation line at a time",
        [](CScriptedConnection& c) {
          std::string line;
@@ -95,7 +98,20 @@ TEST(MisbehavingServerTest, AReplyHasOneDeadlineAndABoundedSize)
            while (c.Send("250-more to come\r\n") && c.Pause(200)) {
            }
        },
-       EMailErrorKind::TimedOut, "No answer from 127.0.0.1 within 1 second (time-out)"},
+       EMailErrorKind::TimedOut, NEVER_ENDED},
+      {"continuation lines, then silence",
+       [](CScriptedConnection& c) {
+         std::string line;
+         if (c.Send("220 scripted\r\n") && c.ReadLine(line) && c.Send("250-scripted\r\n250-8BITMIME\r\n"))
+           c.Pause(10000);
+       },
+       EMailErrorKind::TimedOut, NEVER_ENDED},
+      {"silence after the greeting",
+       [](CScriptedConnection& c) {
+         if (c.Send("220 scripted\r\n"))
+           c.Pause(10000);
+       },
+       EMailErrorKind::TimedOut, NO_ANSWER},
       {"a reply of 100 kilobytes",
        [](CScriptedConnection& c) {
          std::string reply;
@@ -115,7 +131,7 @@ TEST(MisbehavingServerTest, APop3ServerHasTheSameDeadline)
 {
   const std::vector<CStallCase> cases = {
       {"greeting a byte at a time", [](CScriptedConnection& c) { Trickle(c, "+OK " + std::string(200, 'x'), 100); },
-       EMailErrorKind::TimedOut, "No complete answer from 127.0.0.1 within 1 second (time-out)"},
+       EMailErrorKind::TimedOut, NEVER_ENDED},
       {"a capability at a time",
        [](CScriptedConnection& c) {
          std::string line;
@@ -124,7 +140,13 @@ TEST(MisbehavingServerTest, APop3ServerHasTheSameDeadline)
            while (c.Send("X-MORE\r\n") && c.Pause(200)) {
            }
        },
-       EMailErrorKind::TimedOut, "No answer from 127.0.0.1 within 1 second (time-out)"},
+       EMailErrorKind::TimedOut, NEVER_ENDED},
+      {"silence after the greeting",
+       [](CScriptedConnection& c) {
+         if (c.Send("+OK ready\r\n"))
+           c.Pause(10000);
+       },
+       EMailErrorKind::TimedOut, NO_ANSWER},
   };
   ExpectEachFailsInTime(cases, [](CkMailMan& client) { return client.VerifyPopLogin(); });
 }
