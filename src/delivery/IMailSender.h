@@ -20,7 +20,8 @@ public:
   // The status text of the last delivery: "Success" or what went wrong; after a
   // failed Connect, its cause.
   virtual std::string GetErrorText() = 0;
-  // The failure of the last Connect or delivery as a value; kind None after a success.
+  // The failure of the last Connect or delivery as a value; kind None after a
+  // success, AuthenticationFailed when the server refused the login.
   virtual CMailError GetLastError() const = 0;
 };
 

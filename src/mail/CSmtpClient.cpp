@@ -139,13 +139,21 @@ void CSmtpClient::Login(const CSmtpOptions& options)
     return std::find(m_AuthMechanisms.begin(), m_AuthMechanisms.end(), name) != m_AuthMechanisms.end();
   };
   const std::string failed = "Login to " + m_Host + " failed";
+  const auto step = [&](const std::string& line, int code) {
+    const CReply reply = Command(line);
+    if (reply.m_Code == code)
+      return;
+    // These refuse the login itself; any other refusal (454, try later; 504, an
+    // unknown method) says nothing of the name and password.
+    const bool loginRefused = reply.m_Code == 530 || reply.m_Code == 534 || reply.m_Code == 535;
+    Refused(reply, failed, loginRefused ? EMailErrorKind::AuthenticationFailed : EMailErrorKind::ServerRejected);
+  };
   if (offered("PLAIN")) {
-    Expect(Command("AUTH PLAIN " + Base64Encode(std::string(1, '\0') + options.m_Username + '\0' + options.m_Password)),
-           235, failed);
+    step("AUTH PLAIN " + Base64Encode(std::string(1, '\0') + options.m_Username + '\0' + options.m_Password), 235);
   } else if (offered("LOGIN")) {
-    Expect(Command("AUTH LOGIN"), 334, failed);
-    Expect(Command(Base64Encode(options.m_Username)), 334, failed);
-    Expect(Command(Base64Encode(options.m_Password)), 235, failed);
+    step("AUTH LOGIN", 334);
+    step(Base64Encode(options.m_Username), 334);
+    step(Base64Encode(options.m_Password), 235);
   } else {
     std::string list;
     for (const std::string& mechanism : m_AuthMechanisms)
@@ -284,9 +292,9 @@ void CSmtpClient::Expect(const CReply& reply, int code, const std::string& what)
     Refused(reply, what);
 }
 
-void CSmtpClient::Refused(const CReply& reply, const std::string& what)
+void CSmtpClient::Refused(const CReply& reply, const std::string& what, EMailErrorKind kind)
 {
-  throw CMailFailure(EMailErrorKind::ServerRejected, what + ": " + reply.Text(), reply.m_Code, reply.Body());
+  throw CMailFailure(kind, what + ": " + reply.Text(), reply.m_Code, reply.Body());
 }
 
 bool CSmtpClient::Offers(const std::string& extension) const { return m_Extensions.count(extension) > 0; }

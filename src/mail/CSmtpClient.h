@@ -63,7 +63,8 @@ private:
   // One deadline and one size limit hold for the whole reply.
   CReply ReadReply(int timeoutMs);
   void Expect(const CReply& reply, int code, const std::string& what);
-  [[noreturn]] void Refused(const CReply& reply, const std::string& what);
+  [[noreturn]] void Refused(const CReply& reply, const std::string& what,
+                            EMailErrorKind kind = EMailErrorKind::ServerRejected);
   // Connects (in TLS from the first byte when asked), reads the greeting and says EHLO.
   void Greet(const CSmtpOptions& options);
   void StartTls(const CSmtpOptions& options);

@@ -16,9 +16,9 @@ class CPop3Client;
 // The SMTP and POP3 client of a send run. Calls return true on success; after a
 // failure LastError holds the cause as a value: its kind (a refused connection, a
 // time-out, a TLS or certificate failure, a DNS failure, the server's refusal with
-// its reply, ...) and the text for the user. lastErrorText is the log of the last
-// call, for tracing a server's conversation. No text it writes ever holds a
-// password.
+// its reply, its refusal of the login, ...) and the text for the user.
+// lastErrorText is the log of the last call, for tracing a server's conversation.
+// No text it writes ever holds a password.
 //
 // Certificates of the server are checked against the system's CAs and its host
 // name, and a password crosses the network only inside verified TLS or to this

@@ -164,7 +164,9 @@ TEST_F(MailSenderTest, AWrongPasswordIsAFailureThatNeverShowsThePassword)
   std::string text;
   EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
   EXPECT_EQ(text, "Login to localhost failed: 535 5.7.8 Authentication credentials invalid");
-  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ServerRejected);
+  // A refused login, told apart from other refusals: the same one fails every message.
+  const IMailSender& asTheRunSeesIt = sender;
+  EXPECT_EQ(asTheRunSeesIt.GetLastError().m_Kind, EMailErrorKind::AuthenticationFailed);
   EXPECT_EQ(sender.GetLastError().m_ReplyCode, 535);
   EXPECT_EQ(sender.GetLastError().m_ReplyText, "5.7.8 Authentication credentials invalid");
   sender.m_Password = " right horse ";

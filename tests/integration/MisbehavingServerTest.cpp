@@ -233,7 +233,7 @@ TEST(MisbehavingServerTest, AServerThatEchoesThePasswordDoesNotPutItIntoTheError
   client.put_SmtpPassword("right horse");
   EXPECT_FALSE(client.OpenSmtpConnection());
   const CMailError& error = client.LastError();
-  EXPECT_EQ(error.m_Kind, EMailErrorKind::ServerRejected);
+  EXPECT_EQ(error.m_Kind, EMailErrorKind::AuthenticationFailed);
   EXPECT_EQ(error.m_ReplyCode, 535);
   EXPECT_EQ(error.m_Text, "Login to 127.0.0.1 failed: 535 you sent AUTH PLAIN ******** that is ********");
   EXPECT_EQ(error.m_ReplyText, "you sent AUTH PLAIN ******** that is ********");

@@ -447,6 +447,58 @@ TEST_F(SmtpTransportTest, LoginWithPlainAndLogin)
   }
 }
 
+TEST_F(SmtpTransportTest, ARefusedLoginIsToldApartFromOtherRefusals)
+{
+  struct Case
+  {
+    std::string m_Mechanism; // offered in the answer to EHLO
+    std::string m_Refusal;   // to the last step of the login, or to MAIL
+    bool m_bLogin;
+    EMailErrorKind m_Kind;
+  };
+  const EMailErrorKind REFUSED_LOGIN = EMailErrorKind::AuthenticationFailed;
+  const EMailErrorKind REJECTED = EMailErrorKind::ServerRejected;
+  const Case cases[] = {
+      {"PLAIN", "535 5.7.8 Authentication credentials invalid", true, REFUSED_LOGIN},
+      {"LOGIN", "535 5.7.8 Authentication credentials invalid", true, REFUSED_LOGIN},
+      {"PLAIN", "534 5.7.9 Authentication mechanism is too weak", true, REFUSED_LOGIN},
+      {"PLAIN", "530 5.7.0 Authentication required", true, REFUSED_LOGIN},
+      // Refusals that say nothing of the name and password.
+      {"PLAIN", "454 4.7.0 Temporary authentication failure", true, REJECTED},
+      {"PLAIN", "504 5.5.4 Unrecognized authentication type", true, REJECTED},
+      // Without a login, a server that wants one refuses the sender.
+      {"PLAIN", "530 5.7.0 Authentication required", false, REJECTED},
+  };
+  for (const Case& c : cases) {
+    CScriptedServer server([&c](CScriptedConnection& connection) {
+      std::string line;
+      connection.Send("220 scripted\r\n");
+      while (connection.ReadLine(line)) {
+        const bool lastStep = line.rfind("AUTH PLAIN", 0) == 0 || line == "cmlnaHQgaG9yc2U="; // "right horse"
+        if (line.rfind("EHLO", 0) == 0)
+          connection.Send("250-scripted\r\n250 AUTH " + c.m_Mechanism + "\r\n");
+        else if (line == "AUTH LOGIN" || line == "YW5u") // "ann"
+          connection.Send("334 go on\r\n");
+        else
+          connection.Send((lastStep || line.rfind("MAIL", 0) == 0 ? c.m_Refusal : "250 OK") + "\r\n");
+      }
+    });
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    client.put_SmtpHost("127.0.0.1");
+    client.put_SmtpPort(server.Port());
+    client.put_ConnectTimeout(5);
+    if (c.m_bLogin) {
+      client.put_SmtpUsername("ann");
+      client.put_SmtpPassword("right horse");
+    }
+    EXPECT_FALSE(SendOne(client)) << c.m_Refusal;
+    EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Mechanism << " " << c.m_Refusal;
+    EXPECT_EQ(client.LastError().m_ReplyCode, std::stoi(c.m_Refusal.substr(0, 3))) << c.m_Refusal;
+    EXPECT_NE(client.LastError().m_Text.find(c.m_Refusal), std::string::npos) << client.LastError().m_Text;
+  }
+}
+
 TEST_F(SmtpTransportTest, APasswordCrossesTheNetworkOnlyInsideVerifiedTls)
 {
   // As if the server were elsewhere: the loopback no longer counts as this computer.
