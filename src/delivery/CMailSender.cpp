@@ -67,7 +67,7 @@ bool CMailSender::Connect()
   // The POP3 login takes the login name and password as they were typed.
   if (m_AuthenticationType == AUTH_POP && !m_bPopLoginDone) {
     m_bPopLoginDone = true;
-    PopBeforeSmtpLogin(m_PopServer, m_Username, m_Password, m_PopPort);
+    PopBeforeSmtpLogin(m_PopServer, m_Username, m_Password, m_PopPort, m_Timeout);
   }
   m_SmtpServer = std::string(TrimWhiteSpace(m_SmtpServer));
   m_SmtpPort = std::string(TrimWhiteSpace(m_SmtpPort));
@@ -175,9 +175,10 @@ void CMailSender::TakeClientError()
 std::string CMailSender::GetErrorText() { return m_StatusText; }
 
 bool CMailSender::PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                                     const std::string& port)
+                                     const std::string& port, int timeoutSeconds)
 {
   CkMailMan mailMan;
+  mailMan.put_ConnectTimeout(timeoutSeconds);
   mailMan.put_MailHost(server);
   const int popPort = std::atoi(port.c_str());
   mailMan.put_MailPort(popPort);

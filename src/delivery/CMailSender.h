@@ -37,9 +37,10 @@ public:
   std::string GetErrorText() override;
   CMailError GetLastError() const override { return m_LastError; }
 
-  // A POP3 login as some servers demand before they take mail; keeps no state.
+  // A POP3 login as some servers demand before they take mail, each step within
+  // timeoutSeconds (0 or less: the client's default); keeps no state.
   static bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                                 const std::string& port);
+                                 const std::string& port, int timeoutSeconds);
 
   CkMailMan m_MailMan;
   std::string m_SmtpServer;

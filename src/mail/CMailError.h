@@ -19,6 +19,10 @@ enum class EMailErrorKind
   Dns,
   // The server answered with a refusal; its reply is kept.
   ServerRejected,
+  // The server refused the login itself (AUTH answered 535: wrong name or
+  // password; 534: method too weak; 530: not allowed); its reply is kept. The same
+  // login will be refused again, message after message.
+  AuthenticationFailed,
   // The server does not talk the protocol: garbage, a reply without end, codes that
   // contradict each other.
   Protocol,

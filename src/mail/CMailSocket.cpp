@@ -250,12 +250,16 @@ void CMailSocket::Write(std::string_view data, int timeoutMs)
   }
 }
 
-std::size_t CMailSocket::ReadSome(char* buffer, std::size_t size, const CDeadline& deadline)
+std::size_t CMailSocket::ReadSome(char* buffer, std::size_t size, const CDeadline& deadline, bool replyBegun)
 {
+  // A server that said nothing and one whose reply went on without end fail in
+  // different ways; the person reading the status must be able to tell them apart.
   const auto wait = [&](short events) {
     if (!WaitFor(events, deadline.LeftMs()))
-      Fail(EMailErrorKind::TimedOut, std::string(m_Buffer.empty() ? "No answer" : "No complete answer") + " from " +
-                                         m_Host + " within " + deadline.SpanText() + " (time-out)");
+      Fail(EMailErrorKind::TimedOut, replyBegun ? "The reply from " + m_Host + " did not end within " +
+                                                      deadline.SpanText() + " (time-out)"
+                                                : "No answer from " + m_Host + " within " + deadline.SpanText() +
+                                                      " (time-out)");
   };
   for (;;) {
     ssize_t got;
@@ -301,7 +305,8 @@ std::string CMailSocket::ReadLine(const CDeadline& deadline, std::size_t& replyL
   std::size_t end;
   while ((end = m_Buffer.find('\n')) == std::string::npos && m_Buffer.size() <= replyLeft) {
     char chunk[16384];
-    m_Buffer.append(chunk, ReadSome(chunk, sizeof chunk, deadline));
+    const bool replyBegun = replyLeft < MAX_REPLY || !m_Buffer.empty();
+    m_Buffer.append(chunk, ReadSome(chunk, sizeof chunk, deadline, replyBegun));
   }
   if (end == std::string::npos || end > replyLeft)
     Fail(EMailErrorKind::Protocol, m_Host + " sent a reply too long for a mail server");

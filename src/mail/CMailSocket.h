@@ -50,14 +50,16 @@ public:
   // may take long as long as it keeps moving.
   void Write(std::string_view data, int timeoutMs);
   // One line without its CR LF; fails when it is not complete by the deadline or
-  // grows beyond replyLeft bytes. replyLeft shrinks by the line and its line end,
-  // so that one limit holds for all the lines of a reply.
+  // grows beyond replyLeft bytes. replyLeft starts at MAX_REPLY for each reply and
+  // shrinks by the line and its line end, so that one limit holds for all the lines
+  // of a reply; below MAX_REPLY the reply has begun, and a time-out says that it
+  // did not end rather than that nothing came.
   std::string ReadLine(const CDeadline& deadline, std::size_t& replyLeft);
 
 private:
   // Waits until the socket is ready for events; false when the time ran out.
   bool WaitFor(short events, int timeoutMs);
-  std::size_t ReadSome(char* buffer, std::size_t size, const CDeadline& deadline);
+  std::size_t ReadSome(char* buffer, std::size_t size, const CDeadline& deadline, bool replyBegun);
   [[noreturn]] void Fail(EMailErrorKind kind, const std::string& what);
 
   int m_Fd = -1;

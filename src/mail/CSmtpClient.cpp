@@ -43,6 +43,19 @@ void CSmtpClient::Open(const CSmtpOptions& options)
   m_Host = options.m_Host;
   m_TimeoutMs = options.m_TimeoutSeconds * 1000;
   m_DataEndTimeoutMs = options.m_DataEndTimeoutMs;
+  Greet(options);
+  if (!options.m_bImplicitTls && (options.m_bStartTls || options.m_bOpportunisticTls)) {
+    if (Offers("STARTTLS"))
+      StartTls(options);
+    else if (options.m_bStartTls)
+      throw CMailFailure(EMailErrorKind::Tls,
+                         m_Host + " does not offer STARTTLS; nothing was sent without encryption");
+  }
+  Login(options);
+}
+
+void CSmtpClient::Greet(const CSmtpOptions& options)
+{
   m_Log.Info("Connecting to " + m_Host + " port " + std::to_string(options.m_Port) +
              (options.m_bImplicitTls ? " with TLS" : ""));
   m_Socket.Connect(options.m_Host, options.m_Port, CDeadline::AfterMs(m_TimeoutMs));
@@ -50,18 +63,34 @@ void CSmtpClient::Open(const CSmtpOptions& options)
     m_Socket.StartTls(true, CDeadline::AfterMs(m_TimeoutMs));
   Expect(ReadReply(m_TimeoutMs), 220, m_Host + " did not accept the connection");
   Hello(options);
-  if (!options.m_bImplicitTls && (options.m_bStartTls || options.m_bOpportunisticTls)) {
-    if (Offers("STARTTLS")) {
-      Expect(Command("STARTTLS"), 220, m_Host + " refused STARTTLS");
-      m_Socket.StartTls(options.m_bStartTls, CDeadline::AfterMs(m_TimeoutMs));
-      // What the server said before TLS may have been changed on the way.
-      Hello(options);
-    } else if (options.m_bStartTls) {
-      throw CMailFailure(EMailErrorKind::Tls,
-                         m_Host + " does not offer STARTTLS; nothing was sent without encryption");
-    }
+}
+
+void CSmtpClient::StartTls(const CSmtpOptions& options)
+{
+  // A mail exchanger's TLS is opportunistic, as between mail servers: when it
+  // cannot be had, the message goes in the clear rather than not at all. It gets
+  // no password either way. A server the user set up for TLS never goes without.
+  const bool opportunistic = options.m_bOpportunisticTls && !options.m_bStartTls;
+  const CReply reply = Command("STARTTLS");
+  if (reply.m_Code != 220) {
+    if (!opportunistic)
+      Refused(reply, m_Host + " refused STARTTLS");
+    m_Log.Info(m_Host + " refused STARTTLS (" + reply.Text() + "); going on without encryption");
+    return;
   }
-  Login(options);
+  try {
+    m_Socket.StartTls(!opportunistic, CDeadline::AfterMs(m_TimeoutMs));
+  } catch (const CMailFailure& failure) {
+    if (!opportunistic || failure.Error().m_Kind != EMailErrorKind::Tls)
+      throw;
+    // The failed handshake left the session in no state to go on; a new one
+    // stays in the clear.
+    m_Log.Info(failure.Error().m_Text + "; connecting again without encryption");
+    Greet(options);
+    return;
+  }
+  // What the server said before TLS may have been changed on the way.
+  Hello(options);
 }
 
 void CSmtpClient::Hello(const CSmtpOptions& options)
@@ -69,6 +98,7 @@ void CSmtpClient::Hello(const CSmtpOptions& options)
   const std::string name = GreetingName(options.m_HeloName, FullyQualifiedHostName(), m_Socket.LocalAddress());
   m_Extensions.clear();
   m_AuthMechanisms.clear();
+  m_SizeLimit = 0;
   const CReply reply = Command("EHLO " + name);
   if (reply.m_Code / 100 == 5) {
     // A server from before ESMTP: no extensions.
@@ -89,6 +119,9 @@ void CSmtpClient::Hello(const CSmtpOptions& options)
     if (keyword == "AUTH")
       for (std::string mechanism; words >> mechanism;)
         m_AuthMechanisms.push_back(mechanism);
+    // "SIZE" alone or "SIZE 0" names no limit; so does a number that cannot be read.
+    if (keyword == "SIZE" && !(words >> m_SizeLimit))
+      m_SizeLimit = 0;
   }
 }
 
@@ -107,13 +140,21 @@ void CSmtpClient::Login(const CSmtpOptions& options)
     return std::find(m_AuthMechanisms.begin(), m_AuthMechanisms.end(), name) != m_AuthMechanisms.end();
   };
   const std::string failed = "Login to " + m_Host + " failed";
+  const auto step = [&](const std::string& line, int code) {
+    const CReply reply = Command(line);
+    if (reply.m_Code == code)
+      return;
+    // These refuse the login itself; any other refusal (454, try later; 504, an
+    // unknown method) says nothing of the name and password.
+    const bool loginRefused = reply.m_Code == 530 || reply.m_Code == 534 || reply.m_Code == 535;
+    Refused(reply, failed, loginRefused ? EMailErrorKind::AuthenticationFailed : EMailErrorKind::ServerRejected);
+  };
   if (offered("PLAIN")) {
-    Expect(Command("AUTH PLAIN " + Base64Encode(std::string(1, '\0') + options.m_Username + '\0' + options.m_Password)),
-           235, failed);
+    step("AUTH PLAIN " + Base64Encode(std::string(1, '\0') + options.m_Username + '\0' + options.m_Password), 235);
   } else if (offered("LOGIN")) {
-    Expect(Command("AUTH LOGIN"), 334, failed);
-    Expect(Command(Base64Encode(options.m_Username)), 334, failed);
-    Expect(Command(Base64Encode(options.m_Password)), 235, failed);
+    step("AUTH LOGIN", 334);
+    step(Base64Encode(options.m_Username), 334);
+    step(Base64Encode(options.m_Password), 235);
   } else {
     std::string list;
     for (const std::string& mechanism : m_AuthMechanisms)
@@ -164,9 +205,20 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
   }
   if (Offers("8BITMIME") && HasEightBitBytes(mime))
     parameters += " BODY=8BITMIME";
+  const std::string data = EncodeSmtpData(mime);
+  if (Offers("SIZE")) {
+    // A message over the server's limit would be refused only after all of it went
+    // up the line.
+    const std::size_t size = SmtpMessageSize(data);
+    if (m_SizeLimit > 0 && size > m_SizeLimit)
+      throw CMailFailure(EMailErrorKind::Local, "The message (" + std::to_string(size) + " bytes) is larger than " +
+                                                    m_Host + " takes (at most " + std::to_string(m_SizeLimit) +
+                                                    " bytes); it was not sent");
+    parameters += " SIZE=" + std::to_string(size);
+  }
 
   StartTransaction(from, parameters, recipients);
-  m_Socket.Write(EncodeSmtpData(mime), m_TimeoutMs);
+  m_Socket.Write(data, m_TimeoutMs);
   CReply reply;
   try {
     reply = ReadReply(m_DataEndTimeoutMs);
@@ -288,9 +340,9 @@ void CSmtpClient::Expect(const CReply& reply, int code, const std::string& what)
     Refused(reply, what);
 }
 
-void CSmtpClient::Refused(const CReply& reply, const std::string& what)
+void CSmtpClient::Refused(const CReply& reply, const std::string& what, EMailErrorKind kind)
 {
-  throw CMailFailure(EMailErrorKind::ServerRejected, what + ": " + reply.Text(), reply.m_Code, reply.Body());
+  throw CMailFailure(kind, what + ": " + reply.Text(), reply.m_Code, reply.Body());
 }
 
 bool CSmtpClient::Offers(const std::string& extension) const { return m_Extensions.count(extension) > 0; }

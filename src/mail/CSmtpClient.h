@@ -22,7 +22,9 @@ struct CSmtpOptions
   bool m_bImplicitTls = false;
   // STARTTLS demanded, with the certificate verified.
   bool m_bStartTls = false;
-  // STARTTLS when offered, any certificate taken (delivery to a mail exchanger).
+  // STARTTLS when offered, any certificate taken (delivery to a mail exchanger);
+  // when the server refuses it or the handshake fails, the session goes on in the
+  // clear.
   bool m_bOpportunisticTls = false;
   int m_TimeoutSeconds = 30;
   // The wait for the answer to the end of a message, which servers may take long
@@ -65,7 +67,11 @@ private:
   // go-ahead for the message; throws at a refusal of any of them.
   void StartTransaction(const std::string& from, const std::string& parameters,
                         const std::vector<std::string>& recipients);
-  [[noreturn]] void Refused(const CReply& reply, const std::string& what);
+  [[noreturn]] void Refused(const CReply& reply, const std::string& what,
+                            EMailErrorKind kind = EMailErrorKind::ServerRejected);
+  // Connects (in TLS from the first byte when asked), reads the greeting and says EHLO.
+  void Greet(const CSmtpOptions& options);
+  void StartTls(const CSmtpOptions& options);
   void Hello(const CSmtpOptions& options);
   void Login(const CSmtpOptions& options);
   bool Offers(const std::string& extension) const;
@@ -75,6 +81,9 @@ private:
   std::string m_Host;
   std::set<std::string> m_Extensions;
   std::vector<std::string> m_AuthMechanisms;
+  // The largest message the server takes, as its SIZE extension says; 0 when it
+  // names no limit.
+  unsigned long long m_SizeLimit = 0;
   int m_TimeoutMs = 30000;
   int m_DataEndTimeoutMs = 10 * 60 * 1000;
 };

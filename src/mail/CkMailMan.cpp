@@ -12,6 +12,7 @@
 #include "mail/HostAddresses.h"
 #include "mail/LoopbackAddress.h"
 #include "mail/MxLookup.h"
+#include "mail/PrintableText.h"
 #include "mail/SecretMask.h"
 #include "mail/TlsTrust.h"
 
@@ -58,9 +59,11 @@ void CkMailMan::Begin(const std::string& call, const std::string& password)
 
 void CkMailMan::Fail(const CMailError& error)
 {
+  // Every failure of the layer passes here on its way to the status line and the
+  // files: the one place where a server's words are made safe to show.
   m_LastError = error;
-  m_LastError.m_Text = MaskSecrets(error.m_Text, m_pLog->Secrets());
-  m_LastError.m_ReplyText = MaskSecrets(error.m_ReplyText, m_pLog->Secrets());
+  m_LastError.m_Text = PrintableText(MaskSecrets(error.m_Text, m_pLog->Secrets()));
+  m_LastError.m_ReplyText = PrintableText(MaskSecrets(error.m_ReplyText, m_pLog->Secrets()));
   m_pLog->Error(m_LastError.m_Text);
 }
 

@@ -16,9 +16,9 @@ class CPop3Client;
 // The SMTP and POP3 client of a send run. Calls return true on success; after a
 // failure LastError holds the cause as a value: its kind (a refused connection, a
 // time-out, a TLS or certificate failure, a DNS failure, the server's refusal with
-// its reply, ...) and the text for the user. lastErrorText is the log of the last
-// call, for tracing a server's conversation. No text it writes ever holds a
-// password.
+// its reply, its refusal of the login, ...) and the text for the user.
+// lastErrorText is the log of the last call, for tracing a server's conversation.
+// No text it writes ever holds a password.
 //
 // Certificates of the server are checked against the system's CAs and its host
 // name, and a password crosses the network only inside verified TLS or to this
@@ -44,7 +44,8 @@ public:
   // STARTTLS demanded: without it nothing is sent.
   void put_StartTLS(bool startTls) { m_bStartTls = startTls; }
   // STARTTLS when the server offers it, without demanding a valid certificate, as
-  // mail servers deliver to each other.
+  // mail servers deliver to each other; in the clear when the server refuses it or
+  // the handshake fails. For mail exchangers, which get no password.
   void put_OpportunisticTls(bool opportunistic) { m_bOpportunisticTls = opportunistic; }
   // Seconds to wait for the connection and for each answer; 0 or less gives 30.
   void put_ConnectTimeout(int seconds) { m_ConnectTimeout = seconds; }

@@ -25,6 +25,21 @@ std::string EncodeSmtpData(std::string_view mime)
   return out;
 }
 
+std::size_t SmtpMessageSize(std::string_view data)
+{
+  std::size_t size = 0;
+  for (std::size_t start = 0; start < data.size();) {
+    const std::size_t lineEnd = data.find('\n', start);
+    const std::size_t end = lineEnd == std::string_view::npos ? data.size() : lineEnd + 1;
+    if (end == data.size() && data.substr(start) == ".\r\n")
+      break;
+    // Every line that starts with a dot had it doubled.
+    size += end - start - (data[start] == '.' ? 1 : 0);
+    start = end;
+  }
+  return size;
+}
+
 bool IsSafeEnvelopeAddress(std::string_view address)
 {
   if (address.empty())

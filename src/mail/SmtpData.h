@@ -8,6 +8,10 @@
 // message can end it early, and the closing "." line.
 std::string EncodeSmtpData(std::string_view mime);
 
+// The size of a message as the SIZE extension counts it (RFC 1870): its data as
+// EncodeSmtpData gives it, without the doubled dots and the closing line.
+std::size_t SmtpMessageSize(std::string_view data);
+
 // An envelope address goes into a command line between "<" and ">": it must not
 // be able to end that line or that bracket. True for an address that holds no
 // control character, blank or angle bracket, and is not empty.

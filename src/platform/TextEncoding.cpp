@@ -12,7 +12,8 @@ constexpr std::array<char32_t, 32> CP1252_HIGH = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Length of the valid UTF-8 sequence at the start of s, or 0 when it is not valid.
+}  // namespace
+
 std::size_t Utf8SequenceLength(std::string_view s)
 {
   const auto b0 = static_cast<std::uint8_t>(s[0]);
@@ -38,8 +39,6 @@ std::size_t Utf8SequenceLength(std::string_view s)
     return 0;
   return len;
 }
-
-}  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp)
 {

@@ -7,6 +7,9 @@
 // Windows-1252; a file that is not valid UTF-8 is taken to be Windows-1252.
 
 bool IsValidUtf8(std::string_view bytes);
+// Length of the valid UTF-8 sequence at the start of s (not empty), or 0 when it is
+// not valid.
+std::size_t Utf8SequenceLength(std::string_view s);
 // Appends the code point (at most U+10FFFF, no surrogate) in UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 std::string Cp1252ToUtf8(std::string_view bytes);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 
+#include "CScriptedServer.h"
 #include "CServerProcess.h"
 #include "CSmtpTestServer.h"
 #include "CTestNameServer.h"
@@ -161,7 +164,9 @@ TEST_F(MailSenderTest, AWrongPasswordIsAFailureThatNeverShowsThePassword)
   std::string text;
   EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
   EXPECT_EQ(text, "Login to localhost failed: 535 5.7.8 Authentication credentials invalid");
-  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ServerRejected);
+  // A refused login, told apart from other refusals: the same one fails every message.
+  const IMailSender& asTheRunSeesIt = sender;
+  EXPECT_EQ(asTheRunSeesIt.GetLastError().m_Kind, EMailErrorKind::AuthenticationFailed);
   EXPECT_EQ(sender.GetLastError().m_ReplyCode, 535);
   EXPECT_EQ(sender.GetLastError().m_ReplyText, "5.7.8 Authentication credentials invalid");
   sender.m_Password = " right horse ";
@@ -254,6 +259,108 @@ TEST_F(MailSenderTest, DirectSendTriesTheNextExchangerWhenOneCannotBeReached)
   EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ConnectFailed);
 }
 
+// An SMTP server that offers STARTTLS and cannot go through with it: it answers the
+// command with its reply and, when that is 220, hangs up in the handshake. It
+// counts the STARTTLS commands and the messages it takes.
+class CStartTlsFailingServer
+{
+public:
+  explicit CStartTlsFailingServer(std::string startTlsReply)
+      : m_Reply(std::move(startTlsReply)), m_Server([this](CScriptedConnection& c) { Serve(c); })
+  {
+  }
+  int Port() const { return m_Server.Port(); }
+  int Connections() const { return m_Server.Connections(); }
+
+  std::atomic<int> m_StartTls {0};
+  std::atomic<int> m_Messages {0};
+
+private:
+  void Serve(CScriptedConnection& c)
+  {
+    std::string line;
+    c.Send("220 scripted ESMTP\r\n");
+    while (c.ReadLine(line)) {
+      const std::string verb = line.substr(0, 4);
+      if (verb == "EHLO") {
+        c.Send("250-scripted\r\n250 STARTTLS\r\n");
+      } else if (line == "STARTTLS") {
+        ++m_StartTls;
+        if (!c.Send(m_Reply + "\r\n") || m_Reply.rfind("220", 0) == 0)
+          return;
+      } else if (verb == "DATA") {
+        // Counted before the answer, which the test may look at as soon as it has it.
+        if (c.Send("354 go on\r\n") && c.ReadUntilDot()) {
+          ++m_Messages;
+          c.Send("250 queued\r\n");
+        }
+      } else {
+        c.Send(verb == "QUIT" ? "221 bye\r\n" : "250 OK\r\n");
+      }
+    }
+  }
+
+  std::string m_Reply;
+  CScriptedServer m_Server;
+};
+
+TEST_F(MailSenderTest, DirectSendGoesInTheClearWhenAnExchangersTlsFailsAndARelaySetForTlsNever)
+{
+  CTestNameServer dns;
+  CSmtpServerSetup oldSetup;
+  oldSetup.m_Tls = "starttls";
+  oldSetup.m_MaxTls = "1.1";
+  oldSetup.m_Cert = CTestCertificates::Get().LocalhostCert();
+  oldSetup.m_Key = CTestCertificates::Get().LocalhostKey();
+  ASSERT_TRUE(dns.Started());
+
+  enum EServer { OLD_TLS, BROKEN_HANDSHAKE, REFUSED };
+  struct Case
+  {
+    const char* m_Name;
+    EServer m_Server;
+    bool m_bDirect;
+    int m_Result;
+    EMailErrorKind m_Kind;
+    int m_Connections; // of the scripted servers
+  };
+  const Case cases[] = {
+      {"exchanger offering TLS 1.1 only", OLD_TLS, true, SR_SENT, EMailErrorKind::None, 0},
+      {"exchanger hanging up in the handshake", BROKEN_HANDSHAKE, true, SR_SENT, EMailErrorKind::None, 2},
+      {"exchanger refusing STARTTLS", REFUSED, true, SR_SENT, EMailErrorKind::None, 1},
+      {"relay offering TLS 1.1 only", OLD_TLS, false, SR_FAILED, EMailErrorKind::Tls, 0},
+      {"relay hanging up in the handshake", BROKEN_HANDSHAKE, false, SR_FAILED, EMailErrorKind::Tls, 1},
+      {"relay refusing STARTTLS", REFUSED, false, SR_FAILED, EMailErrorKind::ServerRejected, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    CSmtpTestServer old(m_Home.Path("old" + std::to_string(++n)), oldSetup);
+    CStartTlsFailingServer scripted(c.m_Server == REFUSED ? "454 4.7.0 TLS not available" : "220 go ahead");
+    ASSERT_TRUE(old.Started() && scripted.Port() > 0);
+    const int port = c.m_Server == OLD_TLS ? old.Port() : scripted.Port();
+    CkMailMan::SetTestHost("mx.first.test", {{"127.0.0.1", port}});
+
+    CMailSender sender;
+    if (c.m_bDirect) {
+      sender.m_MailServerType = MST_DIRECT_SEND;
+    } else {
+      UseServer(sender, port);
+      sender.m_StartTLS = true;
+    }
+    std::string text;
+    EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@first.test"), text), c.m_Result) << c.m_Name << ": " << text;
+    EXPECT_EQ(sender.GetLastError().m_Kind, c.m_Kind) << c.m_Name << ": " << text;
+    const int taken = c.m_Result == SR_SENT ? 1 : 0;
+    if (c.m_Server == OLD_TLS) {
+      EXPECT_EQ(old.MessageCount(), taken) << c.m_Name;
+      continue;
+    }
+    EXPECT_EQ(scripted.m_Messages, taken) << c.m_Name;
+    EXPECT_EQ(scripted.m_StartTls, 1) << c.m_Name;
+    EXPECT_EQ(scripted.Connections(), c.m_Connections) << c.m_Name;
+  }
+}
+
 TEST_F(MailSenderTest, InternationalDomainNamesGoOutInAscii)
 {
   CTestNameServer dns;
@@ -287,10 +394,36 @@ TEST_F(MailSenderTest, PopBeforeSmtpLogin)
   CTestPop3Server pop3(certs.LocalhostCert(), certs.LocalhostKey());
   ASSERT_TRUE(pop3.Started());
   const std::string port = std::to_string(pop3.Port());
-  EXPECT_TRUE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", port));
-  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port));
+  EXPECT_TRUE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", port, 5));
+  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port, 5));
   const CHeldPort closed(false);
-  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port())));
+  EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port()), 5));
+}
+
+TEST_F(MailSenderTest, PopBeforeSmtpWaitsForAServerThatFallsSilentOnlyAsLongAsTheUsersTimeOut)
+{
+  const CScriptedServer::Script scripts[] = {
+      [](CScriptedConnection& c) { c.Pause(10000); },
+      // Greets, then never answers.
+      [](CScriptedConnection& c) {
+        if (c.Send("+OK ready\r\n"))
+          c.Pause(10000);
+      },
+  };
+  for (const CScriptedServer::Script& script : scripts) {
+    CScriptedServer server(script);
+    ASSERT_GT(server.Port(), 0);
+    // The login comes with the sender's first connection, bounded by its time-out.
+    CMailSender sender;
+    sender.m_MailServerType = MST_DIRECT_SEND;
+    sender.m_AuthenticationType = AUTH_POP;
+    sender.m_PopServer = "127.0.0.1";
+    sender.m_PopPort = std::to_string(server.Port());
+    sender.m_Timeout = 1;
+    const auto start = std::chrono::steady_clock::now();
+    sender.Connect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  }
 }
 
 TEST_F(MailSenderTest, ASenderForPopBeforeSmtpLogsInOnceBeforeItsFirstConnection)

@@ -81,12 +81,15 @@ void ExpectEachFailsInTime(const std::vector<CStallCase>& cases, const std::func
   }
 }
 
+const std::string NEVER_ENDED = "The reply from 127.0.0.1 did not end within 1 second (time-out)";
+const std::string NO_ANSWER = "No answer from 127.0.0.1 within 1 second (time-out)";
+
 TEST(MisbehavingServerTest, AReplyHasOneDeadlineAndABoundedSize)
 {
   const std::vector<CStallCase> cases = {
       {"greeting a byte at a time",
        [](CScriptedConnection& c) { Trickle(c, "220 " + std::string(200, 'x') + "\r\n", 100); },
-       EMailErrorKind::TimedOut, "No complete answer from 127.0.0.1 within 1 second (time-out)"},
+       EMailErrorKind::TimedOut, NEVER_ENDED},
       {"a continuation line at a time",
        [](CScriptedConnection& c) {
          std::string line;
@@ -95,7 +98,20 @@ TEST(MisbehavingServerTest, AReplyHasOneDeadlineAndABoundedSize)
            while (c.Send("250-more to come\r\n") && c.Pause(200)) {
            }
        },
-       EMailErrorKind::TimedOut, "No answer from 127.0.0.1 within 1 second (time-out)"},
+       EMailErrorKind::TimedOut, NEVER_ENDED},
+      {"continuation lines, then silence",
+       [](CScriptedConnection& c) {
+         std::string line;
+         if (c.Send("220 scripted\r\n") && c.ReadLine(line) && c.Send("250-scripted\r\n250-8BITMIME\r\n"))
+           c.Pause(10000);
+       },
+       EMailErrorKind::TimedOut, NEVER_ENDED},
+      {"silence after the greeting",
+       [](CScriptedConnection& c) {
+         if (c.Send("220 scripted\r\n"))
+           c.Pause(10000);
+       },
+       EMailErrorKind::TimedOut, NO_ANSWER},
       {"a reply of 100 kilobytes",
        [](CScriptedConnection& c) {
          std::string reply;
@@ -115,7 +131,7 @@ TEST(MisbehavingServerTest, APop3ServerHasTheSameDeadline)
 {
   const std::vector<CStallCase> cases = {
       {"greeting a byte at a time", [](CScriptedConnection& c) { Trickle(c, "+OK " + std::string(200, 'x'), 100); },
-       EMailErrorKind::TimedOut, "No complete answer from 127.0.0.1 within 1 second (time-out)"},
+       EMailErrorKind::TimedOut, NEVER_ENDED},
       {"a capability at a time",
        [](CScriptedConnection& c) {
          std::string line;
@@ -124,7 +140,13 @@ TEST(MisbehavingServerTest, APop3ServerHasTheSameDeadline)
            while (c.Send("X-MORE\r\n") && c.Pause(200)) {
            }
        },
-       EMailErrorKind::TimedOut, "No answer from 127.0.0.1 within 1 second (time-out)"},
+       EMailErrorKind::TimedOut, NEVER_ENDED},
+      {"silence after the greeting",
+       [](CScriptedConnection& c) {
+         if (c.Send("+OK ready\r\n"))
+           c.Pause(10000);
+       },
+       EMailErrorKind::TimedOut, NO_ANSWER},
   };
   ExpectEachFailsInTime(cases, [](CkMailMan& client) { return client.VerifyPopLogin(); });
 }
@@ -211,11 +233,59 @@ TEST(MisbehavingServerTest, AServerThatEchoesThePasswordDoesNotPutItIntoTheError
   client.put_SmtpPassword("right horse");
   EXPECT_FALSE(client.OpenSmtpConnection());
   const CMailError& error = client.LastError();
-  EXPECT_EQ(error.m_Kind, EMailErrorKind::ServerRejected);
+  EXPECT_EQ(error.m_Kind, EMailErrorKind::AuthenticationFailed);
   EXPECT_EQ(error.m_ReplyCode, 535);
   EXPECT_EQ(error.m_Text, "Login to 127.0.0.1 failed: 535 you sent AUTH PLAIN ******** that is ********");
   EXPECT_EQ(error.m_ReplyText, "you sent AUTH PLAIN ******** that is ********");
   EXPECT_EQ(client.lastErrorText().find("right horse"), std::string::npos);
+}
+
+TEST(MisbehavingServerTest, ControlCharactersInAServersWordsDoNotReachTheError)
+{
+  using namespace std::string_literals;
+  // Escape sequences that retitle and recolour a terminal, a bell, a NUL, a C1
+  // control and a byte that is not UTF-8.
+  const std::string hostile = "\x1B]0;owned\x07\x1B[31mred"s + '\0' + " \xC2\x9B" "2J \xFF!";
+  const std::string R = "\xEF\xBF\xBD";
+  const std::string shown = R + "]0;owned" + R + R + "[31mred" + R + " " + R + "2J " + R + "!";
+  struct Case
+  {
+    const char* m_Name;
+    CScriptedServer::Script m_Script;
+    bool m_bPop3;
+    std::string m_Text;
+    std::string m_ReplyText;
+  };
+  const Case cases[] = {
+      {"SMTP refusal",
+       [&hostile](CScriptedConnection& c) {
+         std::string line;
+         c.Send("220 scripted\r\n");
+         while (c.ReadLine(line))
+           c.Send(line.rfind("RCPT", 0) == 0 ? "550 5.1.1 " + hostile + "\r\n" : "250 OK\r\n");
+       },
+       false, "127.0.0.1 refused the recipient <bob@example.org>: 550 5.1.1 " + shown, "5.1.1 " + shown},
+      {"not a mail server", [&hostile](CScriptedConnection& c) { c.Send(hostile + "\r\n"); }, false,
+       "127.0.0.1 does not answer as a mail server: " + shown, ""},
+      {"POP3 refusal",
+       [&hostile](CScriptedConnection& c) {
+         std::string line;
+         c.Send("+OK ready\r\n");
+         while (c.ReadLine(line))
+           c.Send(line.rfind("USER", 0) == 0 ? "-ERR " + hostile + "\r\n" : "-ERR\r\n");
+       },
+       true, "POP3 login to 127.0.0.1 failed: -ERR " + shown, "-ERR " + shown},
+  };
+  for (const Case& c : cases) {
+    CScriptedServer server(c.m_Script);
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    PointAt(client, server);
+    EXPECT_FALSE(c.m_bPop3 ? client.VerifyPopLogin() : client.SendMime("ann@example.org", {"bob@example.org"}, MIME))
+        << c.m_Name;
+    EXPECT_EQ(client.LastError().m_Text, c.m_Text) << c.m_Name;
+    EXPECT_EQ(client.LastError().m_ReplyText, c.m_ReplyText) << c.m_Name;
+  }
 }
 
 TEST(MisbehavingServerTest, APop3CapabilityIsReadWhateverItsCase)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
+#include "CScriptedServer.h"
 #include "CServerProcess.h"
 #include "CSmtpTestServer.h"
 #include "CStalledPort.h"
@@ -192,6 +194,60 @@ TEST_F(SmtpTransportTest, TextBeyondAsciiInTheEnvelopeOrTheHeaderNeedsSmtpUtf8)
   }
 }
 
+TEST_F(SmtpTransportTest, TheMessageSizeIsDeclaredAndAMessageOverTheServersLimitIsNotUploaded)
+{
+  // 33 bytes as it goes: the line ends count as CR LF, the doubled dot does not.
+  const std::string mime = "Subject: Hi\n\n.hidden dot\nend";
+  struct Case
+  {
+    std::string m_Extension; // in the answer to EHLO
+    std::string m_MailCommand;
+    bool m_bSent;
+  };
+  const std::string mail = "MAIL FROM:<ann@example.org>";
+  const Case cases[] = {
+      {"8BITMIME", mail, true},
+      {"SIZE", mail + " SIZE=33", true},
+      {"SIZE 0", mail + " SIZE=33", true},
+      {"SIZE 33", mail + " SIZE=33", true},
+      {"SIZE 32", "", false},
+  };
+  for (const Case& c : cases) {
+    std::string mailCommand;
+    std::atomic<bool> uploaded {false};
+    CScriptedServer server([&](CScriptedConnection& connection) {
+      std::string line;
+      connection.Send("220 scripted\r\n");
+      while (connection.ReadLine(line)) {
+        if (line.rfind("EHLO", 0) == 0) {
+          connection.Send("250-scripted\r\n250 " + c.m_Extension + "\r\n");
+        } else if (line == "DATA") {
+          uploaded = connection.Send("354 go on\r\n") && connection.ReadUntilDot();
+          connection.Send("250 queued\r\n");
+        } else {
+          if (line.rfind("MAIL", 0) == 0)
+            mailCommand = line;
+          connection.Send("250 OK\r\n");
+        }
+      }
+    });
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    client.put_SmtpHost("127.0.0.1");
+    client.put_SmtpPort(server.Port());
+    client.put_ConnectTimeout(5);
+    EXPECT_EQ(client.SendMime("ann@example.org", {"bob@example.org"}, mime), c.m_bSent)
+        << c.m_Extension << ": " << client.LastError().m_Text;
+    EXPECT_EQ(mailCommand, c.m_MailCommand) << c.m_Extension;
+    EXPECT_EQ(uploaded, c.m_bSent) << c.m_Extension;
+    if (!c.m_bSent) {
+      EXPECT_EQ(client.LastError().m_Text,
+                "The message (33 bytes) is larger than 127.0.0.1 takes (at most 32 bytes); it was not sent");
+      EXPECT_EQ(client.LastError().m_Kind, EMailErrorKind::Local);
+    }
+  }
+}
+
 TEST_F(SmtpTransportTest, ARefusedConnectionAndATimeOutAreToldApart)
 {
   const CHeldPort closed(false);
@@ -305,8 +361,9 @@ TEST_F(SmtpTransportTest, NoTlsVersionBefore12IsAccepted)
   const Case cases[] = {
       {"implicit", "1.1", false, false},
       {"starttls", "1.1", false, false},
-      // An exchanger's encryption is taken without checks, but not an old version.
-      {"starttls", "1.1", true, false},
+      // An exchanger's encryption is taken without checks, but not an old version:
+      // the message goes in the clear instead.
+      {"starttls", "1.1", true, true},
       {"implicit", "1.2", false, true},
       {"starttls", "1.2", false, true},
   };
@@ -387,6 +444,58 @@ TEST_F(SmtpTransportTest, LoginWithPlainAndLogin)
     }
     EXPECT_EQ(client.LastError().m_Text.find(c.m_Password), std::string::npos);
     EXPECT_EQ(client.lastErrorText().find(c.m_Password), std::string::npos);
+  }
+}
+
+TEST_F(SmtpTransportTest, ARefusedLoginIsToldApartFromOtherRefusals)
+{
+  struct Case
+  {
+    std::string m_Mechanism; // offered in the answer to EHLO
+    std::string m_Refusal;   // to the last step of the login, or to MAIL
+    bool m_bLogin;
+    EMailErrorKind m_Kind;
+  };
+  const EMailErrorKind REFUSED_LOGIN = EMailErrorKind::AuthenticationFailed;
+  const EMailErrorKind REJECTED = EMailErrorKind::ServerRejected;
+  const Case cases[] = {
+      {"PLAIN", "535 5.7.8 Authentication credentials invalid", true, REFUSED_LOGIN},
+      {"LOGIN", "535 5.7.8 Authentication credentials invalid", true, REFUSED_LOGIN},
+      {"PLAIN", "534 5.7.9 Authentication mechanism is too weak", true, REFUSED_LOGIN},
+      {"PLAIN", "530 5.7.0 Authentication required", true, REFUSED_LOGIN},
+      // Refusals that say nothing of the name and password.
+      {"PLAIN", "454 4.7.0 Temporary authentication failure", true, REJECTED},
+      {"PLAIN", "504 5.5.4 Unrecognized authentication type", true, REJECTED},
+      // Without a login, a server that wants one refuses the sender.
+      {"PLAIN", "530 5.7.0 Authentication required", false, REJECTED},
+  };
+  for (const Case& c : cases) {
+    CScriptedServer server([&c](CScriptedConnection& connection) {
+      std::string line;
+      connection.Send("220 scripted\r\n");
+      while (connection.ReadLine(line)) {
+        const bool lastStep = line.rfind("AUTH PLAIN", 0) == 0 || line == "cmlnaHQgaG9yc2U="; // "right horse"
+        if (line.rfind("EHLO", 0) == 0)
+          connection.Send("250-scripted\r\n250 AUTH " + c.m_Mechanism + "\r\n");
+        else if (line == "AUTH LOGIN" || line == "YW5u") // "ann"
+          connection.Send("334 go on\r\n");
+        else
+          connection.Send((lastStep || line.rfind("MAIL", 0) == 0 ? c.m_Refusal : "250 OK") + "\r\n");
+      }
+    });
+    ASSERT_GT(server.Port(), 0);
+    CkMailMan client;
+    client.put_SmtpHost("127.0.0.1");
+    client.put_SmtpPort(server.Port());
+    client.put_ConnectTimeout(5);
+    if (c.m_bLogin) {
+      client.put_SmtpUsername("ann");
+      client.put_SmtpPassword("right horse");
+    }
+    EXPECT_FALSE(SendOne(client)) << c.m_Refusal;
+    EXPECT_EQ(client.LastError().m_Kind, c.m_Kind) << c.m_Mechanism << " " << c.m_Refusal;
+    EXPECT_EQ(client.LastError().m_ReplyCode, std::stoi(c.m_Refusal.substr(0, 3))) << c.m_Refusal;
+    EXPECT_NE(client.LastError().m_Text.find(c.m_Refusal), std::string::npos) << client.LastError().m_Text;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "mail/CMailLog.h"
 #include "mail/LoopbackAddress.h"
 #include "mail/MxLookup.h"
+#include "mail/PrintableText.h"
 #include "mail/SmtpData.h"
 
 TEST(CMailLogTest, ErrorEntriesUseCdataOnlyForMarkup)
@@ -39,6 +40,31 @@ TEST(CMailLogTest, SecretsNeverReachTheLog)
   EXPECT_NE(log.Text().find("535 you sent ******** and ********"), std::string::npos);
 }
 
+TEST(PrintableTextTest, ControlCharactersAndBrokenUtf8BecomeAReplacementCharacter)
+{
+  using namespace std::string_literals;
+  const std::string R = "\xEF\xBF\xBD"; // U+FFFD
+  const std::pair<std::string, std::string> cases[] = {
+      {"550 5.1.1 unknown", "550 5.1.1 unknown"},
+      // Text beyond ASCII stays, the no-break space (C2 A0) next to the C1 controls too.
+      {"Gr\xC3\xBC\xC3\x9F" "e \xC2\xA0\xF0\x9F\x93\xAE \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F" "e \xC2\xA0\xF0\x9F\x93\xAE \xE2\x82\xAC"},
+      // A terminal title and colour, a bell, a NUL.
+      {"\x1B]0;owned\x07\x1B[31mred"s + '\0' + "end", R + "]0;owned" + R + R + "[31mred" + R + "end"},
+      {"tab\tcr\rlf\ndel\x7F", "tab" + R + "cr" + R + "lf" + R + "del" + R},
+      // C1 controls: the one-character escape (CSI) and both ends of the range.
+      {"\xC2\x9B" "2J \xC2\x80 \xC2\x9F", R + "2J " + R + " " + R},
+      // Not UTF-8: a stray byte, a cut sequence, an overlong "/", a surrogate, a code
+      // point beyond U+10FFFF; each byte that cannot be read is replaced.
+      {"a\xFF" "b", "a" + R + "b"},
+      {"end\xC3", "end" + R},
+      {"\xC0\xAF", R + R},
+      {"\xED\xA0\x80", R + R + R},
+      {"\xF4\x90\x80\x80", R + R + R + R},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(PrintableText(in), out) << in;
+}
+
 TEST(Base64Test, EncodesTheStandardVectors)
 {
   const std::pair<std::string, std::string> cases[] = {
@@ -63,6 +89,15 @@ TEST(SmtpDataTest, LineEndsDotsAndTheClosingLine)
   };
   for (const auto& [in, out] : cases)
     EXPECT_EQ(EncodeSmtpData(in), out) << in;
+}
+
+TEST(SmtpDataTest, TheSizeCountsLineEndsAsCrLfButNeitherDoubledDotsNorTheClosingLine)
+{
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0}, {"a\r\nb\r\n", 6}, {"a\nb", 6}, {".\r\n", 3}, {"..dots\n.", 11}, {"x\r\n.\r\ny", 9},
+  };
+  for (const auto& [mime, size] : cases)
+    EXPECT_EQ(SmtpMessageSize(EncodeSmtpData(mime)), size) << mime;
 }
 
 TEST(SmtpDataTest, EnvelopeAddressesCannotAddCommands)
