@@ -41,6 +41,10 @@ const char* const MSG_RESULT_NOT_RECORDED_END = " Make room or fix the file, the
 const char* const MSG_PASSWORD_MISSING =
     "Your mail server needs a password, and none is stored for this session. Enter it under Settings > Mail "
     "Server Configuration, then send again.";
+// Followed by the server's reply.
+const char* const MSG_LOGIN_REFUSED = "The send has been halted because the mail server refused the login: ";
+const char* const MSG_LOGIN_REFUSED_END =
+    " Correct the user name or password under Settings > Mail Server Configuration, then send again to go on.";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
 const char* const MSG_SCHEDULE_PROJECT_GONE =
@@ -280,9 +284,15 @@ void CSendController::OnDeliveryDone(const CDelivery& delivery)
   } else {
     const int result = delivery.Result();
     ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
-    if (!Record(*doc, i, m_DeliveryAddress, result, delivery.StatusText()))
+    if (!Record(*doc, i, m_DeliveryAddress, result, delivery.StatusText())) {
       HaltAt(*doc, i + 1);
-    else if (delivery.IsHaltRequested())
+    } else if (delivery.Error().m_Kind == EMailErrorKind::AuthenticationFailed) {
+      // Every later record would be refused the same way, and a server counts the
+      // attempts against the account. The run resumes with this record. Not a
+      // question: shown in quiet runs too.
+      HaltAt(*doc, i);
+      m_MessageBox.Show(MSG_LOGIN_REFUSED + delivery.StatusText() + MSG_LOGIN_REFUSED_END, MB_OK | MB_ICONEXCLAMATION);
+    } else if (delivery.IsHaltRequested())
       // A halt asked for while the message was on its way takes effect once its
       // result is kept: the next run starts after it.
       HaltOnRequest(*doc, i + 1);

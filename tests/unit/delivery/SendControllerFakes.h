@@ -168,6 +168,11 @@ public:
       const std::string to = email->GetTo(0);
       m_Owner.m_Delivered.push_back(to);
       m_Owner.m_Messages.push_back(email->GetMime());
+      if (m_Owner.m_bLoginRefused) {
+        m_Error = {EMailErrorKind::AuthenticationFailed, 535, "5.7.8 Authentication credentials invalid",
+                   "Login to smtp.example.com failed: 535 5.7.8 Authentication credentials invalid"};
+        return SR_FAILED;
+      }
       if (m_Owner.m_Refused.count(to) > 0) {
         m_Error = {EMailErrorKind::ServerRejected, 550, "5.1.1 mailbox unavailable",
                    "550 5.1.1 mailbox unavailable"};
@@ -193,6 +198,7 @@ public:
   std::vector<std::string> m_Messages;
   std::set<std::string> m_Refused;
   bool m_bServerDown = false;
+  bool m_bLoginRefused = false;
   // Called as the delivery connects, before the message is handed over.
   std::function<void()> m_OnConnect;
   int m_SendersMade = 0;

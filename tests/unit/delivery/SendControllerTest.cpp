@@ -257,6 +257,31 @@ TEST_F(SendControllerTest, AFailedConnectionFailsTheRecordWithoutASecondAttempt)
   EXPECT_EQ(m_Controller.GetLastRun().m_Failed, 2);
 }
 
+TEST_F(SendControllerTest, ARefusedLoginHaltsTheRunAtItsRecord)
+{
+  OpenProject(4);
+  m_Host.m_bAutoSend = true;
+  m_Controller.OnSendMessage();
+  Tick();
+  m_Senders.m_bLoginRefused = true;
+  RunTicks();
+  // One refusal, not one for every record left.
+  EXPECT_EQ(m_Senders.m_Delivered.size(), 2u);
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
+  EXPECT_EQ(m_Doc.GetRecordResult(2), SR_NONE);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_TRUE(m_Controller.GetLastRun().m_bHalted);
+  ASSERT_FALSE(m_Box.m_Texts.empty());
+  EXPECT_NE(m_Box.m_Texts.back().find("535 5.7.8 Authentication credentials invalid"), std::string::npos)
+      << m_Box.m_Texts.back();
+
+  m_Senders.m_bLoginRefused = false;
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(1), Address(2),
+                                                             Address(3)}));
+}
+
 TEST_F(SendControllerTest, AResumedRunSkipsWhatWasSentAndStartsAtTheResumeIndex)
 {
   OpenProject(5);
