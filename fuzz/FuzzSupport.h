@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/IMessageBox.h"
+#include "project/CRavenqulDoc.h"
 
 // What the targets that reach the document or the file system share.
 
@@ -46,6 +47,15 @@ inline const char* FuzzHome()
   }();
   (void)made;
   return folder;
+}
+
+// The document of a target, made once, after its home: it reads the profile.
+inline CRavenqulDoc& FuzzDocument()
+{
+  FuzzHome();
+  static CSilentMessageBox box;
+  static CRavenqulDoc doc(box);
+  return doc;
 }
 
 // A regular file in memory that readers open by its path; the descriptor keeps it.

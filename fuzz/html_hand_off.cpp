@@ -9,7 +9,6 @@
 
 #include "FuzzSupport.h"
 #include "platform/TextEncoding.h"
-#include "project/CRavenqulDoc.h"
 #include "project/HtmlHandOffFile.h"
 #include "project/IHtmlEditorStarter.h"
 #include "project/ProjectLimits.h"
@@ -50,13 +49,6 @@ void CheckBody(const std::string& body)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-  // Before the document is made: it reads the profile.
-  FuzzHome();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -68,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(ParseHtmlHandOffFile(FormatHtmlHandOffFile(body), again) && again == body);
   }
 
-  static CSilentMessageBox box;
-  static CRavenqulDoc doc(box);
+  CRavenqulDoc& doc = FuzzDocument();
   static CEditorStarter starter;
   doc.m_MessageFile = std::string(FuzzHome()) + "/Letter.msg";
   doc.SetBody(BODY);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "project/CRavenqulDoc.h"
 #include "project/ListSplitters.h"
 
 namespace {
@@ -32,7 +31,6 @@ void ReadEveryRecord(CRavenqulDoc& doc)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  FuzzHome();
   g_ListPath = MemoryFilePath("list", g_ListFd);
   return 0;
 }
@@ -45,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(SplitTab(bytes, values, 5) >= values.size());
   Check(SplitEudora(bytes, values, 5) >= values.size());
 
-  static CSilentMessageBox box;
-  static CRavenqulDoc doc(box);
+  CRavenqulDoc& doc = FuzzDocument();
   for (const int kind : {LSK_TAB_TEXT, LSK_COMMA_TEXT, LSK_EUDORA}) {
     Refill(g_ListFd, data, size);
     doc.DeleteContents();

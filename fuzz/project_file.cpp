@@ -10,7 +10,6 @@
 
 #include "FuzzSupport.h"
 #include "platform/ISecretStore.h"
-#include "project/CRavenqulDoc.h"
 #include "project/IDatabaseList.h"
 #include "project/MessageFileFormat.h"
 #include "settings/CIniFile.h"
@@ -82,13 +81,6 @@ void CheckIniFile(std::string_view text)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-  // Before the document is made: it reads the profile.
-  FuzzHome();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -96,13 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const std::string folder = std::string(FuzzHome()) + "/project";
   static const std::string path = folder + "/Letter.prj";
-  static CSilentMessageBox box;
-  static CRavenqulDoc doc(box);
-  static const bool ready = [] {
-    doc.SetDatabaseList(std::make_unique<CTwoRecordDatabase>());
-    return true;
+  static CRavenqulDoc& doc = []() -> CRavenqulDoc& {
+    CRavenqulDoc& made = FuzzDocument();
+    made.SetDatabaseList(std::make_unique<CTwoRecordDatabase>());
+    return made;
   }();
-  (void)ready;
 
   // A project of its own each time: the files of the last one are gone, and so are
   // what the profile functions remember of its project file and its password.
