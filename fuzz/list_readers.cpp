@@ -2,36 +2,16 @@
 // a Eudora address book, reads every record, then reads them again after the file
 // has shrunk under the open list.
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
-#include "platform/IMessageBox.h"
-#include "project/CRavenqulDoc.h"
+#include "FuzzSupport.h"
 #include "project/ListSplitters.h"
 
 namespace {
 
-class CSilentMessageBox : public IMessageBox
-{
-public:
-  int Show(const std::string&, unsigned) override { return IDOK; }
-};
-
 int g_ListFd = -1;
 std::string g_ListPath;
-std::string g_Home;
-
-void RemoveHome() { std::filesystem::remove_all(g_Home); }
-
-void Check(bool condition)
-{
-  if (!condition)
-    std::abort();
-}
 
 void ReadEveryRecord(CRavenqulDoc& doc)
 {
@@ -51,18 +31,7 @@ void ReadEveryRecord(CRavenqulDoc& doc)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  // The document reads the user's profile: give it a home of its own.
-  char folder[] = "/tmp/rq-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr)
-    std::abort();
-  g_Home = folder;
-  std::atexit(RemoveHome);
-  setenv("XDG_CONFIG_HOME", folder, 1);
-  setenv("XDG_DATA_HOME", folder, 1);
-  g_ListFd = memfd_create("list", 0);
-  if (g_ListFd < 0)
-    std::abort();
-  g_ListPath = "/proc/self/fd/" + std::to_string(g_ListFd);
+  g_ListPath = MemoryFilePath("list", g_ListFd);
   return 0;
 }
 
@@ -74,11 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(SplitTab(bytes, values, 5) >= values.size());
   Check(SplitEudora(bytes, values, 5) >= values.size());
 
-  static CSilentMessageBox box;
-  static CRavenqulDoc doc(box);
+  CRavenqulDoc& doc = FuzzDocument();
   for (const int kind : {LSK_TAB_TEXT, LSK_COMMA_TEXT, LSK_EUDORA}) {
-    if (ftruncate(g_ListFd, 0) != 0 || pwrite(g_ListFd, data, size, 0) != static_cast<ssize_t>(size))
-      std::abort();
+    Refill(g_ListFd, data, size);
     doc.DeleteContents();
     doc.ResetProject();
     doc.m_DBFileType = kind;

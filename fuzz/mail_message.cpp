@@ -5,17 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "mail/AddressList.h"
 #include "mail/CkEmail.h"
 #include "mail/CkMht.h"
 
 namespace {
-
-void Check(bool condition)
-{
-  if (!condition)
-    std::abort();
-}
 
 void CheckMessage(const CkEmail& email)
 {

@@ -77,6 +77,10 @@ std::string QueryFromStored(const std::string& stored)
     const char* digits = stored.data() + i + 1;
     if (stored[i] == '%' && i + 2 < stored.size() &&
         std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
+      // A NUL ends the query, as it ends every value of the file: one kept inside
+      // could not be stored again.
+      if (byte == 0)
+        break;
       query += static_cast<char>(byte);
       i += 2;
     } else {

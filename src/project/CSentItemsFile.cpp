@@ -1,5 +1,6 @@
 #include "project/CSentItemsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,13 +43,15 @@ std::string WithoutExtension(const std::string& projectPath)
 }
 
 // A field that starts with a control character reads as one blank; a final control
-// character (the line end) is dropped.
+// character (the line end) is dropped. A CR inside it (lines end at LF only) reads as
+// the blank it is written as, so that an entry's row never holds a line break.
 std::string CleanField(std::string field)
 {
   if (!field.empty() && static_cast<unsigned char>(field.front()) < 0x20)
     return " ";
   if (!field.empty() && static_cast<unsigned char>(field.back()) < 0x20)
     field.pop_back();
+  std::replace(field.begin(), field.end(), '\r', ' ');
   return field;
 }
 

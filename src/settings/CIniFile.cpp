@@ -42,7 +42,11 @@ std::string ValueOf(std::string_view line)
   value = TrimWhiteSpace(value.substr(0, value.find('\0')));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
-  return std::string(value);
+  // Lines end at LF; a CR inside a line reads as the blank that Set writes for it,
+  // so that a value reads the same before and after the file is saved.
+  std::string text(value);
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  return text;
 }
 
 // Quotes a value that would otherwise lose its outer blanks or quotes on reading.

@@ -40,6 +40,12 @@ public:
     // The FAT's own sectors: 109 named in the header, the rest in a chain of DIFAT sectors.
     std::vector<std::uint32_t> fatSectors;
     const std::uint32_t fatCount = Le32(Bytes(m_File, 44));
+    // The FAT's sectors are sectors of the file: a header that claims more names
+    // some again and again (a DIFAT chain may lead back to itself), each adding a
+    // sector's worth of entries, which would make the table a thousand times the
+    // size of the file.
+    if (fatCount > SectorCount())
+      return false;
     for (std::uint32_t i = 0; i < HEADER_DIFAT_ENTRIES && fatSectors.size() < fatCount; ++i)
       fatSectors.push_back(Le32(Bytes(m_File, 76 + 4 * i)));
     std::uint32_t difat = Le32(Bytes(m_File, 68));

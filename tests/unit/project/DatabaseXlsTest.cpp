@@ -2,6 +2,8 @@
 
 #include "DatabaseTestSupport.h"
 #include "project/database/DaoListSources.h"
+#include "project/database/TableFileBytes.h"
+#include "project/database/XlsBoolErrCells.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -127,6 +129,34 @@ wb.save(sys.argv[1])
   ASSERT_TRUE(more);
   EXPECT_EQ(RecordValues(*more, 0), (std::vector<std::string>{"7"}));
   EXPECT_EQ(RecordValues(*more, 1), (std::vector<std::string>{"TRUE"}));
+}
+
+TEST_F(DatabaseXls, AWorkbookWhoseFatIsLargerThanTheFileGivesNoBooleanCells)
+{
+  const std::string path = m_Home.Path("flag.xls");
+  ASSERT_TRUE(RunPython(R"py(
+import sys, xlwt
+wb = xlwt.Workbook()
+wb.add_sheet("Flags").write(0, 0, True)
+wb.save(sys.argv[1])
+)py",
+                        {path}));
+  std::string file = ReadTestFile(path);
+  ASSERT_NE(CXlsBoolErrCells::Parse(file).Find(0, 0, 0), nullptr);
+  // The header names the one FAT sector in all its 109 places, more FAT sectors than
+  // the file has: damage. Taken as it stands, each would add the sector's entries
+  // again, and a DIFAT chain that leads back to itself would turn a file of a few
+  // megabytes into a table of gigabytes.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  const std::uint32_t fatSector = Le32(bytes + 76);
+  const auto put32 = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+      file[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  put32(44, 109);
+  for (std::size_t i = 0; i < 109; ++i)
+    put32(76 + 4 * i, fatSector);
+  EXPECT_EQ(CXlsBoolErrCells::Parse(file).Find(0, 0, 0), nullptr);
 }
 
 TEST_F(DatabaseXls, AnEmptyOrMissingSheetAndAnUnreadableWorkbookAreReported)

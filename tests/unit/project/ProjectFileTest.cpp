@@ -456,11 +456,13 @@ TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
   const std::string path = MakeProject("p", "Spring");
   using namespace std::string_literals;
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spr\0ing.msg\r\nDBFile="s + m_Home.Path("p/people.csv") +
-                          "\0.bak\r\nDBFileType=1\r\n");
+                          "\0.bak\r\nDBFileType=1\r\nDBQuery=%SELECT * FROM [%7BT%7D]%00 junk\r\n"s);
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
   EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
   EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("p/people.csv"));
   EXPECT_EQ(m_Doc.m_RecordCount, 2);
+  // A NUL written as its code in an encoded query ends the query too.
+  EXPECT_EQ(m_Doc.m_DBQuery, "SELECT * FROM [{T}]");
 }
 
 TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)

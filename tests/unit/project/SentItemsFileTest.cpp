@@ -121,6 +121,18 @@ TEST_F(SentItemsFileTest, DamagedLinesAreSkippedAndEachLineKeepsItsOwnEncoding)
   EXPECT_EQ(items[2].m_StatusText, longText);
 }
 
+TEST_F(SentItemsFileTest, ACarriageReturnInsideALineReadsAsABlank)
+{
+  // Lines end at LF: a lone CR stays inside the line and would break the entry's row.
+  const std::string path = m_Home.Path("cr.txt");
+  WriteTestFile(path, "0,ann@exam\rple.com,Fri 12/11/2026 05:20 AM,550 rejected\ruser unknown\r\n");
+  std::vector<CSentItem> items;
+  ASSERT_TRUE(CSentItemsFile::Read(path, items));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].m_Address, "ann@exam ple.com");
+  EXPECT_EQ(items[0].m_StatusText, "550 rejected user unknown");
+}
+
 TEST_F(SentItemsFileTest, ArchivingAddsOnlyLinesNotArchivedBefore)
 {
   const std::string status = m_Home.Path("s.txt");

@@ -126,6 +126,24 @@ TEST(IniFile, ANulByteEndsTheValue)
   }
 }
 
+TEST(IniFile, ACarriageReturnInsideALineReadsAsTheBlankItIsSavedAs)
+{
+  // Lines end at LF: a CR that is not part of the line end stays inside the line.
+  CIniFile ini;
+  ini.Parse("[Settings]\nDBTable=Sheet1$\rNames\nDBQuery=\"a\r\"\r\nDBFile=x\r\r\n");
+  EXPECT_EQ(ini.Get("Settings", "DBTable").value_or("<missing>"), "Sheet1$ Names");
+  EXPECT_EQ(ini.Get("Settings", "DBQuery").value_or("<missing>"), "a ");
+  EXPECT_EQ(ini.Get("Settings", "DBFile").value_or("<missing>"), "x");
+  // Saving what was read keeps every value as it read.
+  for (const char* key : {"DBTable", "DBQuery", "DBFile"}) {
+    CIniFile saved = ini;
+    saved.Set("Settings", key, *ini.Get("Settings", key));
+    CIniFile reread;
+    reread.Parse(saved.Serialize());
+    EXPECT_EQ(reread.Get("Settings", key), ini.Get("Settings", key)) << key;
+  }
+}
+
 TEST(IniFile, GarbageIsReadAsFarAsItGoes)
 {
   CIniFile ini;
