@@ -175,6 +175,9 @@ public:
   CTextList m_ListFile;
   std::array<std::string, MAX_FIELDS> m_FieldNames;
   int m_LastIndexSent = 0;
+  // How many of the first lines of the sent-items status file are in its archive
+  // already; kept by the Sent Items page and stored in the project file.
+  int m_SentItemsArchived = 0;
   std::string m_To;
   std::string m_From;
   std::string m_Attach;
