@@ -144,7 +144,9 @@ RecordStart CEmailComposer::MergeRecipients(int record, std::string& failureText
   // Read once: every text of the message takes the values of this one reading. A
   // record that cannot be read must not go out with its fields empty.
   if (!m_Merge.ReadRecord(record)) {
-    failureText = "The record could not be read from the mailing list.";
+    failureText = m_Document.GetListReadError();
+    if (failureText.empty())
+      failureText = "The record could not be read from the mailing list.";
     return RECORD_UNREADABLE;
   }
   // A recipient the message cannot carry fails the record rather than leaving the

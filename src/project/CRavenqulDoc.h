@@ -119,6 +119,9 @@ public:
   bool ReadHelperFile();
   // Why the last write of a status file failed: the file's path and the reason.
   const std::string& GetLastFileError() const { return m_LastFileError; }
+  // Why the last ReadRecord failed, when the list can say (its file has changed since
+  // it was loaded); "" otherwise.
+  const std::string& GetListReadError() const { return m_ListReadError; }
 
   // Record filter. A null field value, or a comparison outside FilterComparison,
   // does not match.
@@ -213,6 +216,7 @@ private:
   CSystemClock m_SystemClock;
   IClock* m_pClock = &m_SystemClock;
   std::string m_LastFileError;
+  std::string m_ListReadError;
   std::string m_PathName;
   bool m_bModified = false;
   std::string m_Body;

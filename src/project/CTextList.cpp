@@ -111,6 +111,9 @@ CTextList& CTextList::operator=(CTextList&& other) noexcept
   if (this != &other) {
     Close();
     m_Fd = std::exchange(other.m_Fd, -1);
+    m_Path = std::move(other.m_Path);
+    m_Stamp = other.m_Stamp;
+    m_ReadError = std::move(other.m_ReadError);
     m_bEudora = other.m_bEudora;
     m_bCp1252 = other.m_bCp1252;
     m_RecordOffsets = std::move(other.m_RecordOffsets);
@@ -183,10 +186,11 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
     errorText = OpenError(path, reason);
     return false;
   }
-  // The size only sizes the buffers.
+  // The size sizes the buffers; the stamp tells later whether the file is still this one.
   struct stat st {};
   if (fstat(fd, &st) != 0)
     st.st_size = 0;
+  const CListFileStamp stamp = CListFileStamp::Of(st);
 
   // Every line takes at least one byte, which bounds the index by the file's size.
   const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
@@ -280,6 +284,9 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
     endLine(position);
 
   m_Fd = fd;
+  m_Path = path;
+  m_Stamp = stamp;
+  m_ReadError.clear();
   m_bEudora = bEudora;
   m_bCp1252 = !utf8.Valid();
   m_RecordOffsets = std::move(offsets);
@@ -355,6 +362,16 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
   }
 }
 
+bool CTextList::IsUnchanged()
+{
+  // The path, not the open file: an editor that saves by replacing the file leaves
+  // the old one open here, but the list the user works with is the new one.
+  if (m_Stamp.StillAt(m_Path))
+    return true;
+  m_ReadError = ListFileChangedText(m_Path);
+  return false;
+}
+
 void CTextList::Decode(std::string& line) const
 {
   if (m_bCp1252)
@@ -363,10 +380,15 @@ void CTextList::Decode(std::string& line) const
 
 bool CTextList::ReadLine(int record, std::string& line)
 {
+  m_ReadError.clear();
   if (m_Fd < 0 || record < 0 || record >= GetRecordCount())
     return false;
   const auto index = static_cast<std::size_t>(record);
   const std::int64_t start = m_RecordOffsets[index];
+  // Looked at for every record, also one the window below still holds: a run that
+  // goes on once the list has changed would mail the wrong people.
+  if (!IsUnchanged())
+    return false;
   if (!ReadRaw(start, m_bEudora ? -1 : m_RecordOffsets[index + 1], line))
     return false;
   TrimLine(line);
