@@ -120,7 +120,6 @@ CTextList& CTextList::operator=(CTextList&& other) noexcept
     other.m_RecordOffsets.clear();
     m_Window = std::move(other.m_Window);
     m_WindowStart = other.m_WindowStart;
-    m_WindowFileSize = other.m_WindowFileSize;
     m_WindowTime = other.m_WindowTime;
     other.m_Window.clear();
   }
@@ -137,7 +136,6 @@ void CTextList::Close()
   m_Window.clear();
   m_Window.shrink_to_fit();
   m_WindowStart = 0;
-  m_WindowFileSize = -1;
 }
 
 int CTextList::GetRecordCount() const
@@ -315,12 +313,10 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
     const auto length = static_cast<std::size_t>(end - start);
     const std::int64_t windowEnd = m_WindowStart + static_cast<std::int64_t>(m_Window.size());
     // The window serves a scan that reads many records in quick succession. A read
-    // after a pause (a send run reads one record a message) goes to the file again,
-    // and so does every read once the file's size has changed: a list emptied or
-    // cut short while it is in use is never read from memory.
-    const off_t fileSize = lseek(m_Fd, 0, SEEK_END);
+    // after a pause (a send run reads one record a message) goes to the file again.
+    // ReadLine has made sure that the file is still the one indexed.
     const auto now = std::chrono::steady_clock::now();
-    const bool fresh = fileSize == m_WindowFileSize && now - m_WindowTime < WINDOW_LIFETIME;
+    const bool fresh = now - m_WindowTime < WINDOW_LIFETIME;
     if (!fresh || start < m_WindowStart || end > windowEnd) {
       if (length > WINDOW_SIZE) {
         raw.resize(length);
@@ -330,7 +326,6 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
       // the list is scrolled up: the window reaches ahead of the line, or behind it.
       const bool backwards = start < m_WindowStart && m_WindowStart - start < static_cast<std::int64_t>(WINDOW_SIZE);
       m_WindowStart = backwards ? std::max<std::int64_t>(end - static_cast<std::int64_t>(WINDOW_SIZE), 0) : start;
-      m_WindowFileSize = fileSize;
       m_WindowTime = now;
       m_Window.resize(WINDOW_SIZE);
       m_Window.resize(ReadAt(m_WindowStart, m_Window.data(), WINDOW_SIZE));

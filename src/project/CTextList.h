@@ -71,7 +71,6 @@ private:
   static constexpr std::chrono::milliseconds WINDOW_LIFETIME{20};
   std::string m_Window;  // the file's bytes from m_WindowStart on
   std::int64_t m_WindowStart = 0;
-  // The file's size, and when the window was read.
-  off_t m_WindowFileSize = -1;
+  // When the window was read.
   std::chrono::steady_clock::time_point m_WindowTime;
 };
