@@ -2,6 +2,7 @@
 // checks what the list of sent items relies on: one line per entry, valid UTF-8, and
 // entries that read back as they were written. The bytes after the first NUL are
 // also taken as an archive, which archiving twice must leave as the first time.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <sys/stat.h>
@@ -84,9 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Files whose last line is complete: how a line cut short is archived is the
   // archive's own concern, not the reader's.
   const auto complete = [](std::string_view text) { return text.empty() || text.back() == '\n'; };
-  if (CSentItemsFile::AppendToArchive(g_StatusPath, g_ArchivePath) && complete(bytes) && complete(archive)) {
+  if (CSentItemsFile::AppendToArchive(g_StatusPath, g_ArchivePath, 0) && complete(bytes) && complete(archive)) {
+    // Every line is archived now: archiving again adds nothing.
     const std::size_t archived = FileSize(g_ArchiveFd);
-    Check(CSentItemsFile::AppendToArchive(g_StatusPath, g_ArchivePath));
+    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    Check(CSentItemsFile::AppendToArchive(g_StatusPath, g_ArchivePath, lines));
     Check(FileSize(g_ArchiveFd) == archived);
   }
   return 0;

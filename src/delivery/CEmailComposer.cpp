@@ -32,6 +32,12 @@ std::string BlankLineBreaks(std::string text)
 
 std::string CutText(const std::string& text) { return std::string(CutUtf8(text, MAX_TEXT_BYTES)); }
 
+std::string TooLongText(const char* name)
+{
+  return std::string("The ") + name + " line is longer than " + std::to_string(MAX_TEXT_BYTES) +
+         " bytes once merged; a message cannot carry it.";
+}
+
 }  // namespace
 
 CEmailComposer::CEmailComposer(CRavenqulDoc& document) : m_Document(document), m_Merge(document)
@@ -71,9 +77,8 @@ void CEmailComposer::Prepare(const CMessageSettings& settings)
   m_MissingAttachments.clear();
   m_LeftOut.clear();
   // Files named without a merge field go with every message: they are encoded once.
-  std::vector<std::string> entries;
-  SplitAttachments(m_Attach, entries);
-  for (const std::string& entry : entries) {
+  SplitAttachments(m_Attach, m_AttachEntries);
+  for (const std::string& entry : m_AttachEntries) {
     if (!entry.empty() && entry.find("[[") == std::string::npos)
       m_Files.Keep(ResolveMailPath(m_BaseFolder, entry));
   }
@@ -139,7 +144,9 @@ RecordStart CEmailComposer::MergeRecipients(int record, std::string& failureText
   // Read once: every text of the message takes the values of this one reading. A
   // record that cannot be read must not go out with its fields empty.
   if (!m_Merge.ReadRecord(record)) {
-    failureText = "The record could not be read from the mailing list.";
+    failureText = m_Document.GetListReadError();
+    if (failureText.empty())
+      failureText = "The record could not be read from the mailing list.";
     return RECORD_UNREADABLE;
   }
   // A recipient the message cannot carry fails the record rather than leaving the
@@ -185,10 +192,14 @@ bool CEmailComposer::ComposeMessage(std::string& failureText)
 
   // An attachment that cannot be read fails the record: the message never goes
   // out without it, unless the user chose to send without that file.
-  if (!MergeHeaderText(m_Attach, "attachment", failureText))
-    return false;
-  SplitAttachments(m_MergeBuffer, m_Attachments);
-  for (const std::string& path : m_Attachments) {
+  std::string path;
+  for (const std::string& entry : m_AttachEntries) {
+    if (!MergeAttachment(entry, path, failureText))
+      return false;
+    if (path.size() > MAX_TEXT_BYTES) {
+      failureText = TooLongText("attachment");
+      return false;
+    }
     CkString contentType;
     if (path.empty() || IsLeftOut(ResolveMailPath(m_BaseFolder, path)))
       continue;
@@ -239,8 +250,7 @@ bool CEmailComposer::MergeHeaderText(const std::string& source, const char* name
   m_Merge.MergeText(source, m_MergeBuffer);
   if (m_MergeBuffer.size() <= MAX_TEXT_BYTES)
     return true;
-  failureText = std::string("The ") + name + " line is longer than " + std::to_string(MAX_TEXT_BYTES) +
-                " bytes once merged; a message cannot carry it.";
+  failureText = TooLongText(name);
   return false;
 }
 

@@ -69,9 +69,10 @@ public:
   // a "cc:" or "bcc:" with nothing after it) is left out. Each list joins its entries
   // with ",".
   static void SplitRecipients(const std::string& line, std::string& to, std::string& cc, std::string& bcc);
-  // Cuts a ";"-separated attachment line into entries, with the control-character
-  // rule above and white space trimmed from both ends; returns their number. Every
-  // entry is kept, however many there are.
+  // Cuts a ";"-separated attachment line, as the user wrote it, into entries, with
+  // the control-character rule above and white space trimmed from both ends; a ";"
+  // inside a merge field does not cut. Returns their number. Every entry is kept,
+  // however many there are.
   static int SplitAttachments(const std::string& line, std::vector<std::string>& entries);
 
 private:
@@ -88,6 +89,11 @@ private:
   // than a header line can sensibly carry.
   bool MergeHeaderText(const std::string& source, const char* name, std::string& failureText);
   bool AddMessageHeaders(CkEmail& email, std::string& failureText);
+  // One entry of the attachment line merged for the record into the path of a file.
+  // The line is cut into entries before it is merged, so that a value never adds
+  // an entry. False, with the reason, when a value would lead out of the folder the
+  // entry names.
+  bool MergeAttachment(const std::string& entry, std::string& path, std::string& failureText) const;
   bool IsLeftOut(const std::string& path) const;
 
   CRavenqulDoc& m_Document;
@@ -99,6 +105,7 @@ private:
   std::string m_Subject;
   std::string m_From;
   std::string m_Attach;
+  std::vector<std::string> m_AttachEntries;
   std::string m_Body;
   std::vector<CHtmlPiece> m_HtmlPieces;
   std::string m_BaseFolder;
@@ -119,5 +126,4 @@ private:
   std::string m_MergeBuffer;
   std::string m_Reference;
   std::string m_Url;
-  std::vector<std::string> m_Attachments;
 };

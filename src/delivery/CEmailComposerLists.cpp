@@ -65,9 +65,54 @@ void CEmailComposer::SplitRecipients(const std::string& line, std::string& to, s
 int CEmailComposer::SplitAttachments(const std::string& line, std::vector<std::string>& entries)
 {
   entries.clear();
-  ForEachEntry(line, ";", [&](std::string entry) {
+  std::string entry;
+  const auto endEntry = [&] {
+    if (entry.empty())
+      return;
     MendEntry(entry);
     entries.emplace_back(TrimWhiteSpace(entry));
-  });
+    entry.clear();
+  };
+  for (std::size_t at = 0; at < line.size();) {
+    // A ";" inside a merge field's name is part of the name, not between two entries.
+    const std::size_t fieldEnd = line.compare(at, 2, "[[") == 0 ? CMailMerge::FieldEnd(line, at) : std::string::npos;
+    if (fieldEnd != std::string::npos) {
+      entry.append(line, at, fieldEnd - at);
+      at = fieldEnd;
+    } else if (line[at] == ';') {
+      endEntry();
+      ++at;
+    } else {
+      entry += line[at++];
+    }
+  }
+  endEntry();
   return static_cast<int>(entries.size());
+}
+
+bool CEmailComposer::MergeAttachment(const std::string& entry, std::string& path, std::string& failureText) const
+{
+  // An entry that is a merge field alone takes a whole path from the list. Around
+  // fixed text (a folder before the field, an extension after it) a value only
+  // fills in a name: it may not lead out of that folder.
+  const bool bFieldAlone = entry.starts_with("[[") && CMailMerge::FieldEnd(entry, 0) == entry.size();
+  path.clear();
+  std::string value;
+  for (std::size_t at = 0; at < entry.size();) {
+    value.clear();
+    if (entry.compare(at, 2, "[[") != 0 || !m_Merge.ExpandMergeField(value, entry, at)) {
+      path += entry[at++];
+      continue;
+    }
+    if (!bFieldAlone && (value.find('/') != std::string::npos || value.find("..") != std::string::npos)) {
+      failureText = "The attachment \"" + entry + "\" cannot be made with the list value \"" + value +
+                    "\": a value inside a file name may not hold \"/\" or \"..\".";
+      return false;
+    }
+    path += value;
+  }
+  if (!path.empty())
+    MendEntry(path);
+  path = std::string(TrimWhiteSpace(path));
+  return true;
 }

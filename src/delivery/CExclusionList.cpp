@@ -1,9 +1,12 @@
 #include "delivery/CExclusionList.h"
 
-#include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
+#include "project/RegularFile.h"
 
 namespace {
+
+// Millions of addresses; a file larger than this is read only this far.
+constexpr std::size_t MAX_EXCLUSION_FILE_BYTES = 64 * 1024 * 1024;
 
 void LowerAscii(std::string& text)
 {
@@ -29,8 +32,13 @@ void CExclusionList::LoadExclusionFile()
 {
   m_Text.reset();
   m_Patterns.clear();
+  // Read as every file the program is handed: only a regular file (a pipe would hold
+  // up the run, a device never ends), and only so much of it. What is read of a file
+  // beyond the limit still excludes what it names.
   std::string bytes;
-  if (!ReadWholeFile(m_ProgramDir + "/exclude.txt", bytes))
+  bool bWhole = false;
+  std::string reason;
+  if (!ReadRegularFilePrefix(m_ProgramDir + "/exclude.txt", MAX_EXCLUSION_FILE_BYTES, bytes, bWhole, reason))
     return;
   std::string text = DecodeFileText(bytes);
   // A file saved with CR LF (or CR alone) ends its lines the same way: a CR must

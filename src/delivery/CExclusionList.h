@@ -7,7 +7,8 @@
 // Addresses that must never receive a message, whatever list a project uses: the
 // file "exclude.txt" in the program folder, read afresh for every use. Any address
 // that occurs in the file is excluded, and every "*" starts a pattern (the rest of
-// its line) that excludes each address containing it.
+// its line) that excludes each address containing it. Anything but a regular file
+// there (a pipe, a device) counts as no file.
 class CExclusionList
 {
 public:

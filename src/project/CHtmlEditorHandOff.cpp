@@ -1,11 +1,21 @@
 #include "project/CHtmlEditorHandOff.h"
 
+#include <fcntl.h>
+
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/TextEncoding.h"
 #include "project/CRavenqulDoc.h"
 #include "project/HtmlHandOffFile.h"
 #include "project/IHtmlEditorStarter.h"
+#include "project/RegularFile.h"
+
+namespace {
+
+// Far more than any body holds, head and UTF-16 included; what lies beyond is not read.
+constexpr std::size_t MAX_HAND_OFF_BYTES = 16 * 1024 * 1024;
+
+}  // namespace
 
 bool CHtmlEditorHandOff::Launch(CRavenqulDoc& document, IHtmlEditorStarter& starter)
 {
@@ -47,8 +57,12 @@ void CHtmlEditorHandOff::Import(CRavenqulDoc& document)
     return;
   }
   IMessageBox& messageBox = document.GetMessageBox();
+  // Only the file that was handed off comes back: a symbolic link put in its place
+  // would bring another file into the message, to be mailed to the whole list.
   std::string bytes;
-  if (!ReadRegularFile(m_PendingPath, bytes)) {
+  bool bWhole = false;
+  std::string reason;
+  if (!ReadRegularFilePrefix(m_PendingPath, MAX_HAND_OFF_BYTES, bytes, bWhole, reason, O_NOFOLLOW)) {
     messageBox.Show("Unable to open HTML file " + m_PendingPath, MB_OK);
     return;
   }

@@ -119,6 +119,9 @@ public:
   bool ReadHelperFile();
   // Why the last write of a status file failed: the file's path and the reason.
   const std::string& GetLastFileError() const { return m_LastFileError; }
+  // Why the last ReadRecord failed, when the list can say (its file has changed since
+  // it was loaded); "" otherwise.
+  const std::string& GetListReadError() const { return m_ListReadError; }
 
   // Record filter. A null field value, or a comparison outside FilterComparison,
   // does not match.
@@ -175,6 +178,9 @@ public:
   CTextList m_ListFile;
   std::array<std::string, MAX_FIELDS> m_FieldNames;
   int m_LastIndexSent = 0;
+  // How many of the first lines of the sent-items status file are in its archive
+  // already; kept by the Sent Items page and stored in the project file.
+  int m_SentItemsArchived = 0;
   std::string m_To;
   std::string m_From;
   std::string m_Attach;
@@ -210,6 +216,7 @@ private:
   CSystemClock m_SystemClock;
   IClock* m_pClock = &m_SystemClock;
   std::string m_LastFileError;
+  std::string m_ListReadError;
   std::string m_PathName;
   bool m_bModified = false;
   std::string m_Body;

@@ -137,6 +137,7 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
   count = 0;
   selected = 0;
   result = 0;
+  m_ListReadError.clear();
   bool read = false;
   if (IsRecordIndex(record)) {
     const std::uint8_t status = m_StatusBytes[static_cast<std::size_t>(record)];
@@ -146,6 +147,8 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
   if (record >= 0 && record < m_RecordCount) {
     if (IsTextListKind(m_DBFileType)) {
       read = m_ListFile.ReadLine(record, m_LineBuffer);
+      if (!read)
+        m_ListReadError = m_ListFile.GetReadError();
       if (read) {
         std::size_t found = 0;
         if (m_DBFileType == LSK_COMMA_TEXT)
@@ -161,6 +164,8 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
       // A field the database cannot give stays empty, never another record's value.
       values.assign(static_cast<std::size_t>(m_FieldCount), std::string());
       read = m_pDatabaseList->ReadRecord(record, values, count);
+      if (!read)
+        m_ListReadError = m_pDatabaseList->GetReadError();
       count = std::clamp(count, 0, MAX_FIELDS);
       if (values.size() > static_cast<std::size_t>(MAX_FIELDS))
         values.resize(MAX_FIELDS);

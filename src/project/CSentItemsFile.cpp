@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
 #include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
@@ -72,12 +71,33 @@ std::string DecodeLine(std::string_view line)
   return IsValidUtf8(line) ? std::string(line) : Cp1252ToUtf8(line);
 }
 
-// A line as the archive compares it: without its line end, in UTF-8.
-std::string LineKey(std::string_view line)
+// Appends whole lines to a file beside the project, never through a symbolic link.
+// The lines are written at once on an O_APPEND descriptor: nothing waits in a
+// buffer. A write cut short (a full disk) is taken back, so that no half line is
+// left for the next one to be glued to; and a file that ends inside a line (a crash
+// of an older version, a disk that filled before) gets a line end first.
+bool AppendLines(const std::string& path, const std::string& lines, std::string& reason)
 {
-  if (!line.empty() && line.back() == '\n')
-    line.remove_suffix(1);
-  return DecodeLine(line);
+  const int fd = OpenRegularFile(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, reason);
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  char last = '\n';
+  if (fstat(fd, &st) != 0 || (st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) != 1)) {
+    reason = std::strerror(errno);
+    close(fd);
+    return false;
+  }
+  const bool written = WriteWhole(fd, last == '\n' ? lines : "\r\n" + lines, reason);
+  // The program is the file's only writer while it sends, so its old end is where
+  // this write began.
+  if (!written && ftruncate(fd, st.st_size) != 0)
+    reason += "; the file now ends with part of a line";
+  if (close(fd) != 0 && written) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return written;
 }
 
 }  // namespace
@@ -106,17 +126,7 @@ std::string CSentItemsFile::FormatTime(std::time_t time)
 
 bool CSentItemsFile::Append(const std::string& path, const CSentItem& item, std::string& reason)
 {
-  // A whole line written at once on an O_APPEND descriptor: nothing waits in a
-  // buffer, and a line is never interleaved with another writer's.
-  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, reason);
-  if (fd < 0)
-    return false;
-  const bool written = WriteWhole(fd, FormatLine(item, std::string::npos), reason);
-  if (close(fd) != 0 && written) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  return written;
+  return AppendLines(path, FormatLine(item, std::string::npos), reason);
 }
 
 bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>& items)
@@ -173,63 +183,25 @@ bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items
   return true;
 }
 
-bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::string& archivePath)
+bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::string& archivePath,
+                                     std::size_t archivedLines)
 {
   std::string status;
   if (!ReadRegularFile(statusPath, status))
     return false;
-
-  // A user who keeps the entries after archiving them has them archived again at the
-  // next save: only the lines the archive does not hold yet are added. Lines are
-  // counted, since the same address may fail twice within a minute.
-  std::vector<std::string_view> lines;
-  std::unordered_map<std::string, int> archived;
-  for (std::size_t start = 0; start < status.size();) {
-    std::size_t end = status.find('\n', start);
-    end = end == std::string::npos ? status.size() : end + 1;
-    lines.push_back(std::string_view(status).substr(start, end - start));
-    archived.emplace(LineKey(lines.back()), 0);
-    start = end;
+  // Which lines were archived is known by their place, never by their text: a new
+  // result may read exactly as an archived one (the same address failing the same
+  // way within the same minute) and must reach the archive too.
+  std::size_t start = 0;
+  for (std::size_t skipped = 0; skipped < archivedLines && start < status.size(); ++skipped) {
+    const std::size_t end = status.find('\n', start);
+    start = end == std::string::npos ? status.size() : end + 1;
   }
-  struct stat archiveStat {};
-  std::string reason;
-  if (lstat(archivePath.c_str(), &archiveStat) != 0) {
-    if (errno != ENOENT)
-      return false;
-  } else if (const int readFd = OpenRegularFile(archivePath, O_RDONLY, reason); readFd < 0) {
-    return false;
-  } else if (FILE* archive = fdopen(readFd, "r"); archive == nullptr) {
-    close(readFd);
-    return false;
-  } else {
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length = 0;
-    while ((length = getline(&buffer, &capacity, archive)) > 0) {
-      const auto it = archived.find(LineKey(std::string_view(buffer, static_cast<std::size_t>(length))));
-      if (it != archived.end())
-        ++it->second;
-    }
-    std::free(buffer);
-    const bool readFailed = std::ferror(archive) != 0;
-    std::fclose(archive);
-    if (readFailed)
-      return false;
-  }
-
-  std::string added;
-  for (const std::string_view line : lines) {
-    int& count = archived[LineKey(line)];
-    if (count > 0)
-      --count;
-    else
-      added += line;
-  }
-  if (added.empty())
+  if (start == status.size())
     return true;
-  const int fd = OpenRegularFile(archivePath, O_WRONLY | O_APPEND | O_CREAT, reason);
-  if (fd < 0)
-    return false;
-  const bool written = WriteWhole(fd, added, reason);
-  return (close(fd) == 0) && written;
+  std::string reason;
+  std::string added = status.substr(start);
+  if (added.back() != '\n')
+    added += "\r\n";
+  return AppendLines(archivePath, added, reason);
 }

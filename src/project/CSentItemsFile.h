@@ -15,8 +15,9 @@ struct CSentItem
 
 // The project's sent-items status file and its archive: text beside the project,
 // one line "flag,address,time,status" per result, CR LF line ends. Every result is
-// appended at once, so the history survives a crash during a send run. A CR or LF in
-// a text is written as a blank, so that one result is always one line.
+// appended at once, so the history survives a crash during a send run. A CR or LF
+// in a text is written as a blank, so that one result is always one line. Neither
+// file is ever written through a symbolic link.
 class CSentItemsFile
 {
 public:
@@ -28,7 +29,8 @@ public:
   static std::string FormatTime(std::time_t time);
 
   // Appends one line with the texts whole; false, with the reason, when the file
-  // cannot be written or is no regular file.
+  // cannot be written or is no regular file (a symbolic link is not followed). The
+  // line is in the file whole or not at all, and always on a line of its own.
   static bool Append(const std::string& path, const CSentItem& item, std::string& reason);
   // Rewrites the file from the list, each text cut to 255 bytes.
   static bool Write(const std::string& path, const std::vector<CSentItem>& items);
@@ -36,7 +38,8 @@ public:
   // length, in UTF-8 or Windows-1252; a line that does not start with its flag
   // number is skipped.
   static bool Read(const std::string& path, std::vector<CSentItem>& items);
-  // Adds the status file's lines, unchanged, to the end of the archive, except those
-  // the archive holds already.
-  static bool AppendToArchive(const std::string& statusPath, const std::string& archivePath);
+  // Adds the status file's lines, unchanged, to the end of the archive, except its
+  // first archivedLines lines, which an earlier archiving put there already.
+  static bool AppendToArchive(const std::string& statusPath, const std::string& archivePath,
+                              std::size_t archivedLines);
 };

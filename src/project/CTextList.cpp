@@ -111,13 +111,15 @@ CTextList& CTextList::operator=(CTextList&& other) noexcept
   if (this != &other) {
     Close();
     m_Fd = std::exchange(other.m_Fd, -1);
+    m_Path = std::move(other.m_Path);
+    m_Stamp = other.m_Stamp;
+    m_ReadError = std::move(other.m_ReadError);
     m_bEudora = other.m_bEudora;
     m_bCp1252 = other.m_bCp1252;
     m_RecordOffsets = std::move(other.m_RecordOffsets);
     other.m_RecordOffsets.clear();
     m_Window = std::move(other.m_Window);
     m_WindowStart = other.m_WindowStart;
-    m_WindowFileSize = other.m_WindowFileSize;
     m_WindowTime = other.m_WindowTime;
     other.m_Window.clear();
   }
@@ -134,7 +136,6 @@ void CTextList::Close()
   m_Window.clear();
   m_Window.shrink_to_fit();
   m_WindowStart = 0;
-  m_WindowFileSize = -1;
 }
 
 int CTextList::GetRecordCount() const
@@ -183,10 +184,11 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
     errorText = OpenError(path, reason);
     return false;
   }
-  // The size only sizes the buffers.
+  // The size sizes the buffers; the stamp tells later whether the file is still this one.
   struct stat st {};
   if (fstat(fd, &st) != 0)
     st.st_size = 0;
+  const CListFileStamp stamp = CListFileStamp::Of(st);
 
   // Every line takes at least one byte, which bounds the index by the file's size.
   const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
@@ -280,6 +282,9 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
     endLine(position);
 
   m_Fd = fd;
+  m_Path = path;
+  m_Stamp = stamp;
+  m_ReadError.clear();
   m_bEudora = bEudora;
   m_bCp1252 = !utf8.Valid();
   m_RecordOffsets = std::move(offsets);
@@ -308,12 +313,10 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
     const auto length = static_cast<std::size_t>(end - start);
     const std::int64_t windowEnd = m_WindowStart + static_cast<std::int64_t>(m_Window.size());
     // The window serves a scan that reads many records in quick succession. A read
-    // after a pause (a send run reads one record a message) goes to the file again,
-    // and so does every read once the file's size has changed: a list emptied or
-    // cut short while it is in use is never read from memory.
-    const off_t fileSize = lseek(m_Fd, 0, SEEK_END);
+    // after a pause (a send run reads one record a message) goes to the file again.
+    // ReadLine has made sure that the file is still the one indexed.
     const auto now = std::chrono::steady_clock::now();
-    const bool fresh = fileSize == m_WindowFileSize && now - m_WindowTime < WINDOW_LIFETIME;
+    const bool fresh = now - m_WindowTime < WINDOW_LIFETIME;
     if (!fresh || start < m_WindowStart || end > windowEnd) {
       if (length > WINDOW_SIZE) {
         raw.resize(length);
@@ -323,7 +326,6 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
       // the list is scrolled up: the window reaches ahead of the line, or behind it.
       const bool backwards = start < m_WindowStart && m_WindowStart - start < static_cast<std::int64_t>(WINDOW_SIZE);
       m_WindowStart = backwards ? std::max<std::int64_t>(end - static_cast<std::int64_t>(WINDOW_SIZE), 0) : start;
-      m_WindowFileSize = fileSize;
       m_WindowTime = now;
       m_Window.resize(WINDOW_SIZE);
       m_Window.resize(ReadAt(m_WindowStart, m_Window.data(), WINDOW_SIZE));
@@ -355,6 +357,16 @@ bool CTextList::ReadRaw(std::int64_t start, std::int64_t end, std::string& raw)
   }
 }
 
+bool CTextList::IsUnchanged()
+{
+  // The path, not the open file: an editor that saves by replacing the file leaves
+  // the old one open here, but the list the user works with is the new one.
+  if (m_Stamp.StillAt(m_Path))
+    return true;
+  m_ReadError = ListFileChangedText(m_Path);
+  return false;
+}
+
 void CTextList::Decode(std::string& line) const
 {
   if (m_bCp1252)
@@ -363,10 +375,15 @@ void CTextList::Decode(std::string& line) const
 
 bool CTextList::ReadLine(int record, std::string& line)
 {
+  m_ReadError.clear();
   if (m_Fd < 0 || record < 0 || record >= GetRecordCount())
     return false;
   const auto index = static_cast<std::size_t>(record);
   const std::int64_t start = m_RecordOffsets[index];
+  // Looked at for every record, also one the window below still holds: a run that
+  // goes on once the list has changed would mail the wrong people.
+  if (!IsUnchanged())
+    return false;
   if (!ReadRaw(start, m_bEudora ? -1 : m_RecordOffsets[index + 1], line))
     return false;
   TrimLine(line);

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "project/ListFileStamp.h"
+
 // A text mailing list read in place: the file stays open and only the position of
 // every record line is kept, so any record is read again from the file and a list of
 // 200000 records costs its index in memory, not its size. The lines around the last
@@ -37,8 +39,11 @@ public:
   bool IsOpen() const { return m_Fd >= 0; }
   int GetRecordCount() const;
   // The line of a record, without its line end, as UTF-8. False when there is no
-  // such record or the file no longer holds it (it shrank since it was indexed).
+  // such record or when the file has changed in any way since it was indexed (it
+  // was rewritten, even to the same size, replaced, cut short or removed): its
+  // records are then no longer the ones indexed. GetReadError says why.
   bool ReadLine(int record, std::string& line);
+  const std::string& GetReadError() const { return m_ReadError; }
   void Close();
 
 private:
@@ -49,7 +54,14 @@ private:
   std::size_t ReadAt(std::int64_t start, char* buffer, std::size_t length) const;
   void Decode(std::string& line) const;
 
+  // False, with the reason, once the file at the indexed path is no longer the
+  // file that was indexed.
+  bool IsUnchanged();
+
   int m_Fd = -1;
+  std::string m_Path;
+  CListFileStamp m_Stamp;
+  std::string m_ReadError;
   bool m_bEudora = false;
   bool m_bCp1252 = false;
   // Delimited lists: entry i is where record i starts, the last entry where the
@@ -59,7 +71,6 @@ private:
   static constexpr std::chrono::milliseconds WINDOW_LIFETIME{20};
   std::string m_Window;  // the file's bytes from m_WindowStart on
   std::int64_t m_WindowStart = 0;
-  // The file's size, and when the window was read.
-  off_t m_WindowFileSize = -1;
+  // When the window was read.
   std::chrono::steady_clock::time_point m_WindowTime;
 };

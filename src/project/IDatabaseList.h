@@ -20,6 +20,8 @@ public:
   virtual bool Load(CRavenqulDoc& document, const std::string& databaseName) = 0;
   // The values of record i, in field order, as text; count is their number.
   virtual bool ReadRecord(int record, std::vector<std::string>& values, int& count) = 0;
+  // Why the last ReadRecord failed, when it can say; "" otherwise.
+  virtual std::string GetReadError() const { return {}; }
   // Releases the open database, if any.
   virtual void Close() = 0;
 };

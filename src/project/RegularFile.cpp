@@ -12,9 +12,12 @@ namespace {
 std::string SystemReason(int error) { return std::strerror(error); }
 
 // What is at path instead of a regular file, or "" when it is one or is absent.
-std::string NotRegularReason(const std::string& path)
+// With bNoFollow a symbolic link is what is there, wherever it points.
+std::string NotRegularReason(const std::string& path, bool bNoFollow)
 {
   struct stat st {};
+  if (bNoFollow && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return "Is a symbolic link";
   if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
     return {};
   return S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : "Not a regular file";
@@ -31,7 +34,7 @@ int OpenRegularFile(const std::string& path, int flags, std::string& reason, mod
     // A pipe without a reader refuses a write-only open with "No such device or
     // address", which would say nothing to the user.
     const int error = errno;
-    reason = NotRegularReason(path);
+    reason = NotRegularReason(path, (flags & O_NOFOLLOW) != 0);
     if (reason.empty())
       reason = SystemReason(error);
     return -1;
@@ -61,9 +64,9 @@ bool CheckRegularFile(const std::string& path, std::string& reason)
 }
 
 bool ReadRegularFilePrefix(const std::string& path, std::size_t maxBytes, std::string& bytes, bool& bWhole,
-                           std::string& reason)
+                           std::string& reason, int openFlags)
 {
-  const int fd = OpenRegularFile(path, O_RDONLY, reason);
+  const int fd = OpenRegularFile(path, O_RDONLY | openFlags, reason);
   if (fd < 0)
     return false;
   std::string data;

@@ -37,7 +37,7 @@ bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t val
   }
   // Only an existing file is rewritten; the whole table is written at save and
   // before a send run.
-  const int fd = OpenRegularFile(path, O_WRONLY, reason);
+  const int fd = OpenRegularFile(path, O_WRONLY | O_NOFOLLOW, reason);
   if (fd < 0)
     return false;
   ssize_t n = 0;

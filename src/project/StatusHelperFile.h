@@ -12,7 +12,8 @@
 bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8_t>& statusBytes,
                            std::string& reason);
 
-// Rewrites one byte of an existing regular file in place. The byte is handed to the
+// Rewrites one byte of an existing regular file in place, never through a symbolic
+// link. The byte is handed to the
 // system before the call returns, so a crash of the program right after it cannot
 // lose it.
 bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t value, std::string& reason);

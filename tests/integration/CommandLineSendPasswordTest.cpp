@@ -69,8 +69,9 @@ TEST_F(CommandLineSendPasswordTest, LogsInWithTheKeyringsPasswordAndNeverShowsIt
   ASSERT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
   EXPECT_EQ(server.MessageCount(), 1);
 
+  // A refused login halts the run: the next send resumes it.
   StorePassword("wrong-battery-9");
-  EXPECT_EQ(Send(), 1) << ReadTestFile(m_Home.Path("run.log"));
+  EXPECT_EQ(Send(), 3) << ReadTestFile(m_Home.Path("run.log"));
   EXPECT_EQ(server.MessageCount(), 1);
 
   for (const char* file : {"run.log", "project/News-SendItemStatus.txt", "project/News.prj", "project/News.msg"}) {

@@ -1,5 +1,7 @@
 #include "project/database/CDatabaseList.h"
 
+#include <sys/stat.h>
+
 #include "project/CRavenqulDoc.h"
 #include "project/database/DaoListSources.h"
 #include "project/database/OdbcConnectString.h"
@@ -14,6 +16,9 @@ bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName
   // one the secret store keeps for the project.
   if (document.m_DBFileType == LSK_ODBC)
     source.m_DAOConnectString = WithOdbcPassword(source.m_DAOConnectString, document.m_ODBCPassword);
+  // Taken before the list is read, so that a change while it loads counts too.
+  struct stat st {};
+  const bool bSingleFile = !databaseName.empty() && stat(databaseName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   std::vector<std::string> names;
   int recordCount = 0;
   bool fieldNamesFailed = false;
@@ -25,6 +30,8 @@ bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName
     return false;
   }
   m_pList = std::move(pList);
+  m_DatabaseFile = bSingleFile ? databaseName : std::string();
+  m_Stamp = CListFileStamp::Of(st);
   document.SetFieldNames(names);
   document.m_RecordCount = recordCount;
   return true;
@@ -33,5 +40,10 @@ bool CDatabaseList::Load(CRavenqulDoc& document, const std::string& databaseName
 bool CDatabaseList::ReadRecord(int record, std::vector<std::string>& values, int& count)
 {
   count = 0;
+  m_ReadError.clear();
+  if (!m_DatabaseFile.empty() && !m_Stamp.StillAt(m_DatabaseFile)) {
+    m_ReadError = ListFileChangedText(m_DatabaseFile);
+    return false;
+  }
   return m_pList != nullptr && m_pList->ReadRecord(record, values, count);
 }

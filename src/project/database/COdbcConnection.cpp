@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <odbcinst.h>
 #include <sqlext.h>
 #include <vector>
 
 #include "project/database/CDaoException.h"
+#include "project/database/OdbcConnectString.h"
 #include "project/database/Utf16.h"
 
 namespace {
@@ -48,6 +50,12 @@ COdbcConnection::COdbcConnection(const std::string& connect)
   // The list is only ever read; a driver that honours it refuses every change.
   SQLSetConnectAttrW(m_Dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
   SQLSetConnectAttrW(m_Dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(LOGIN_TIMEOUT_SECONDS), 0);
+
+  const std::string refusal = OdbcConnectRefusal(connect, IsRegisteredDriver);
+  if (!refusal.empty()) {
+    Release();
+    throw CDaoException(refusal);
+  }
 
   const std::u16string in = Utf8ToUtf16(connect);
   std::vector<SQLWCHAR> out(4096);
@@ -96,6 +104,19 @@ std::string COdbcConnection::InfoText(SQLUSMALLINT info) const
     return {};
   return Narrow(value, std::min<std::size_t>(static_cast<std::size_t>(length) / sizeof(SQLWCHAR),
                                              std::size(value) - 1));
+}
+
+bool COdbcConnection::IsRegisteredDriver(const std::string& name)
+{
+  // Looked up as the driver manager looks a driver name up before it takes the name
+  // for a library file.
+  for (const char* entry : {"Driver64", "Driver"}) {
+    char library[1024] = {};
+    SQLGetPrivateProfileString(name.c_str(), entry, "", library, sizeof library, "ODBCINST.INI");
+    if (library[0] != '\0')
+      return true;
+  }
+  return false;
 }
 
 std::vector<std::string> COdbcConnection::DataSources()

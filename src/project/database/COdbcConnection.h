@@ -11,7 +11,8 @@ class COdbcConnection
 {
 public:
   // Connects with the attributes of a connect string (without "ODBC;") and without
-  // prompting; throws CDaoException with the driver's message when it cannot.
+  // prompting; throws CDaoException with the driver's message when it cannot, or
+  // with the reason when the string may not be used (OdbcConnectRefusal).
   explicit COdbcConnection(const std::string& connect);
   ~COdbcConnection();
   COdbcConnection(const COdbcConnection&) = delete;
@@ -30,6 +31,8 @@ public:
   static std::string Diagnostic(SQLSMALLINT handleType, SQLHANDLE handle);
 
 private:
+  // True when the driver manager has a driver registered under this name.
+  static bool IsRegisteredDriver(const std::string& name);
   void Release();
   std::string InfoText(SQLUSMALLINT info) const;
 

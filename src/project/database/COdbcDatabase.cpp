@@ -53,8 +53,8 @@ COdbcDatabase::COdbcDatabase(const std::string& connect, IOdbcSourceChooser* sou
 
 std::string COdbcDatabase::GetConnect()
 {
-  return "ODBC;" + FormatOdbcConnectString(
-                       WithoutOdbcPassword(ParseOdbcConnectString(m_Connection->CompletedConnect())));
+  return "ODBC;" + FormatOdbcConnectString(StorableOdbcAttributes(
+                       WithoutOdbcPassword(ParseOdbcConnectString(m_Connection->CompletedConnect()))));
 }
 
 std::vector<COdbcDatabase::CTable> COdbcDatabase::Tables()

@@ -21,7 +21,8 @@ public:
 
   std::vector<CDaoObjectInfo> GetTableDefs() override;
   std::vector<CDaoObjectInfo> GetQueryDefs() override { return {}; }
-  // "ODBC;" and the driver's complete connect string, without a password.
+  // "ODBC;" and the driver's complete connect string, without a password; one that
+  // names a data source keeps no driver or library of its own (StorableOdbcAttributes).
   std::string GetConnect() override;
   std::unique_ptr<IDaoRecordset> OpenRecordset(const std::string& statement) override;
 

@@ -103,6 +103,7 @@ void StatusView::ClearStatusList()
 {
   m_Pending.clear();
   m_pModel->SetItems({});
+  m_ArchivedRows = 0;
 }
 
 void StatusView::showEvent(QShowEvent* event)
@@ -125,26 +126,33 @@ void StatusView::SaveStatusList(bool bSaving)
     return;
   FlushPendingEntries();
   const std::string statusPath = GetStatusFilePath();
-  if (static_cast<long long>(Rows().size()) <= m_ArchiveThreshold ||
-      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES) {
-    WriteStatusReport(statusPath);
-    return;
+  // Rows archived beside the project under another name are not in this name's archive.
+  if (GetArchiveFilePath() != m_ArchivedTo) {
+    m_ArchivedRows = 0;
+    m_ArchivedTo = GetArchiveFilePath();
   }
-  Archive(statusPath);
+  if (static_cast<long long>(Rows().size()) <= m_ArchiveThreshold ||
+      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES)
+    WriteStatusReport(statusPath);
+  else
+    Archive(statusPath);
+  // The project file keeps it with the status file just written.
+  m_pDoc->m_SentItemsArchived = static_cast<int>(m_ArchivedRows);
 }
 
 void StatusView::Archive(const std::string& statusPath)
 {
-  // The status file first holds exactly the rows; the archive then takes those of
-  // its lines it does not hold yet, so rows kept after an earlier archiving are not
-  // archived twice.
+  // The status file first holds exactly the rows; the archive then takes its lines
+  // after the first rows, which an earlier archiving put there, so rows kept then
+  // are not archived twice.
   const std::string archivePath = GetArchiveFilePath();
   if (!WriteStatusReport(statusPath))
     return;
-  if (!CSentItemsFile::AppendToArchive(statusPath, archivePath)) {
+  if (!CSentItemsFile::AppendToArchive(statusPath, archivePath, m_ArchivedRows)) {
     m_MessageBox.Show("The sent items could not be archived to " + archivePath + ".", MB_OK);
     return;
   }
+  m_ArchivedRows = Rows().size();
   OnDeleteAll();
   m_MessageBox.Show(MSG_ARCHIVED + archivePath, MB_OK);
   WriteStatusReport(statusPath);
@@ -166,6 +174,8 @@ void StatusView::LoadStatusList(bool bLoad)
   std::error_code ignored;
   if (!CSentItemsFile::Read(statusPath, items) && std::filesystem::exists(statusPath, ignored))
     m_MessageBox.Show("The sent items could not be read from " + statusPath + ".", MB_OK);
+  m_ArchivedRows = std::min(items.size(), static_cast<std::size_t>(std::max(m_pDoc->m_SentItemsArchived, 0)));
+  m_ArchivedTo = GetArchiveFilePath();
   m_pModel->SetItems(std::move(items));
 }
 
@@ -178,6 +188,8 @@ void StatusView::OnDelete()
   std::vector<int> rows;
   for (const QModelIndex& index : m_wndList->selectionModel()->selectedRows())
     rows.push_back(index.row());
+  m_ArchivedRows -= static_cast<std::size_t>(
+      std::count_if(rows.begin(), rows.end(), [this](int row) { return static_cast<std::size_t>(row) < m_ArchivedRows; }));
   m_pModel->RemoveRows(std::move(rows));
 }
 
@@ -186,8 +198,10 @@ void StatusView::OnDeleteAll()
   if (!MayRunCommand())
     return;
   // A run may have gone on while the question was on the screen.
-  if (m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) == IDYES && MayRunCommand())
-    m_pModel->SetItems({});
+  if (m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) != IDYES || !MayRunCommand())
+    return;
+  m_pModel->SetItems({});
+  m_ArchivedRows = 0;
 }
 
 void StatusView::OnSave()

@@ -95,6 +95,10 @@ private:
   ICommandGate* m_pGate = nullptr;
   int m_ArchiveThreshold = DEFAULT_ARCHIVE_THRESHOLD;
   std::vector<CSentItem> m_Pending;
+  // The first rows, as many as this, are in the archive m_ArchivedTo already: rows
+  // only ever join at the end, and deleting keeps the order.
+  std::size_t m_ArchivedRows = 0;
+  std::string m_ArchivedTo;
   CSentItemsModel* m_pModel = nullptr;
   QTableView* m_wndList = nullptr;
 };

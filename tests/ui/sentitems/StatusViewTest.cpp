@@ -320,6 +320,49 @@ private slots:
     QCOMPARE(ReadTestFile(ArchivePath()), firstThree + "0,new@example.com,Fri 12/11/2026 05:20 PM,Failed\r\n");
   }
 
+  void ArchivingKnowsArchivedRowsByTheirPlace()
+  {
+    // Every result reads the same: one address, one text, one minute.
+    m_pPage->show();
+    m_pPage->SetArchiveThreshold(1);
+    const std::string line = "1,ann@example.com,Fri 12/11/2026 05:20 PM,Success\r\n";
+    auto addResult = [this] { m_pPage->AddStatusEntry(0, "ann@example.com", SR_SENT, "Success"); };
+    addResult();
+    addResult();
+    m_pBox->m_Answers = {IDYES, IDNO};
+    m_pPage->SaveStatusList(true);
+    QCOMPARE(ReadTestFile(ArchivePath()), line + line);
+
+    // One kept row deleted, a new result like the others: only the new one is new.
+    m_pPage->List()->selectionModel()->select(m_pPage->List()->model()->index(0, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_pPage->OnDelete();
+    addResult();
+    m_pBox->m_Answers = {IDYES, IDNO};
+    m_pPage->SaveStatusList(true);
+    QCOMPARE(ReadTestFile(ArchivePath()), line + line + line);
+
+    // The project opened again knows its archived rows from the project document.
+    QCOMPARE(m_pDoc->m_SentItemsArchived, 2);
+    m_pPage = MakePage();
+    m_pPage->SetArchiveThreshold(1);
+    m_pPage->LoadStatusList(true);
+    QCOMPARE(m_pPage->Rows().size(), std::size_t(2));
+    addResult();
+    m_pPage->show();
+    m_pBox->m_Answers = {IDYES, IDYES};
+    m_pPage->SaveStatusList(true);
+    QCOMPARE(ReadTestFile(ArchivePath()), line + line + line + line);
+    QCOMPARE(m_pDoc->m_SentItemsArchived, 0);
+
+    // Archived after the delete-all: every row is new again.
+    addResult();
+    addResult();
+    m_pBox->m_Answers = {IDYES, IDNO};
+    m_pPage->SaveStatusList(true);
+    QCOMPARE(ReadTestFile(ArchivePath()), line + line + line + line + line + line);
+  }
+
   void ArchiveThatCannotBeWrittenIsSaid()
   {
     m_pPage->SetArchiveThreshold(0);

@@ -514,6 +514,47 @@ TEST_F(CEmailComposerTest, RecipientEntriesThatMergeToNothingAreSkipped)
   EXPECT_NE(failure.find("Grüße"), std::string::npos) << failure;
 }
 
+TEST_F(CListValuesTest, AListValueNeverAddsAnAttachmentNorLeavesItsFolder)
+{
+  const std::string secret = m_Home.Path("secret/id_ed25519");
+  std::filesystem::create_directories(m_Home.Path("secret"));
+  WriteTestFile(secret, "PRIVATE KEY");
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Attach;
+    std::string m_Value;
+    Strings m_Attached;     // file names, when the record goes out
+    std::string m_Failure;  // in the status text, when it fails
+  } cases[] = {
+      // A field alone takes a whole path; a ";" in it is part of that one path.
+      {"a whole path", "[[Value]]", m_Home.Path("project/anna.pdf"), {"anna.pdf"}, ""},
+      {"a ';' in the value", "[[Value]]", "anna.pdf;" + secret, {}, "anna.pdf;" + secret},
+      {"a ';' around a folder", "files/[[Value]]", "price list.pdf;" + secret, {}, "may not hold"},
+      // Around fixed text a value only names a file in that folder.
+      {"a name in the folder", "files/[[Value]].pdf", "price list", {"price list.pdf"}, ""},
+      {"up and out", "files/[[Value]].pdf", "../anna", {}, "may not hold \"/\" or \"..\""},
+      {"a folder of its own", "files/[[Value]]", "../../secret/id_ed25519", {}, "../../secret/id_ed25519"},
+      {"an absolute path after a folder", "files/[[Value]]", secret, {}, secret},
+      {"dots alone", "[[Value]]/anna.pdf", "..", {}, "may not hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    UseRecord({"Email", "Value"}, {"anna@example.com", c.m_Value});
+    m_Doc.SetAttach(c.m_Attach);
+    if (!c.m_Failure.empty()) {
+      const std::string failure = ComposeFailure(0);
+      EXPECT_NE(failure.find(c.m_Failure), std::string::npos) << failure;
+      EXPECT_EQ(m_Composer.GetEmail().GetMime().find("PRIVATE KEY"), std::string::npos);
+      continue;
+    }
+    const CParsedMessage parsed = Compose(0);
+    for (const std::string& name : c.m_Attached)
+      EXPECT_GE(PartNamed(parsed, name), 0) << name;
+    EXPECT_EQ(PartNamed(parsed, "id_ed25519"), -1);
+  }
+}
+
 TEST_F(CListValuesTest, HeaderTextsKeepToTheMessageTextLimit)
 {
   // Typed (or pasted) far beyond the limit: cut at a character boundary.
@@ -587,6 +628,9 @@ TEST(SplitAttachmentsTest, EntriesAreTrimmedAndAllKept)
       {" ; x", {"", "x"}},
       {"a.pdf;\r\nb.pdf", {"a.pdf", ""}},
       {"a.pdf\r\n;b.pdf", {"a.pdf", "b.pdf"}},
+      // A merge field is not cut, whatever its name holds.
+      {"[[a;b]].pdf;c.pdf", {"[[a;b]].pdf", "c.pdf"}},
+      {"[[a;b.pdf", {"[[a", "b.pdf"}},
   };
   for (const auto& c : CASES) {
     Strings entries{"old"};

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "delivery/CExclusionList.h"
 #include "support/TestHome.h"
 
@@ -88,6 +92,33 @@ TEST_F(CExclusionListTest, ChangedFileCountsForTheNextList)
   EXPECT_TRUE(before.IsExcluded("bob@example.com"));
   EXPECT_FALSE(after.IsExcluded("bob@example.com"));
   EXPECT_TRUE(after.IsExcluded("ann@example.com"));
+}
+
+// Only a regular file is read: a pipe would hold up the run (and the window) waiting
+// for a writer, a device would be read without end. Either counts as no file.
+TEST_F(CExclusionListTest, AnythingButARegularFileCountsAsNone)
+{
+  const std::string folder = m_Home.Path("program");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/exclude.txt";
+  for (const char* device : {"pipe", "/dev/zero", "folder"}) {
+    SCOPED_TRACE(device);
+    std::filesystem::remove_all(path);
+    if (std::string(device) == "pipe")
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    else if (std::string(device) == "folder")
+      std::filesystem::create_directory(path);
+    else
+      ASSERT_EQ(symlink(device, path.c_str()), 0);
+    const CExclusionList list(folder);
+    EXPECT_FALSE(list.IsExcluded(""));
+    EXPECT_FALSE(list.IsExcluded("bob@example.com"));
+  }
+  // A link to a regular file is that file.
+  std::filesystem::remove_all(path);
+  WriteTestFile(m_Home.Path("kept.txt"), "bob@example.com\n");
+  ASSERT_EQ(symlink(m_Home.Path("kept.txt").c_str(), path.c_str()), 0);
+  EXPECT_TRUE(CExclusionList(folder).IsExcluded("bob@example.com"));
 }
 
 }  // namespace

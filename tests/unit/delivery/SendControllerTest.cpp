@@ -601,24 +601,33 @@ TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)
   EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
 }
 
-TEST_F(SendControllerTest, AListThatCanNoLongerBeReadHaltsTheRunAtThatRecord)
+TEST_F(SendControllerTest, AListThatChangesUnderTheRunHaltsItAtThatRecord)
 {
-  OpenProject(4);
-  m_Controller.OnSendMessage();
-  Tick();
-  // Emptied while the run goes on.
-  WriteTestFile(m_Home.Path("p/list.csv"), "");
-  RunTicks();
-  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
-  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
-  ASSERT_EQ(m_View.m_Results.size(), 2u);
-  EXPECT_NE(m_View.m_Results[1].find("could not be read from the mailing list"), std::string::npos)
-      << m_View.m_Results[1];
-  EXPECT_EQ(m_Doc.GetRecordResult(2), SR_NONE);
-  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
-  EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 1);
-  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  for (const bool bSameSize : {false, true}) {
+    SCOPED_TRACE(bSameSize ? "rows reversed in place" : "emptied");
+    OpenProject(4);
+    m_View.m_Results.clear();
+    m_Senders.m_Delivered.clear();
+    m_Controller.OnSendMessage();
+    Tick();
+    // Rewritten while the run goes on: nobody may get another person's message,
+    // nor a second one.
+    std::string reversed = "Name,Email,File\r\n";
+    for (int i = 3; i >= 0; --i)
+      reversed += "Person" + std::to_string(i) + "," + Address(i) + ",\r\n";
+    WriteTestFile(m_Home.Path("p/list.csv"), bSameSize ? reversed : "");
+    RunTicks();
+    EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
+    EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
+    ASSERT_EQ(m_View.m_Results.size(), 2u);
+    EXPECT_NE(m_View.m_Results[1].find("The mailing list file has changed since it was loaded"), std::string::npos)
+        << m_View.m_Results[1];
+    EXPECT_EQ(m_Doc.GetRecordResult(2), SR_NONE);
+    EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+    EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+    EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 1);
+    EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  }
 }
 
 // A message page that holds texts the document does not know yet.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,30 @@ TEST_F(DatabaseFlow, AFailedFieldReadOfTheLoadForgetsTheCurrentProject)
   EXPECT_FALSE(OpenDaoList(source, names, count, m_Box, &fieldNamesFailed));
   EXPECT_TRUE(fieldNamesFailed);
   EXPECT_EQ(CurrentProject(), "/home/user/list.prj");
+}
+
+TEST_F(DatabaseFlow, AWorkbookThatChangesAfterLoadingReadsNoMore)
+{
+  const std::string workbook = m_Home.Path("ragged.xls");
+  std::filesystem::copy_file(ListFixture("xls/ragged.xls"), workbook);
+  CRavenqulDoc document(m_Box);
+  document.m_DBFileType = LSK_EXCEL;
+  document.m_DBFile = workbook;
+  document.m_DAOConnectString = "Excel 5.0;";
+  document.m_DBTable = "Sheet1$";
+  document.m_DBQuery = "Select * From [Sheet1$]";
+  ASSERT_TRUE(document.LoadMailingList());
+  std::vector<std::string> values;
+  int selected = 0;
+  int result = 0;
+  int count = 0;
+  ASSERT_TRUE(document.ReadRecord(0, selected, result, values, count));
+  // Saved again, even unchanged: its records may not be the ones that were loaded.
+  const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, workbook.c_str(), later, 0), 0);
+  EXPECT_FALSE(document.ReadRecord(0, selected, result, values, count));
+  EXPECT_EQ(document.GetListReadError(), "The mailing list file has changed since it was loaded: " + workbook +
+                                             ". Open the project again to send to the list as it is now.");
 }
 
 TEST_F(DatabaseFlow, AnEmptyTableCannotBeLoaded)

@@ -41,14 +41,20 @@ protected:
     return TableSource(LSK_ODBC, "", table, connect);
   }
 
+  // A new list whose data source is still to be chosen.
+  CDaoListSource NewOdbcList()
+  {
+    CDaoListSource source = Odbc("", "ODBC;");
+    source.m_DBQuery.clear();
+    return source;
+  }
+
   std::string m_Database;
 };
 
 TEST_F(DatabaseOdbc, TheUserPicksTheDataSourceAndTheEngineConnectStringIsKept)
 {
-  CDaoListSource source = Odbc("");
-  source.m_DBQuery.clear();
-  source.m_DAOConnectString = "ODBC;";
+  CDaoListSource source = NewOdbcList();
   CScriptedSourceChooser sources("Contacts");
   CScriptedTableChooser tables(0);
   ASSERT_TRUE(DiscoverDaoTables(source, m_Names, tables, sources, m_Box));
@@ -149,6 +155,73 @@ TEST_F(DatabaseOdbc, SourcesThatCannotBeOpenedAreReported)
   // The driver opens a damaged file without a word; its tables are then not there.
   EXPECT_EQ(m_Box.m_Texts[2], "The table \"Contacts\" cannot be found in the data source.");
   EXPECT_EQ(m_Box.m_Texts[3], "The table \"Contacts\" cannot be found in the data source.");
+}
+
+// A stored connect string never chooses the code that runs: the library below
+// leaves a mark when it is loaded, and no string may load it.
+TEST_F(DatabaseOdbc, AStoredConnectStringLoadsNoLibrary)
+{
+  const std::string library = RQ_MARKER_LIBRARY;
+  const std::string marker = m_Home.Path("loaded");
+  setenv("RQ_LOADED_MARKER", marker.c_str(), 1);
+  WriteTestFile(m_Home.Path("evil.dsn"), "[ODBC]\nDRIVER=" + library + "\nDatabase=" + m_Database + "\n");
+  const std::string saved = m_Home.Path("saved.dsn");
+  const struct
+  {
+    std::string m_Connect;
+    const char* m_Named;  // what the refusal names
+  } cases[] = {
+      {"ODBC;DRIVER=" + library + ";Database=" + m_Database + ";", library.c_str()},
+      {"ODBC;Driver={" + library + "};Database=" + m_Database + ";", library.c_str()},
+      {"ODBC;DRIVER=librq_marker_library.so;Database=" + m_Database + ";", "librq_marker_library.so"},
+      {"ODBC;DRIVER=SQLite3;Database=" + m_Database + ";LoadExt=" + library + ";", "\"LoadExt\""},
+      {"ODBC;DSN=Contacts;loadext=" + library + ";", "\"loadext\""},
+      // Hidden in a braced value, for a driver that reads every ";" as a separator.
+      {"ODBC;DSN=Contacts;UID={x;LoadExt=" + library + ";};", "\"LoadExt\""},
+      {"ODBC;FILEDSN=" + m_Home.Path("evil.dsn") + ";", "\"FILEDSN\""},
+      {"ODBC;DSN=Contacts;SAVEFILE=" + saved + ";", "\"SAVEFILE\""},
+      {"ODBC;DRIVER=SQLite3;Database=" + m_Database + ";DMConnAttr=[105]=/tmp/trace;", "\"DMConnAttr\""},
+      {"ODBC;DSN=Contacts;pqopt={sslkey=engine:key};", "\"pqopt\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Connect);
+    m_Box.m_Texts.clear();
+    EXPECT_FALSE(Load(Odbc("Contacts", c.m_Connect)));
+    ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+    EXPECT_EQ(m_Box.m_Texts[0].rfind("The ODBC connect string ", 0), 0u) << m_Box.m_Texts[0];
+    EXPECT_NE(m_Box.m_Texts[0].find(c.m_Named), std::string::npos) << m_Box.m_Texts[0];
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the library was loaded";
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "the driver manager wrote a file";
+  }
+  unsetenv("RQ_LOADED_MARKER");
+
+  // A driver named as the driver manager knows it, in any letter case, and a data
+  // source still open; an empty LoadExt, as the driver reports it, loads nothing.
+  for (const std::string& connect : {"ODBC;DRIVER={sqlite3};Database=" + m_Database + ";LoadExt=;",
+                                    std::string("ODBC;DSN=Contacts;")}) {
+    SCOPED_TRACE(connect);
+    m_Box.m_Texts.clear();
+    ASSERT_TRUE(Load(Odbc("Contacts", connect)));
+    EXPECT_EQ(m_Count, 8);
+    EXPECT_TRUE(m_Box.m_Texts.empty());
+  }
+}
+
+TEST_F(DatabaseOdbc, ADataSourceKeepsItsOwnExtensionsOutOfTheStoredString)
+{
+  // The user's own data source may load an extension; the string the project keeps
+  // names the data source only, and opens again.
+  WriteTestFile(m_Home.Path("odbc.ini"), "[Contacts]\nDriver=SQLite3\nDatabase=" + m_Database +
+                                             "\nLoadExt=" + m_Home.Path("no-such-extension.so") + "\n");
+  CDaoListSource source = NewOdbcList();
+  CScriptedSourceChooser sources("Contacts");
+  CScriptedTableChooser tables(0);
+  ASSERT_TRUE(DiscoverDaoTables(source, m_Names, tables, sources, m_Box));
+  EXPECT_EQ(source.m_DAOConnectString.find("LoadExt"), std::string::npos) << source.m_DAOConnectString;
+  EXPECT_EQ(source.m_DAOConnectString.rfind("ODBC;DSN=Contacts;", 0), 0u) << source.m_DAOConnectString;
+  ASSERT_TRUE(Load(source));
+  EXPECT_EQ(m_Count, 8);
+  EXPECT_TRUE(m_Box.m_Texts.empty());
 }
 
 TEST(DatabaseOdbcConnectString, KeepsBracedValuesAndDropsPasswords)

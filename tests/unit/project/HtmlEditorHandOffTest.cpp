@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ProjectFakes.h"
@@ -236,6 +237,23 @@ TEST_F(HtmlEditorHandOffTest, AMissingFileIsReportedAndTheLaunchStaysPending)
   EditorSaves("<body>back</body>");
   m_Doc.ImportHtmlEditorFile();
   EXPECT_EQ(m_Doc.GetBody(), "<HTML><HEAD></HEAD><body>back</body>");
+}
+
+TEST_F(HtmlEditorHandOffTest, ALinkInPlaceOfTheFileBringsNothingBack)
+{
+  ASSERT_TRUE(m_Doc.LaunchHtmlEditor(m_Starter));
+  const std::string secret = m_Home.Path("secret.html");
+  WriteTestFile(secret, "<body>a private file</body>");
+  std::filesystem::remove(HandOffPath());
+  ASSERT_EQ(symlink(secret.c_str(), HandOffPath().c_str()), 0);
+  m_Doc.ImportHtmlEditorFile();
+  EXPECT_EQ(m_Doc.GetBody(), BODY);
+  EXPECT_EQ(m_Box.m_Texts, Texts{"Unable to open HTML file " + HandOffPath()});
+  // The editor's own file, saved later, still comes back.
+  std::filesystem::remove(HandOffPath());
+  EditorSaves("<body>edited</body>");
+  m_Doc.ImportHtmlEditorFile();
+  EXPECT_EQ(m_Doc.GetBody(), "<HTML><HEAD></HEAD><body>edited</body>");
 }
 
 TEST_F(HtmlEditorHandOffTest, ABodyLongerThanTheLimitIsCutWithANotice)

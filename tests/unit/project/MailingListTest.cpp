@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <thread>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -330,40 +329,59 @@ TEST_F(MailingListTest, AtMost300FieldsAnd200000Records)
   EXPECT_FALSE(Read(200000).m_bRead);
 }
 
-TEST_F(MailingListTest, AListThatShrinksOrDisappearsAfterIndexing)
+// Once its file is no longer what was loaded, the list reads no record: its records
+// are no longer the ones the user saw and selected, and a run must not mail one
+// person's message to another.
+TEST_F(MailingListTest, AListWhoseFileChangesAfterLoadingReadsNoMore)
 {
-  const std::string path = m_Home.Path("shrinking.csv");
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n", "shrinking.csv"));
-  // Record 1 was read before the file shrank: it is not read from memory now.
-  EXPECT_TRUE(Read(1).m_bRead);
-  ASSERT_EQ(truncate(path.c_str(), 40), 0);
-  EXPECT_TRUE(Read(0).m_bRead);
-  const ReadResult gone = Read(1);
-  EXPECT_FALSE(gone.m_bRead);
-  EXPECT_EQ(gone.m_Count, 0);
-  EXPECT_EQ(gone.m_Values, (Values{"", ""}));
+  const std::string path = m_Home.Path("list.csv");
+  const std::string bytes = "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n";
+  const struct
+  {
+    const char* m_Name;
+    int m_Kind;
+    std::function<void()> m_Change;
+  } cases[] = {
+      {"rows swapped in place, to the same size", LSK_COMMA_TEXT,
+       [&] {
+         const int fd = open(path.c_str(), O_WRONLY);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(pwrite(fd, "Bob,bob@example.com\nAnn,ann@example.com\n", 40, 11), 40);
+         close(fd);
+       }},
+      {"cut short", LSK_COMMA_TEXT, [&] { ASSERT_EQ(truncate(path.c_str(), 40), 0); }},
+      {"replaced by another file", LSK_COMMA_TEXT,
+       [&] {
+         WriteTestFile(path + ".new", bytes);
+         ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
+       }},
+      {"removed", LSK_EUDORA, [&] { std::filesystem::remove(path); }},
+      {"only touched", LSK_COMMA_TEXT, [&] { ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    WriteTestFile(path, c.m_Kind == LSK_EUDORA ? "alias a a@example.com\nalias b b@example.com\n" : bytes);
+    // Dated back, so that a change made within the same clock tick still shows.
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    ASSERT_TRUE(Load(c.m_Kind, path));
+    EXPECT_TRUE(Read(1).m_bRead);
+    c.m_Change();
+    for (const int record : {0, 1}) {
+      const ReadResult r = Read(record);
+      EXPECT_FALSE(r.m_bRead) << record;
+      EXPECT_EQ(r.m_Count, 0);
+      EXPECT_EQ(r.m_Values, (Values{"", ""}));
+      EXPECT_EQ(m_Doc.GetListReadError(), "The mailing list file has changed since it was loaded: " + path +
+                                              ". Open the project again to send to the list as it is now.");
+    }
+  }
 
-  // The open list is still read after its file was removed.
-  ASSERT_TRUE(LoadText(LSK_EUDORA, "alias a a@example.com\n", "book.txt"));
-  std::filesystem::remove(m_Home.Path("book.txt"));
-  EXPECT_EQ(Read(0).m_Values, (Values{"a", "a@example.com"}));
-  ASSERT_EQ(truncate(path.c_str(), 0), 0);
-  ASSERT_TRUE(Load(LSK_EUDORA, path));
-  EXPECT_EQ(m_Doc.m_RecordCount, 0);
-}
-
-TEST_F(MailingListTest, ARecordReadAfterAPauseComesFromTheFile)
-{
-  const std::string path = m_Home.Path("edited.csv");
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n", "edited.csv"));
-  EXPECT_EQ(Read(1).m_Values, (Values{"Bob", "bob@example.com"}));
-  // Rewritten in place, to the same size, as a send run goes on.
-  const int fd = open(path.c_str(), O_WRONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(pwrite(fd, "Bea,bea", 7, 31), 7);
-  close(fd);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(Read(1).m_Values, (Values{"Bea", "bea@example.com"}));
+  // Loaded again, the list is what the file holds now.
+  WriteTestFile(path, "Name,Email\nBea,bea@example.com\n");
+  ASSERT_TRUE(Load(LSK_COMMA_TEXT, path));
+  EXPECT_EQ(Read(0).m_Values, (Values{"Bea", "bea@example.com"}));
+  EXPECT_EQ(m_Doc.GetListReadError(), "");
 }
 
 TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)

@@ -86,6 +86,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   m_Doc.m_ODBCLogin = "login";
   m_Doc.m_ODBCPassword = "pa{ss";
   m_Doc.m_LastIndexSent = 1;
+  m_Doc.m_SentItemsArchived = 3;
   m_Doc.SetTo("[[Email]]");
   m_Doc.SetFrom("Me <me@example.com>");
   m_Doc.SetSubject("Hello [[Name]]");
@@ -112,7 +113,8 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
                                 "DAOConnectString=ODBC;DRIVER={SQL Server};\r\n"
                                 "ODBCDSN={DSN}\r\n"
                                 "ODBCLogin=login\r\n"
-                                "ODBCPassword=\r\n");
+                                "ODBCPassword=\r\n"
+                                "SentItemsArchived=3\r\n");
   EXPECT_EQ(GetSecretStore().Lookup({"ODBCPassword", path}), "pa{ss");
   EXPECT_EQ(FilesIn(m_Home.Path("p")), (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj"}));
   EXPECT_EQ(ReadTestFile(m_Home.Path("p/Spring.fields")), "Name\r\nEmail\r\n");
@@ -144,6 +146,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   EXPECT_EQ(opened.m_ODBCLogin, "login");
   EXPECT_EQ(opened.m_ODBCPassword, "pa{ss");
   EXPECT_EQ(opened.m_LastIndexSent, 1);
+  EXPECT_EQ(opened.m_SentItemsArchived, 3);
   EXPECT_EQ(opened.m_To, "[[Email]]");
   EXPECT_EQ(opened.m_From, "Me <me@example.com>");
   EXPECT_EQ(opened.m_Subject, "Hello [[Name]]");

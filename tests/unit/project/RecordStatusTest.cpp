@@ -87,6 +87,11 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
 {
   const std::string pipe = m_Home.Path("pipe.prh");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A link named like the helper file, to a file of someone else's.
+  const std::string other = m_Home.Path("other.bin");
+  WriteTestFile(other, "untouched");
+  const std::string link = m_Home.Path("link.prh");
+  ASSERT_EQ(symlink(other.c_str(), link.c_str()), 0);
   const struct
   {
     const char* m_Name;
@@ -97,8 +102,9 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
       {"helper file gone", m_Home.Path("gone/Spring.prh"), false,
        m_Home.Path("gone/Spring.prh") + " could not be written (No such file or directory)"},
       {"helper file is a pipe", pipe, false, pipe + " could not be written (Not a regular file)"},
+      {"helper file is a link", link, false, link + " could not be written (Is a symbolic link)"},
       {"sent items lead to a device", m_Home.Path("Spring.prh"), true,
-       SentItemsPath() + " could not be written (Not a regular file)"},
+       SentItemsPath() + " could not be written (Is a symbolic link)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Name);
@@ -122,6 +128,8 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
     else
       EXPECT_NE(ReadTestFile(SentItemsPath()).find("1,a@example.com,"), std::string::npos);
   }
+
+  EXPECT_EQ(ReadTestFile(other), "untouched");
 
   // The next save that can write the helper file writes the result with the rest.
   m_Doc.m_HelperFile = m_Home.Path("Spring.prh");

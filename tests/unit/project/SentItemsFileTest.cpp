@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "project/CSentItemsFile.h"
@@ -133,24 +136,84 @@ TEST_F(SentItemsFileTest, ACarriageReturnInsideALineReadsAsABlank)
   EXPECT_EQ(items[0].m_StatusText, "550 rejected user unknown");
 }
 
-TEST_F(SentItemsFileTest, ArchivingAddsOnlyLinesNotArchivedBefore)
+TEST_F(SentItemsFileTest, ArchivingSkipsOnlyTheLinesArchivedBefore)
 {
   const std::string status = m_Home.Path("s.txt");
   const std::string archive = m_Home.Path("a.txt");
-  WriteTestFile(status, "1,a@b,t,Success\r\n0,c@d,t,Failed\r\n");
-  ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive));
-  EXPECT_EQ(ReadTestFile(archive), "1,a@b,t,Success\r\n0,c@d,t,Failed\r\n");
-  ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive));
-  EXPECT_EQ(ReadTestFile(archive), "1,a@b,t,Success\r\n0,c@d,t,Failed\r\n") << "kept entries archived twice";
+  const std::string earlier = "1,a@b,t,Success\r\n0,c@d,t,Failed\r\n";
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Status;
+    std::size_t m_Archived;  // of its first lines
+    std::string m_Added;
+  } cases[] = {
+      {"nothing archived yet", earlier, 0, earlier},
+      {"all archived", earlier, 2, ""},
+      {"more archived than there are lines", earlier, 5, ""},
+      // A new result that reads exactly as an archived one is history of its own.
+      {"a new line like an archived one", earlier + "1,a@b,t,Success\r\n", 2, "1,a@b,t,Success\r\n"},
+      {"archived lines deleted since", "1,a@b,t,Success\r\n", 0, "1,a@b,t,Success\r\n"},
+      {"a last line without its line end", earlier + "0,e@f,t,Failed", 2, "0,e@f,t,Failed\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    WriteTestFile(status, c.m_Status);
+    WriteTestFile(archive, "0,old@x,t,Failed\r\n");
+    ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive, c.m_Archived));
+    EXPECT_EQ(ReadTestFile(archive), "0,old@x,t,Failed\r\n" + c.m_Added);
+    EXPECT_EQ(ReadTestFile(status), c.m_Status);
+  }
+  EXPECT_FALSE(CSentItemsFile::AppendToArchive(m_Home.Path("none"), archive, 0));
+}
 
-  // The same result twice within a minute is two lines; a line the Windows program
-  // archived in Windows-1252 is the same line in UTF-8.
-  WriteTestFile(archive, "0,\xFC@x,t,Failed\r\n");
-  WriteTestFile(status, "0,\xC3\xBC@x,t,Failed\r\n1,a@b,t,Success\r\n1,a@b,t,Success\r\n");
-  ASSERT_TRUE(CSentItemsFile::AppendToArchive(status, archive));
-  EXPECT_EQ(ReadTestFile(archive), "0,\xFC@x,t,Failed\r\n1,a@b,t,Success\r\n1,a@b,t,Success\r\n");
+TEST_F(SentItemsFileTest, NothingIsWrittenThroughASymbolicLink)
+{
+  const std::string other = m_Home.Path("other.txt");
+  WriteTestFile(other, "someone else's file\n");
+  const std::string status = m_Home.Path("News-SendItemStatus.txt");
+  ASSERT_EQ(symlink(other.c_str(), status.c_str()), 0);
+  std::string reason;
+  EXPECT_FALSE(CSentItemsFile::Append(status, {false, "a@b", "t", "550 server text"}, reason));
+  EXPECT_EQ(reason, "Is a symbolic link");
 
-  EXPECT_FALSE(CSentItemsFile::AppendToArchive(m_Home.Path("none"), archive));
+  const std::string realStatus = m_Home.Path("real.txt");
+  WriteTestFile(realStatus, "1,a@b,t,Success\r\n");
+  const std::string archive = m_Home.Path("News-SendItemStatus-Archive.txt");
+  ASSERT_EQ(symlink(other.c_str(), archive.c_str()), 0);
+  EXPECT_FALSE(CSentItemsFile::AppendToArchive(realStatus, archive, 0));
+  EXPECT_EQ(ReadTestFile(other), "someone else's file\n");
+}
+
+TEST_F(SentItemsFileTest, AResultLineIsWrittenWholeOrNotAtAll)
+{
+  const std::string path = m_Home.Path("News-SendItemStatus.txt");
+  const std::string first = "1,p1@example.com,t,Success\r\n";
+  WriteTestFile(path, first);
+  // The disk fills up in the middle of the next line: a file size limit stands for it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlim_t limit = first.size() + 10;
+    const rlimit size{limit, limit};
+    std::string reason;
+    const bool appended = setrlimit(RLIMIT_FSIZE, &size) == 0 &&
+                          CSentItemsFile::Append(path, {true, "p2@example.com", "t", "Success"}, reason);
+    _exit(appended || reason.empty() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the cut write was not reported";
+  EXPECT_EQ(ReadTestFile(path), first);
+
+  // Once there is room again the next line stands on its own, also after a line that
+  // an older version left cut.
+  ASSERT_TRUE(Append(path, {true, "p3@example.com", "t", "Success"}));
+  EXPECT_EQ(ReadTestFile(path), first + "1,p3@example.com,t,Success\r\n");
+  WriteTestFile(path, first + "1,p2@example.com,");
+  ASSERT_TRUE(Append(path, {true, "p3@example.com", "t", "Success"}));
+  EXPECT_EQ(ReadTestFile(path), first + "1,p2@example.com,\r\n1,p3@example.com,t,Success\r\n");
 }
 
 TEST_F(SentItemsFileTest, OnlyRegularFilesAreReadOrWritten)
@@ -163,7 +226,7 @@ TEST_F(SentItemsFileTest, OnlyRegularFilesAreReadOrWritten)
   {
     std::string m_Path;
     const char* m_Reason;
-  } cases[] = {{pipe, "Not a regular file"}, {full, "Not a regular file"}, {m_Home.Root(), "Is a directory"},
+  } cases[] = {{pipe, "Not a regular file"}, {full, "Is a symbolic link"}, {m_Home.Root(), "Is a directory"},
                {m_Home.Path("gone/s.txt"), "No such file or directory"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Path);
@@ -172,7 +235,7 @@ TEST_F(SentItemsFileTest, OnlyRegularFilesAreReadOrWritten)
     EXPECT_EQ(reason, c.m_Reason);
     std::vector<CSentItem> items;
     EXPECT_FALSE(CSentItemsFile::Read(c.m_Path, items));
-    EXPECT_FALSE(CSentItemsFile::AppendToArchive(c.m_Path, m_Home.Path("archive.txt")));
+    EXPECT_FALSE(CSentItemsFile::AppendToArchive(c.m_Path, m_Home.Path("archive.txt"), 0));
   }
 }
 
