@@ -1,6 +1,8 @@
 #include "ui/message/CMailMessageView.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -86,6 +88,7 @@ QPushButton* CMailMessageView::AddLineField(Field field, const QString& buttonTe
   // Qt would cut a longer text silently when it is set; the document's limit is
   // applied on saving instead, with a notice.
   pEdit->setMaxLength(std::numeric_limits<int>::max());
+  pEdit->installEventFilter(this);
   m_LineFields[field] = pEdit;
   connect(pEdit, &QLineEdit::textChanged, this, [this, field] {
     if (!m_bLoading)
@@ -216,6 +219,14 @@ void CMailMessageView::ShowCutNotice(Field field, std::size_t limit)
 
 bool CMailMessageView::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+  if (pEvent->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(pEvent)->reason() == Qt::MenuBarFocusReason &&
+      qobject_cast<QLineEdit*>(pWatched) != nullptr) {
+    // A line gives up its selection when the menu bar takes the focus (Alt, F10),
+    // though not for a menu opened with the mouse; the Edit menu acts on it either way.
+    QFocusEvent keepSelection(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(pWatched, &keepSelection);
+    return true;
+  }
   if (pWatched == m_pBody->viewport() && pEvent->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(pEvent)->button() == Qt::RightButton) {
     // The field goes in at the caret, not where the click was; the body then takes
