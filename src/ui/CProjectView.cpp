@@ -226,7 +226,12 @@ bool CProjectView::eventFilter(QObject* watched, QEvent* event)
 void CProjectView::resizeEvent(QResizeEvent* event)
 {
   QTabWidget::resizeEvent(event);
-  // Every resize leaves the keyboard focus on the current page.
-  if (isVisible())
-    ShowCurrentPage();
+  // Every resize leaves the keyboard focus on the current page; where it already is
+  // in the page, it stays in its field, so that typing goes on where it was.
+  QWidget* page = Page(currentIndex());
+  if (!isVisible() || page == nullptr)
+    return;
+  QWidget* focus = window()->focusWidget();
+  if (focus != page && !page->isAncestorOf(focus))
+    GivePageFocus(*page);
 }

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -7,6 +9,8 @@
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
 #include "ui/mailinglist/CMailingListView.h"
+#include "ui/message/CMailMessageView.h"
+#include "ui/sentitems/StatusView.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandIds.h"
 
@@ -18,6 +22,8 @@ class ProjectViewTest : public CFrameTest
 private slots:
   void OpeningAndSendingFocusTheTabStrip();
   void WindowCommandsAndKeysPutTheFocusIntoThePage();
+  void AResizeLeavesTheFocusInTheFieldOfThePage_data();
+  void AResizeLeavesTheFocusInTheFieldOfThePage();
 };
 
 void ProjectViewTest::OpeningAndSendingFocusTheTabStrip()
@@ -59,6 +65,31 @@ void ProjectViewTest::WindowCommandsAndKeysPutTheFocusIntoThePage()
   view.ShowMailingListTab();
   Frame().resize(Frame().width() + 40, Frame().height() + 30);
   QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()));
+}
+
+void ProjectViewTest::AResizeLeavesTheFocusInTheFieldOfThePage_data()
+{
+  QTest::addColumn<int>("page");
+  QTest::newRow("message body") << int(CProjectView::PAGE_MESSAGE);
+  QTest::newRow("sent items list") << int(CProjectView::PAGE_SENT_ITEMS);
+}
+
+void ProjectViewTest::AResizeLeavesTheFocusInTheFieldOfThePage()
+{
+  QFETCH(int, page);
+  QVERIFY(MakeFrame());
+  CProjectView& view = Frame().View();
+  view.ShowPage(page);
+  // Neither is the page's first control.
+  QWidget* field = page == CProjectView::PAGE_MESSAGE
+                       ? static_cast<QWidget*>(view.MessageView()->findChild<QPlainTextEdit*>(QStringLiteral("Body")))
+                       : view.SentItemsView()->List();
+  field->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  const QSize before = view.size();
+  Frame().resize(Frame().width() + 40, Frame().height() + 30);
+  QTRY_VERIFY(view.size() != before);
+  QCOMPARE(QApplication::focusWidget(), field);
 }
 
 RQ_UI_TEST(ProjectViewTest);
