@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTabBar>
@@ -24,6 +25,7 @@ private slots:
   void WindowCommandsAndKeysPutTheFocusIntoThePage();
   void AResizeLeavesTheFocusInTheFieldOfThePage_data();
   void AResizeLeavesTheFocusInTheFieldOfThePage();
+  void APageMnemonicActsWhileTheFocusIsInThePage();
 };
 
 void ProjectViewTest::OpeningAndSendingFocusTheTabStrip()
@@ -90,6 +92,31 @@ void ProjectViewTest::AResizeLeavesTheFocusInTheFieldOfThePage()
   Frame().resize(Frame().width() + 40, Frame().height() + 30);
   QTRY_VERIFY(view.size() != before);
   QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void ProjectViewTest::APageMnemonicActsWhileTheFocusIsInThePage()
+{
+  QVERIFY(MakeFrame());
+  CProjectView& view = Frame().View();
+  // "&Save" on the Sent Items page, and the "&Send" menu.
+  Frame().Action(ID_WINDOW_SENT_ITEMS)->trigger();
+  view.SentItemsView()->List()->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), view.SentItemsView()->List());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+  QTRY_COMPARE(m_pDesktop->m_Dialogs.size(), std::size_t(1));
+  QCOMPARE(m_pDesktop->m_Dialogs[0].m_Caption, std::string("Report File"));
+  QVERIFY(QApplication::activePopupWidget() == nullptr);
+
+  // With the focus on the tab strip the key is the menu's.
+  view.tabBar()->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), view.tabBar());
+  QTest::keyClick(view.tabBar(), Qt::Key_S, Qt::AltModifier);
+  QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu != nullptr);
+  QCOMPARE(menu->title(), QStringLiteral("&Send"));
+  QTest::keyClick(menu, Qt::Key_Escape);
+  QCOMPARE(m_pDesktop->m_Dialogs.size(), std::size_t(1));
 }
 
 RQ_UI_TEST(ProjectViewTest);

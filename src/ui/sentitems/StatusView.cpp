@@ -12,6 +12,7 @@
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/SendResult.h"
+#include "ui/PageMnemonics.h"
 #include "ui/sentitems/CSentItemsModel.h"
 #include "ui/sentitems/StatusImages.h"
 
@@ -71,6 +72,8 @@ StatusView::StatusView(IMessageBox& messageBox, IClock& clock, ReportFileChooser
   connect(deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
   connect(deleteAllButton, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
   connect(saveButton, &QPushButton::clicked, this, [this] { OnSave(); });
+  // Alt+S saves while the focus is in the page; elsewhere it opens the Send menu.
+  new CPageMnemonics(*this);
 }
 
 StatusView::~StatusView() = default;
