@@ -17,6 +17,7 @@
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/ProjectLimits.h"
+#include "ui/message/AttachmentEntry.h"
 #include "ui/message/CAttachTypeDlg.h"
 #include "ui/message/CCustomAttachmentDlg.h"
 #include "ui/message/IMessagePageHost.h"
@@ -171,10 +172,14 @@ void CMailMessageView::InsertAttachment()
   }
   if (text.empty())
     return;
-  // Entries are separated by "; " however the caret stands in the line.
-  if (!m_LineFields[F_ATTACH]->text().isEmpty())
-    text.insert(0, "; ");
-  InsertAtCaret(F_ATTACH, QString::fromStdString(text));
+  // The selection is replaced; the entry then goes in where it joins no other path.
+  QLineEdit* line = m_LineFields[F_ATTACH];
+  if (line->hasSelectedText())
+    line->del();
+  const CAttachmentInsertion insertion =
+      PlaceAttachmentEntry(line->text(), line->cursorPosition(), QString::fromStdString(text));
+  line->setCursorPosition(static_cast<int>(insertion.m_Position));
+  line->insert(insertion.m_Text);
 }
 
 void CMailMessageView::InsertAtCaret(Field field, const QString& text)
