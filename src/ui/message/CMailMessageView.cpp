@@ -16,6 +16,7 @@
 
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
+#include "project/CutNotice.h"
 #include "project/ProjectLimits.h"
 #include "ui/message/AttachmentEntry.h"
 #include "ui/message/CAttachTypeDlg.h"
@@ -216,10 +217,7 @@ std::string CMailMessageView::TextForDocument(Field field)
 
 void CMailMessageView::ShowCutNotice(Field field, std::size_t limit)
 {
-  const std::string bytes = std::to_string(limit);
-  m_pDoc->GetMessageBox().Show(std::string("The ") + FIELD_NAMES[field] + " is longer than " + bytes +
-                                   " bytes. Only its first " + bytes + " bytes were kept.",
-                               MB_OK | MB_ICONEXCLAMATION);
+  m_pDoc->GetMessageBox().Show(CutNoticeText(FIELD_NAMES[field], limit), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CMailMessageView::eventFilter(QObject* pWatched, QEvent* pEvent)
