@@ -191,7 +191,16 @@ void StatusView::OnSave()
   if (path.empty())
     return;
   // A name without an extension gets ".txt"; any other extension stays as chosen.
-  if (std::filesystem::path(path).extension().empty())
+  // The dialog asked before it gave a name that exists; the name with its added
+  // extension is asked about here, so that "report" replaces "report.txt" no more
+  // silently than "report.txt" does.
+  if (std::filesystem::path(path).extension().empty()) {
     path += ".txt";
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) &&
+        m_MessageBox.Show(path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) !=
+            IDYES)
+      return;
+  }
   WriteStatusReport(path);
 }
