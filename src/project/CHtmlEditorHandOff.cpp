@@ -6,6 +6,7 @@
 #include "platform/IMessageBox.h"
 #include "platform/TextEncoding.h"
 #include "project/CRavenqulDoc.h"
+#include "project/CutNotice.h"
 #include "project/HtmlHandOffFile.h"
 #include "project/IHtmlEditorStarter.h"
 #include "project/RegularFile.h"
@@ -81,10 +82,7 @@ void CHtmlEditorHandOff::Import(CRavenqulDoc& document)
   document.SavePagesInViews(false);
   if (body.size() > MAX_BODY_BYTES) {
     body = CutUtf8(body, MAX_BODY_BYTES);
-    const std::string limit = std::to_string(MAX_BODY_BYTES);
-    messageBox.Show("The body in the HTML file is longer than " + limit + " bytes. Only its first " + limit +
-                        " bytes were kept.",
-                    MB_OK);
+    messageBox.Show(CutNoticeText("body in the HTML file", MAX_BODY_BYTES), MB_OK);
   }
   if (body != document.GetBody()) {
     document.SetBody(body);

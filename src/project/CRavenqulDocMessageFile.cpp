@@ -1,7 +1,9 @@
 // The message file and the field-name file of the project document.
 #include "platform/FileIo.h"
+#include "platform/IMessageBox.h"
 #include "platform/TextEncoding.h"
 #include "project/CRavenqulDoc.h"
+#include "project/CutNotice.h"
 #include "project/MessageFileFormat.h"
 #include "project/ProjectLimits.h"
 #include "project/ProjectPaths.h"
@@ -44,6 +46,13 @@ bool CRavenqulDoc::ReadMessageFile()
   SetSubject(contents.m_Subject);
   SetAttach(contents.m_Attach);
   SetBody(contents.m_Body);
+  // The body ends at its first NUL byte. One that goes on past the limit, or past
+  // what was read, is kept cut: the user must know before a save writes the cut body
+  // over the file.
+  const std::string_view body = std::string_view(contents.m_Body).substr(0, contents.m_Body.find('\0'));
+  const bool bBodyGoesOnUnread = !bWhole && body.size() == contents.m_Body.size();
+  if (body.size() > MAX_BODY_BYTES || bBodyGoesOnUnread)
+    m_MessageBox.Show(CutNoticeText("message body", MAX_BODY_BYTES), MB_OK | MB_ICONEXCLAMATION);
   if (contents.m_bFromMissing) {
     CIdentificationSettings identification;
     SetFrom(identification.FormatFromLine());

@@ -80,7 +80,10 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
   connect(m_pHtmlEditorLauncher, &CHtmlEditorLauncher::EditorClosed, this, [this] { OnHtmlEditorClosing(); });
   connect(m_pHtmlEditorListener, &CHtmlEditorClosingListener::EditorClosing, this, [this] { OnHtmlEditorClosing(); });
 
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ConnectFocusedField(now); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (m_pView->FollowFocus(now))
+      ConnectFocusedField(now);
+  });
   connect(m_pView, &QTabWidget::currentChanged, this, [this] { UpdateCommandStates(); });
   UpdateRecentFileMenu();
   UpdateTitle();

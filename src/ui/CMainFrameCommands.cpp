@@ -312,9 +312,9 @@ void CMainFrame::OnScheduleSend() { ScheduleSend(*m_pSendController, m_Clock, Di
 
 void CMainFrame::OnMessageOptions()
 {
-  // The options are the user's, kept in the profile; saving the project writes them.
-  if (COptionsDialog(*m_pDocument->m_pOptions, m_MessageBox, DialogParent()).DoModal() == IDOK)
-    m_pDocument->SetModifiedFlag();
+  // The options are the user's, not the project's: OK writes them to the profile at
+  // once, and the project has nothing left to save for them.
+  COptionsDialog(*m_pDocument->m_pOptions, m_MessageBox, DialogParent()).DoModal();
 }
 
 void CMainFrame::OnSettingsCommand(int commandId)

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -22,6 +24,11 @@ bool ClipboardHoldsText()
 {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   return data != nullptr && data->hasText();
+}
+
+bool IsMenu(const QWidget* widget)
+{
+  return qobject_cast<const QMenuBar*>(widget) != nullptr || qobject_cast<const QMenu*>(widget) != nullptr;
 }
 
 }  // namespace
@@ -137,11 +144,22 @@ QWidget* CProjectView::FocusField() const
   if (currentIndex() != PAGE_MESSAGE)
     return nullptr;
   QWidget* focus = window()->focusWidget();
+  if (IsMenu(focus))
+    focus = m_pFocusOutsideMenus;
   if (focus == nullptr || !m_pMessageView->isAncestorOf(focus))
     return nullptr;
   if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
     return focus;
   return nullptr;
+}
+
+bool CProjectView::FollowFocus(QWidget* now)
+{
+  if (IsMenu(now))
+    return false;
+  if (now != nullptr)
+    m_pFocusOutsideMenus = now;
+  return true;
 }
 
 bool CProjectView::IsEditCommandEnabled(int commandId) const
@@ -209,7 +227,12 @@ bool CProjectView::eventFilter(QObject* watched, QEvent* event)
 void CProjectView::resizeEvent(QResizeEvent* event)
 {
   QTabWidget::resizeEvent(event);
-  // Every resize leaves the keyboard focus on the current page.
-  if (isVisible())
-    ShowCurrentPage();
+  // Every resize leaves the keyboard focus on the current page; where it already is
+  // in the page, it stays in its field, so that typing goes on where it was.
+  QWidget* page = Page(currentIndex());
+  if (!isVisible() || page == nullptr)
+    return;
+  QWidget* focus = window()->focusWidget();
+  if (focus != page && !page->isAncestorOf(focus))
+    GivePageFocus(*page);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTabWidget>
 
 #include "project/IProjectView.h"
@@ -47,6 +48,10 @@ public:
   void OnEditCommand(int commandId);
   // The text field that the Edit commands act on, or null.
   QWidget* FocusField() const;
+  // Follows the keyboard focus of the application. False when it went to the menu
+  // bar or a menu: they only lend it while a menu is used from the keyboard, and the
+  // Edit commands still act on the field the user left.
+  bool FollowFocus(QWidget* now);
 
   // Insert Merge Field and Insert Attachment act on the Message page, whichever tab
   // is current.
@@ -69,4 +74,6 @@ private:
   CMailMessageView* m_pMessageView;
   CMailingListView* m_pMailingListView;
   StatusView* m_pStatusView;
+  // Where the focus was before the menu bar took it.
+  QPointer<QWidget> m_pFocusOutsideMenus;
 };

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
@@ -38,6 +40,8 @@ private slots:
   void ReachTheFocusedField_data();
   void ReachTheFocusedField();
   void DisabledAwayFromTheMessageFields();
+  void StayWithTheFieldWhileTheMenuBarHasTheFocus_data();
+  void StayWithTheFieldWhileTheMenuBarHasTheFocus();
 
 private:
   // The Message page's field of the kind, with the focus in it.
@@ -125,6 +129,33 @@ void EditCommandsTest::DisabledAwayFromTheMessageFields()
   const QString before = field->text();
   Frame().Action(ID_EDIT_PASTE)->trigger();
   QCOMPARE(field->text(), before);
+}
+
+void EditCommandsTest::StayWithTheFieldWhileTheMenuBarHasTheFocus_data() { ReachTheFocusedField_data(); }
+
+void EditCommandsTest::StayWithTheFieldWhileTheMenuBarHasTheFocus()
+{
+  QFETCH(QString, kind);
+  QVERIFY(MakeFrame());
+  QApplication::clipboard()->clear();
+  QWidget* field = FocusField(kind);
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  QTest::keyClicks(field, "hello");
+  Frame().Action(ID_SELECT_ALL_TEXT)->trigger();
+
+  // Alt+E opens the Edit menu from the keyboard: the menu bar has the focus meanwhile.
+  QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+  QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+  QVERIFY(qobject_cast<QMenuBar*>(Frame().focusWidget()) != nullptr);
+  QCOMPARE(EnabledEditCommands(), QStringList({"Undo", "Cut", "Copy", "Select All"}));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+  QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("hello"));
+
+  // Back in the field, the tool bar's commands still follow its selection.
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  QCOMPARE(EnabledEditCommands(), QStringList({"Undo", "Cut", "Copy", "Paste", "Select All"}));
+  QTest::keyClick(field, Qt::Key_End);
+  QVERIFY(!Frame().Action(ID_EDIT_COPY)->isEnabled());
 }
 
 RQ_UI_TEST(EditCommandsTest);

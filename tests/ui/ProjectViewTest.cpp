@@ -1,5 +1,8 @@
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -7,6 +10,8 @@
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
 #include "ui/mailinglist/CMailingListView.h"
+#include "ui/message/CMailMessageView.h"
+#include "ui/sentitems/StatusView.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandIds.h"
 
@@ -18,6 +23,9 @@ class ProjectViewTest : public CFrameTest
 private slots:
   void OpeningAndSendingFocusTheTabStrip();
   void WindowCommandsAndKeysPutTheFocusIntoThePage();
+  void AResizeLeavesTheFocusInTheFieldOfThePage_data();
+  void AResizeLeavesTheFocusInTheFieldOfThePage();
+  void APageMnemonicActsWhileTheFocusIsInThePage();
 };
 
 void ProjectViewTest::OpeningAndSendingFocusTheTabStrip()
@@ -59,6 +67,56 @@ void ProjectViewTest::WindowCommandsAndKeysPutTheFocusIntoThePage()
   view.ShowMailingListTab();
   Frame().resize(Frame().width() + 40, Frame().height() + 30);
   QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()));
+}
+
+void ProjectViewTest::AResizeLeavesTheFocusInTheFieldOfThePage_data()
+{
+  QTest::addColumn<int>("page");
+  QTest::newRow("message body") << int(CProjectView::PAGE_MESSAGE);
+  QTest::newRow("sent items list") << int(CProjectView::PAGE_SENT_ITEMS);
+}
+
+void ProjectViewTest::AResizeLeavesTheFocusInTheFieldOfThePage()
+{
+  QFETCH(int, page);
+  QVERIFY(MakeFrame());
+  CProjectView& view = Frame().View();
+  view.ShowPage(page);
+  // Neither is the page's first control.
+  QWidget* field = page == CProjectView::PAGE_MESSAGE
+                       ? static_cast<QWidget*>(view.MessageView()->findChild<QPlainTextEdit*>(QStringLiteral("Body")))
+                       : view.SentItemsView()->List();
+  field->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  const QSize before = view.size();
+  Frame().resize(Frame().width() + 40, Frame().height() + 30);
+  QTRY_VERIFY(view.size() != before);
+  QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void ProjectViewTest::APageMnemonicActsWhileTheFocusIsInThePage()
+{
+  QVERIFY(MakeFrame());
+  CProjectView& view = Frame().View();
+  // "&Save" on the Sent Items page, and the "&Send" menu.
+  Frame().Action(ID_WINDOW_SENT_ITEMS)->trigger();
+  view.SentItemsView()->List()->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), view.SentItemsView()->List());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+  QTRY_COMPARE(m_pDesktop->m_Dialogs.size(), std::size_t(1));
+  QCOMPARE(m_pDesktop->m_Dialogs[0].m_Caption, std::string("Report File"));
+  QVERIFY(QApplication::activePopupWidget() == nullptr);
+
+  // With the focus on the tab strip the key is the menu's.
+  view.tabBar()->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), view.tabBar());
+  QTest::keyClick(view.tabBar(), Qt::Key_S, Qt::AltModifier);
+  QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu != nullptr);
+  QCOMPARE(menu->title(), QStringLiteral("&Send"));
+  QTest::keyClick(menu, Qt::Key_Escape);
+  QCOMPARE(m_pDesktop->m_Dialogs.size(), std::size_t(1));
 }
 
 RQ_UI_TEST(ProjectViewTest);

@@ -1,6 +1,8 @@
 #include "ui/message/CMailMessageView.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,7 +16,9 @@
 
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
+#include "project/CutNotice.h"
 #include "project/ProjectLimits.h"
+#include "ui/message/AttachmentEntry.h"
 #include "ui/message/CAttachTypeDlg.h"
 #include "ui/message/CCustomAttachmentDlg.h"
 #include "ui/message/IMessagePageHost.h"
@@ -86,6 +90,7 @@ QPushButton* CMailMessageView::AddLineField(Field field, const QString& buttonTe
   // Qt would cut a longer text silently when it is set; the document's limit is
   // applied on saving instead, with a notice.
   pEdit->setMaxLength(std::numeric_limits<int>::max());
+  pEdit->installEventFilter(this);
   m_LineFields[field] = pEdit;
   connect(pEdit, &QLineEdit::textChanged, this, [this, field] {
     if (!m_bLoading)
@@ -172,10 +177,14 @@ void CMailMessageView::InsertAttachment()
   }
   if (text.empty())
     return;
-  // Entries are separated by "; " however the caret stands in the line.
-  if (!m_LineFields[F_ATTACH]->text().isEmpty())
-    text.insert(0, "; ");
-  InsertAtCaret(F_ATTACH, QString::fromStdString(text));
+  // The selection is replaced; the entry then goes in where it joins no other path.
+  QLineEdit* line = m_LineFields[F_ATTACH];
+  if (line->hasSelectedText())
+    line->del();
+  const CAttachmentInsertion insertion =
+      PlaceAttachmentEntry(line->text(), line->cursorPosition(), QString::fromStdString(text));
+  line->setCursorPosition(static_cast<int>(insertion.m_Position));
+  line->insert(insertion.m_Text);
 }
 
 void CMailMessageView::InsertAtCaret(Field field, const QString& text)
@@ -212,14 +221,19 @@ std::string CMailMessageView::TextForDocument(Field field)
 
 void CMailMessageView::ShowCutNotice(Field field, std::size_t limit)
 {
-  const std::string bytes = std::to_string(limit);
-  m_pDoc->GetMessageBox().Show(std::string("The ") + FIELD_NAMES[field] + " is longer than " + bytes +
-                                   " bytes. Only its first " + bytes + " bytes were kept.",
-                               MB_OK | MB_ICONEXCLAMATION);
+  m_pDoc->GetMessageBox().Show(CutNoticeText(FIELD_NAMES[field], limit), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CMailMessageView::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+  if (pEvent->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(pEvent)->reason() == Qt::MenuBarFocusReason &&
+      qobject_cast<QLineEdit*>(pWatched) != nullptr) {
+    // A line gives up its selection when the menu bar takes the focus (Alt, F10),
+    // though not for a menu opened with the mouse; the Edit menu acts on it either way.
+    QFocusEvent keepSelection(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(pWatched, &keepSelection);
+    return true;
+  }
   if (pWatched == m_pBody->viewport() && pEvent->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(pEvent)->button() == Qt::RightButton) {
     // The field goes in at the caret, not where the click was; the body then takes

@@ -13,6 +13,7 @@
 #include "project/CRavenqulDoc.h"
 #include "project/SendResult.h"
 #include "ui/ICommandGate.h"
+#include "ui/PageMnemonics.h"
 #include "ui/sentitems/CSentItemsModel.h"
 #include "ui/sentitems/StatusImages.h"
 
@@ -72,6 +73,8 @@ StatusView::StatusView(IMessageBox& messageBox, IClock& clock, ReportFileChooser
   connect(deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
   connect(deleteAllButton, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
   connect(saveButton, &QPushButton::clicked, this, [this] { OnSave(); });
+  // Alt+S saves while the focus is in the page; elsewhere it opens the Send menu.
+  new CPageMnemonics(*this);
 }
 
 StatusView::~StatusView() = default;
@@ -212,7 +215,16 @@ void StatusView::OnSave()
   if (path.empty())
     return;
   // A name without an extension gets ".txt"; any other extension stays as chosen.
-  if (std::filesystem::path(path).extension().empty())
+  // The dialog asked before it gave a name that exists; the name with its added
+  // extension is asked about here, so that "report" replaces "report.txt" no more
+  // silently than "report.txt" does.
+  if (std::filesystem::path(path).extension().empty()) {
     path += ".txt";
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) &&
+        m_MessageBox.Show(path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) !=
+            IDYES)
+      return;
+  }
   WriteStatusReport(path);
 }

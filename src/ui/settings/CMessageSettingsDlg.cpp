@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,9 +64,10 @@ CMessageSettingsDlg::CMessageSettingsDlg(CMessageSettings& record, IMessageBox& 
   m_pCharset->setObjectName("charset");
   m_pCharset->setEditable(true);
   m_pCharset->setInsertPolicy(QComboBox::NoInsert);
-  // What the user typed is stored: a name typed in other capitals than an item's
-  // must not turn into that item (with Enter, or by completion).
-  m_pCharset->completer()->setCaseSensitivity(Qt::CaseSensitive);
+  // What the user typed is stored as typed: no completion may turn the beginning of
+  // a name into an item ("Hebr" into Hebrew's charset). Without a completer, Enter
+  // too matches an item only by its exact text.
+  m_pCharset->setCompleter(nullptr);
   int selected = -1;
   for (const CCharsetEntry& entry : record.m_Charsets) {
     if (entry.m_DisplayName.empty())

@@ -150,9 +150,8 @@ void CSpellCheckDlg::ShowSuggestions(const std::vector<std::string>& suggestions
   if (suggestions.empty()) {
     auto* none = new QListWidgetItem(QStringLiteral("(no suggestions)"), m_pSuggestions);
     none->setFlags(Qt::NoItemFlags);
-    return;
   }
-  m_pSuggestions->setCurrentRow(0);
+  // None is taken until the user picks it: the replacement stays the word itself.
 }
 
 void CSpellCheckDlg::ShowQuestion(const CSpellQuestion& question)

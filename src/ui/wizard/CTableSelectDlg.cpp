@@ -17,7 +17,7 @@ CTableSelectDlg::CTableSelectDlg(QWidget* parent) : QDialog(parent)
   m_pOk->setDefault(true);
   connect(m_pOk, &QPushButton::clicked, this, &CTableSelectDlg::OnOK);
   LayOutListDialog(
-      *this, new QLabel(QStringLiteral("Select the specific &table or query from within the current database."), this),
+      *this, new QLabel(QStringLiteral("Select the specific table or query from within the current database."), this),
       m_pTables, {m_pOk});
 }
 

@@ -70,13 +70,13 @@ CWizardDataBaseFileDlg::CWizardDataBaseFileDlg(IMessageBox& messageBox, CFileOpe
   m_pType->setMaxVisibleItems(static_cast<int>(std::size(KIND_TEXTS)));
   m_pFile = new QLineEdit(this);
   m_pFile->setObjectName(QStringLiteral("File"));
-  m_pBrowse = new QPushButton(QStringLiteral("B&rowse"), this);
+  m_pBrowse = new QPushButton(QStringLiteral("Browse"), this);
   m_pBrowse->setObjectName(QStringLiteral("Browse"));
   connect(m_pBrowse, &QPushButton::clicked, this, &CWizardDataBaseFileDlg::OnBrowse);
 
-  auto* pTypeLabel = new QLabel(QStringLiteral("Database &Type:"), this);
+  auto* pTypeLabel = new QLabel(QStringLiteral("Database Type:"), this);
   pTypeLabel->setBuddy(m_pType);
-  auto* pFileLabel = new QLabel(QStringLiteral("Database &Filename:"), this);
+  auto* pFileLabel = new QLabel(QStringLiteral("Database Filename:"), this);
   pFileLabel->setBuddy(m_pFile);
 
   Content()->addWidget(WizardLabel("Select a database type and file that contains your mailing list.\n"

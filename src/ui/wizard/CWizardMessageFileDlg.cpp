@@ -15,8 +15,8 @@ CWizardMessageFileDlg::CWizardMessageFileDlg(QWidget* parent) : CWizardPage(IDB_
 {
   m_MessageType = GetRegistryInt("WizardMe", "MessageType", MF_PLAIN_TEXT);
 
-  m_pPlainText = new QRadioButton(QStringLiteral("&Plain Text"), this);
-  m_pHtml = new QRadioButton(QStringLiteral("&HTML"), this);
+  m_pPlainText = new QRadioButton(QStringLiteral("Plain Text"), this);
+  m_pHtml = new QRadioButton(QStringLiteral("HTML"), this);
   m_pPlainText->setObjectName(QStringLiteral("PlainText"));
   m_pHtml->setObjectName(QStringLiteral("Html"));
   m_pFormat = new QButtonGroup(this);

@@ -49,12 +49,12 @@ CWizardPage::CWizardPage(int bitmapId, bool bFinish, QWidget* parent) : QDialog(
   pLine->setPalette(linePalette);
 
   // The program handles no help command: the button is there, never shown.
-  m_pHelp = new QPushButton(QStringLiteral("&Help"), this);
+  m_pHelp = new QPushButton(QStringLiteral("Help"), this);
   m_pHelp->setEnabled(false);
   m_pHelp->hide();
   m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_pBack = new QPushButton(QStringLiteral("< &Back"), this);
-  m_pNext = new QPushButton(bFinish ? QStringLiteral("&Finish") : QStringLiteral("&Next >"), this);
+  m_pBack = new QPushButton(QStringLiteral("< Back"), this);
+  m_pNext = new QPushButton(bFinish ? QStringLiteral("Finish") : QStringLiteral("Next >"), this);
   m_pNext->setDefault(true);
   m_pCancel->setObjectName(QStringLiteral("Cancel"));
   m_pBack->setObjectName(QStringLiteral("Back"));

@@ -24,7 +24,7 @@ CWizardSelectEmailFieldDlg::CWizardSelectEmailFieldDlg(IMessageBox& messageBox, 
   m_pFields->setObjectName(QStringLiteral("Fields"));
   m_pFields->setSelectionMode(QAbstractItemView::SingleSelection);
   auto* pLabel =
-      new QLabel(QStringLiteral("Select the &field in your database which contains the email address."), this);
+      new QLabel(QStringLiteral("Select the field in your database which contains the email address."), this);
   pLabel->setWordWrap(true);
   pLabel->setBuddy(m_pFields);
 

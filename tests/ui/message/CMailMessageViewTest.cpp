@@ -453,6 +453,55 @@ private slots:
     QCOMPARE(m_pDoc->m_Attach, expected.toStdString());
   }
 
+  // Wherever the caret stands, the new entry is separated from the others and no
+  // path is split.
+  void insertedAttachmentJoinsNoOtherPath_data()
+  {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("caret at the start of a path") << "/a/note.txt" << 0 << 0 << "/a/pic.png; /a/note.txt";
+    QTest::newRow("caret inside a path") << "/a/note.txt" << 4 << 0 << "/a/note.txt; /a/pic.png";
+    QTest::newRow("caret inside the first of two")
+        << "/a/note.txt; /b c.pdf" << 4 << 0 << "/a/note.txt; /a/pic.png; /b c.pdf";
+    QTest::newRow("caret before a separator")
+        << "/a/note.txt; /b c.pdf" << 11 << 0 << "/a/note.txt; /a/pic.png; /b c.pdf";
+    QTest::newRow("caret in the blank after a separator")
+        << "/a/note.txt; /b c.pdf" << 12 << 0 << "/a/note.txt; /a/pic.png; /b c.pdf";
+    QTest::newRow("caret inside a path with a blank")
+        << "/a/note.txt; /b c.pdf" << 16 << 0 << "/a/note.txt; /b c.pdf; /a/pic.png";
+    QTest::newRow("caret after a trailing separator") << "/a/note.txt; " << 13 << 0 << "/a/note.txt; /a/pic.png";
+    QTest::newRow("a selected entry is replaced")
+        << "/a/note.txt; /b c.pdf" << 13 << 8 << "/a/note.txt; /a/pic.png";
+  }
+
+  void insertedAttachmentJoinsNoOtherPath()
+  {
+    QFETCH(QString, line);
+    QFETCH(int, caret);
+    QFETCH(int, selected);
+    QFETCH(QString, expected);
+    Open();
+    PutRegistryInt("Settings", "AttachType", 0);
+    Line("Attach")->setText(line);
+    // The menu command leaves the line its focus and selection.
+    m_pPage->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_pPage.get()));
+    Line("Attach")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), Line("Attach"));
+    if (selected > 0)
+      Line("Attach")->setSelection(caret, selected);
+    else
+      Line("Attach")->setCursorPosition(caret);
+    m_pHost->m_File = "/a/pic.png";
+    CModalAnswers answers;
+    answers.Add([](QDialog& dialog) { dialog.findChild<QPushButton*>("OkButton")->click(); });
+    m_pPage->InsertAttachment();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(Line("Attach")->text(), expected);
+  }
+
   void tabOrderFollowsTheLines()
   {
     const QStringList order = {"ToButton",      "To",     "FromButton",   "From", "SubjectButton",

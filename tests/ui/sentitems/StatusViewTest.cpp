@@ -463,6 +463,44 @@ private slots:
                            "1,r1@example.com,Fri 12/11/2026 05:20 PM,Success\r\n"));
   }
 
+  // The dialog asks before it hands out a name that exists; the extension the page
+  // adds must not bypass that question.
+  void AnExistingReportIsReplacedOnlyWhenTheUserSaysSo_data()
+  {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("extension added, Yes") << "report" << true << int(IDYES) << 1 << true;
+    QTest::newRow("extension added, No") << "report" << true << int(IDNO) << 1 << false;
+    QTest::newRow("extension added, no such file") << "report" << false << int(IDNO) << 0 << true;
+    QTest::newRow("extension chosen: the dialog has asked") << "report.txt" << true << int(IDNO) << 0 << true;
+  }
+
+  void AnExistingReportIsReplacedOnlyWhenTheUserSaysSo()
+  {
+    QFETCH(QString, chosen);
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    const std::string report = m_pHome->Path("report.txt");
+    if (exists)
+      WriteTestFile(report, "earlier report\r\n");
+    AddResults(*m_pPage, 1);
+    m_pPage->FlushPendingEntries();
+    m_ChosenReport = m_pHome->Path(chosen.toStdString());
+    m_pBox->m_Answers = {answer};
+    m_pPage->OnSave();
+    QTEST(static_cast<int>(m_pBox->m_Texts.size()), "questions");
+    if (!m_pBox->m_Texts.empty()) {
+      QCOMPARE(m_pBox->m_Texts[0], report + " already exists.\nDo you want to replace it?");
+      QCOMPARE(m_pBox->m_Types[0], unsigned(MB_YESNO | MB_ICONEXCLAMATION));
+    }
+    QCOMPARE(ReadTestFile(report), replaced ? std::string("1,r0@example.com,Fri 12/11/2026 05:20 PM,Success\r\n")
+                                            : std::string("earlier report\r\n"));
+  }
+
   void ReportThatCannotBeWrittenIsSaid()
   {
     m_ChosenReport = m_pHome->Path("no-such-folder/report.txt");

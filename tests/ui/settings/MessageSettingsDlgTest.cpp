@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "DialogTestSupport.h"
 #include "settings/CMessageSettings.h"
@@ -70,20 +71,24 @@ private slots:
   void ATypedCharsetIsStoredAsTyped_data()
   {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("clickOk");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shownNext");
     QTest::addColumn<int>("indexNext");
-    QTest::newRow("a name not in the table") << "UTF-8" << "UTF-8" << "UTF-8" << -1;
+    QTest::newRow("a name not in the table") << "UTF-8" << false << "UTF-8" << "UTF-8" << -1;
     QTest::newRow("a display name in other capitals")
-        << "greek (iso-8859-7)" << "greek (iso-8859-7)" << "greek (iso-8859-7)" << -1;
-    QTest::newRow("a display name as written") << "Cyrillic (ISO-8859-5)" << "ISO-8859-5" << "Cyrillic (ISO-8859-5)"
-                                               << 4;
-    QTest::newRow("a number reads as a table index") << "5" << "5" << "Arabic (ISO-8859-6)" << 5;
+        << "greek (iso-8859-7)" << false << "greek (iso-8859-7)" << "greek (iso-8859-7)" << -1;
+    QTest::newRow("a display name as written")
+        << "Cyrillic (ISO-8859-5)" << false << "ISO-8859-5" << "Cyrillic (ISO-8859-5)" << 4;
+    QTest::newRow("a number reads as a table index") << "5" << false << "5" << "Arabic (ISO-8859-6)" << 5;
+    QTest::newRow("the beginning of a display name, Enter") << "Hebr" << false << "Hebr" << "Hebr" << -1;
+    QTest::newRow("the beginning of a display name, OK") << "Hebr" << true << "Hebr" << "Hebr" << -1;
   }
 
   void ATypedCharsetIsStoredAsTyped()
   {
     QFETCH(QString, typed);
+    QFETCH(bool, clickOk);
     QFETCH(QString, stored);
     CMessageSettings record;
     CRecordingMessageBox messageBox;
@@ -93,7 +98,10 @@ private slots:
     charset->setFocus();
     charset->lineEdit()->selectAll();
     QTest::keyClicks(charset->lineEdit(), typed);
-    QTest::keyClick(charset->lineEdit(), Qt::Key_Return);
+    if (clickOk)
+      QTest::mouseClick(Control<QPushButton>(dialog, "ok"), Qt::LeftButton);
+    else
+      QTest::keyClick(charset->lineEdit(), Qt::Key_Return);
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 

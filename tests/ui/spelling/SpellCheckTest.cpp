@@ -78,7 +78,7 @@ private slots:
     OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
 
     QCOMPARE(answerer.m_Words, QStringList({"ofer", "helo", "teh", "Ravenquill"}));
-    QCOMPARE(answerer.m_Offered.at(0), QStringLiteral("offer"));
+    QCOMPARE(answerer.m_Offered.at(0), QStringLiteral("ofer"));
     QVERIFY2(answerer.m_Suggestions.at(1).startsWith("hello"), qPrintable(answerer.m_Suggestions.at(1)));
     QCOMPARE(doc.m_Subject, std::string("Our best offer"));
     QCOMPARE(doc.GetBody(),
@@ -109,6 +109,29 @@ private slots:
     QVERIFY(box.m_Texts.empty());
   }
 
+  // Enter presses Change, which takes no suggestion by itself: a word the dictionary
+  // does not know is kept.
+  void EnterAloneChangesNoWord()
+  {
+    CRecordingMessageBox box;
+    CRavenqulDoc doc(box);
+    doc.SetSubject("Spring offer");
+    doc.SetBody("Gr\u00fc\u00dfe, helo world");
+    QStringList asked;
+    CWhenSpellDialogAsks enter([&asked](CSpellCheckDlg& dialog) {
+      QWidget* focus = QApplication::focusWidget();
+      if (focus == nullptr || focus->window() != &dialog)
+        return;  // not at the keyboard yet
+      asked << dialog.Word() + ":" + QString::number(dialog.findChild<QListWidget*>("suggestions")->count());
+      QTest::keyClick(focus, Qt::Key_Return);
+    });
+    OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
+    QCOMPARE(asked, QStringList({"Gr\u00fc\u00dfe:1", "helo:1"}));
+    QCOMPARE(doc.GetBody(), std::string("Gr\u00fc\u00dfe, helo world"));
+    QVERIFY(!doc.IsModified());
+    QCOMPARE(box.m_Texts, std::vector<std::string>{"Spell check complete."});
+  }
+
   void ADictionaryThatCannotBeOpenedIsReportedAndNothingIsChecked()
   {
     PutRegistryString("SpellCheck", "CurDicFileName", m_pHome->m_Dictionaries + "/missing.dic");
@@ -135,10 +158,11 @@ private slots:
       afterSuggest << QString::number(list->count());
       dialog.findChild<QPushButton*>("suggest")->click();
       afterSuggest << list->item(0)->text() << dialog.findChild<QLineEdit*>("changeTo")->text();
+      list->setCurrentRow(0);
       dialog.findChild<QPushButton*>("change")->click();
     });
     OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
-    QCOMPARE(afterSuggest, QStringList({"0", "hello", "hello"}));
+    QCOMPARE(afterSuggest, QStringList({"0", "hello", "helo"}));
     QCOMPARE(doc.GetBody(), std::string("hello"));
   }
 };

@@ -76,8 +76,9 @@ private:
 };
 
 // Answers the check dialog from a script: notes the word, the suggestions shown and
-// the replacement offered, and presses the button the script names next. Once the
-// script is used up the dialog is left waiting.
+// the replacement the dialog offers by itself, and presses the button the script
+// names next; before Change or Change All it picks the first suggestion, as a person
+// would click it. Once the script is used up the dialog is left waiting.
 class CSpellDialogAnswerer
 {
 public:
@@ -102,6 +103,8 @@ private:
     m_Offered << dialog.findChild<QLineEdit*>("changeTo")->text();
     const QString button = m_Buttons.front();
     m_Buttons.pop_front();
+    if (button.startsWith(QLatin1String("change")) && list->count() > 0 && (list->item(0)->flags() & Qt::ItemIsEnabled))
+      list->setCurrentRow(0);
     dialog.findChild<QPushButton*>(button)->click();
   }
   CWhenSpellDialogAsks m_Asks{[this](CSpellCheckDlg& dialog) { Answer(dialog); }};

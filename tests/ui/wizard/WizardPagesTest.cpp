@@ -72,17 +72,17 @@ private slots:
     for (CWizardPage* pPage : std::initializer_list<CWizardPage*>{&format, &source, &field, &finish}) {
       QCOMPARE(pPage->windowTitle(), QStringLiteral("Ravenquill Project Wizard"));
       QCOMPARE(pPage->CancelButton()->text(), QStringLiteral("Cancel"));
-      QCOMPARE(pPage->BackButton()->text(), QStringLiteral("< &Back"));
+      QCOMPARE(pPage->BackButton()->text(), QStringLiteral("< Back"));
       QVERIFY(pPage->NextButton()->isDefault());
       // The Help button is never shown.
       const auto buttons = pPage->findChildren<QPushButton*>();
       const auto help = std::find_if(buttons.begin(), buttons.end(),
-                                     [](const QPushButton* p) { return p->text() == QStringLiteral("&Help"); });
+                                     [](const QPushButton* p) { return p->text() == QStringLiteral("Help"); });
       QVERIFY(help != buttons.end());
       QVERIFY(!(*help)->isVisibleTo(pPage));
     }
-    QCOMPARE(format.NextButton()->text(), QStringLiteral("&Next >"));
-    QCOMPARE(finish.NextButton()->text(), QStringLiteral("&Finish"));
+    QCOMPARE(format.NextButton()->text(), QStringLiteral("Next >"));
+    QCOMPARE(finish.NextButton()->text(), QStringLiteral("Finish"));
     QVERIFY(!format.BackButton()->isEnabled());
     QVERIFY(source.BackButton()->isEnabled() && field.BackButton()->isEnabled() && finish.BackButton()->isEnabled());
     QCOMPARE(LabelTexts(format),
@@ -90,12 +90,12 @@ private slots:
                           "project.",
                           "Ravenquill can send messages in HTML or plain text formats.  Select the message format "
                           "from the options below:"}));
-    QCOMPARE(PlainText(format)->text().remove('&'), QStringLiteral("Plain Text"));
-    QCOMPARE(Html(format)->text().remove('&'), QStringLiteral("HTML"));
+    QCOMPARE(PlainText(format)->text(), QStringLiteral("Plain Text"));
+    QCOMPARE(Html(format)->text(), QStringLiteral("HTML"));
     QCOMPARE(LabelTexts(source), QStringList({"Select a database type and file that contains your mailing list.\n"
                                               "Note: A Database Filename is not required for ODBC database types.",
                                               "Database Type:", "Database Filename:"}));
-    QCOMPARE(Control<QPushButton>(source, "Browse")->text().remove('&'), QStringLiteral("Browse"));
+    QCOMPARE(Control<QPushButton>(source, "Browse")->text(), QStringLiteral("Browse"));
     QCOMPARE(LabelTexts(field),
              QStringList({"Select the field in your database which contains the email address."}));
     QCOMPARE(LabelTexts(finish),
@@ -357,15 +357,14 @@ private slots:
     QCOMPARE(RunPage(format, [](CWizardMessageFileDlg& p) {
                QVERIFY(Activate(p));
                QCOMPARE(QApplication::focusWidget(), PlainText(p));
-               // The two buttons are one stop of Tab; the arrows and the accelerators choose.
+               // The two buttons are one stop of Tab; the arrows choose.
                PressKey(p, Qt::Key_Down);
                QCOMPARE(QApplication::focusWidget(), Html(p));
                QVERIFY(Html(p)->isChecked());
-               // A button pressed by its accelerator shows itself pressed for a moment.
-               PressKey(p, Qt::Key_P, Qt::AltModifier);
-               QTRY_VERIFY(PlainText(p)->isChecked());
-               PressKey(p, Qt::Key_H, Qt::AltModifier);
-               QTRY_VERIFY(Html(p)->isChecked());
+               PressKey(p, Qt::Key_Up);
+               QVERIFY(PlainText(p)->isChecked());
+               PressKey(p, Qt::Key_Down);
+               QVERIFY(Html(p)->isChecked());
                PressKey(p, Qt::Key_Tab);
                QCOMPARE(QApplication::focusWidget(), p.CancelButton());
                // Back is disabled on the first page: Tab passes it by.
@@ -385,18 +384,18 @@ private slots:
                PressKey(p, Qt::Key_Down);
                PressKey(p, Qt::Key_Down);
                QCOMPARE(Kind(p)->currentIndex(), 1);
-               // The accelerators: Alt+R browses, Alt+F goes to the file name, Alt+T to the kind.
-               PressKey(p, Qt::Key_R, Qt::AltModifier);
-               QTRY_COMPARE(File(p)->text(), QString::fromStdString(list));
-               PressKey(p, Qt::Key_F, Qt::AltModifier);
+               PressKey(p, Qt::Key_Tab);
                QCOMPARE(QApplication::focusWidget(), File(p));
                PressKey(p, Qt::Key_Tab);
                QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(p, "Browse"));
+               PressKey(p, Qt::Key_Space);
+               QTRY_COMPARE(File(p)->text(), QString::fromStdString(list));
                PressKey(p, Qt::Key_Tab);
                QCOMPARE(QApplication::focusWidget(), p.CancelButton());
                PressKey(p, Qt::Key_Tab);
                QCOMPARE(QApplication::focusWidget(), p.BackButton());
-               PressKey(p, Qt::Key_T, Qt::AltModifier);
+               for (int i = 0; i < 4; ++i)
+                 PressKey(p, Qt::Key_Backtab);
                QCOMPARE(QApplication::focusWidget(), Kind(p));
                PressKey(p, Qt::Key_Return);
              }),
@@ -414,8 +413,11 @@ private slots:
                QCOMPARE(SelectedRow(Fields(p)), 0);
                PressKey(p, Qt::Key_Down);
                QCOMPARE(SelectedRow(Fields(p)), 1);
-               PressKey(p, Qt::Key_B, Qt::AltModifier);
-                       QTRY_VERIFY(!p.isVisible());
+               PressKey(p, Qt::Key_Tab);
+               PressKey(p, Qt::Key_Tab);
+               QCOMPARE(QApplication::focusWidget(), p.BackButton());
+               PressKey(p, Qt::Key_Space);
+               QTRY_VERIFY(!p.isVisible());
              }),
              int(WIZ_BACK));
     QCOMPARE(RunPage(field,
@@ -442,7 +444,9 @@ private slots:
     QCOMPARE(RunPage(finish,
                      [](CWizardFinishDlg& p) {
                        QVERIFY(Activate(p));
-                       PressKey(p, Qt::Key_B, Qt::AltModifier);
+                       PressKey(p, Qt::Key_Backtab);
+                       QCOMPARE(QApplication::focusWidget(), p.BackButton());
+                       PressKey(p, Qt::Key_Space);
                        QTRY_VERIFY(!p.isVisible());
                      }),
              int(WIZ_BACK));

@@ -119,13 +119,13 @@ TWidget* Control(const QWidget& dialog, const char* name)
   return pWidget;
 }
 
-// The texts of the dialog's labels as the user reads them (accelerator marks taken out).
+// The texts of the dialog's labels, accelerator marks included.
 inline QStringList LabelTexts(const QWidget& dialog)
 {
   QStringList texts;
   for (const QLabel* pLabel : dialog.findChildren<QLabel*>())
     if (!pLabel->text().isEmpty())
-      texts << QString(pLabel->text()).remove(QLatin1Char('&'));
+      texts << pLabel->text();
   return texts;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -135,15 +136,29 @@ TEST_F(MessageFileTest, ReadsTheWindowsFiles)
   EXPECT_EQ(m_Doc.GetBody(), "Dear customer,\r\nprices are down.\r\n");
 }
 
-TEST_F(MessageFileTest, TheBodyIsCutAtItsLimitAndAtANulByte)
+TEST_F(MessageFileTest, TheBodyIsCutAtItsLimitWithANoticeAndAtANulByte)
 {
   const std::string header = "RQ4\r\nTo: a\r\nFrom: b c\r\nSubject: s\r\nAttach: \r\n";
-  WriteTestFile(m_Doc.m_MessageFile, header + std::string(399999, 'x') + "yz");
-  ASSERT_TRUE(m_Doc.ReadMessageFile());
-  EXPECT_EQ(m_Doc.GetBody(), std::string(399999, 'x'));
-  WriteTestFile(m_Doc.m_MessageFile, header + std::string("one\0two", 7));
-  ASSERT_TRUE(m_Doc.ReadMessageFile());
-  EXPECT_EQ(m_Doc.GetBody(), "one");
+  const std::string notice =
+      "The message body is longer than 399999 bytes. Only its first 399999 bytes were kept.";
+  const struct
+  {
+    std::string m_Body;
+    std::string m_Kept;
+    std::vector<std::string> m_Notices;
+  } cases[] = {
+      {std::string(399999, 'x') + "yz", std::string(399999, 'x'), {notice}},
+      {std::string(399999, 'x'), std::string(399999, 'x'), {}},
+      {std::string(399999, 'x') + std::string("\0yz", 3), std::string(399999, 'x'), {}},
+      {std::string("one\0two", 7) + std::string(400000, 'x'), "one", {}},
+  };
+  for (const auto& c : cases) {
+    m_Box.m_Texts.clear();
+    WriteTestFile(m_Doc.m_MessageFile, header + c.m_Body);
+    ASSERT_TRUE(m_Doc.ReadMessageFile());
+    EXPECT_EQ(m_Doc.GetBody(), c.m_Kept);
+    EXPECT_EQ(m_Box.m_Texts, c.m_Notices);
+  }
 }
 
 TEST_F(MessageFileTest, OnlyWhatTheLimitsNeedIsRead)
@@ -167,8 +182,10 @@ TEST_F(MessageFileTest, OnlyWhatTheLimitsNeedIsRead)
     while (body.size() < 3000000)
       body += "\u00e9";
     WriteTestFile(m_Doc.m_MessageFile, header + padding + body);
+    m_Box.m_Texts.clear();
     ASSERT_TRUE(m_Doc.ReadMessageFile());
     EXPECT_EQ(m_Doc.GetBody(), padding + body.substr(0, 399998));
+    EXPECT_EQ(m_Box.m_Texts.size(), 1u);
   }
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What the user is told when a text of the message had to be cut to its limit;
+// what names the text ("message body").
+std::string CutNoticeText(const std::string& what, std::size_t limit);
