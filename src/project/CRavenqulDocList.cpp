@@ -191,5 +191,7 @@ bool CRavenqulDoc::ChangeDBFile(const std::string& path)
     return false;
   }
   LoadViews(true);
+  // The new list may hold more or fewer records than the old one.
+  UpdateSelectedCount(-1);
   return true;
 }
