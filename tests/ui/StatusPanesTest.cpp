@@ -38,8 +38,14 @@ void StatusPanesTest::PaneZeroShowsPromptsAndReady()
   QCOMPARE(Frame().PaneText(1), QString());
 
   Frame().ShowSelectedCount(7, 9);
-  Frame().Action(ID_HALT_SEND)->showStatusText(&Frame());
-  QCOMPARE(Frame().PaneText(0), QStringLiteral("Halt the current send operation"));
+  const std::pair<int, QString> prompts[] = {
+      {ID_HALT_SEND, QStringLiteral("Halt the current send operation")},
+      {ID_PLUGIN_HTML_EDITOR, QStringLiteral("Edit the message body in an external HTML editor")},
+  };
+  for (const auto& [command, prompt] : prompts) {
+    Frame().Action(command)->showStatusText(&Frame());
+    QCOMPARE(Frame().PaneText(0), prompt);
+  }
   QCOMPARE(Frame().PaneText(1), QStringLiteral("7 Selected"));
   QStatusTipEvent leave(QString{});
   QApplication::sendEvent(&Frame(), &leave);
