@@ -102,6 +102,9 @@ public:
   // Stores the selected count (counted again when negative), shows it and marks
   // the document modified.
   void UpdateSelectedCount(int count);
+  // Counts the selection again and shows it without marking the document modified:
+  // for a list that was loaded or given up rather than edited.
+  void RecountSelected();
   // Clears the results of the records from start on; selections stay.
   void ClearStatus(int start);
   void ToggleRecordSelection(int record);

@@ -1,5 +1,6 @@
 // The mailing list of the project document: loading it and reading its records.
 #include <algorithm>
+#include <strings.h>
 
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
@@ -10,6 +11,22 @@
 #include "project/ListSplitters.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
+#include "project/database/OdbcConnectString.h"
+
+namespace {
+
+// A data source is named by its connect string, never by a file: the data source's
+// name, or else the connect string itself, its password left out.
+std::string OdbcSourceName(const std::string& connect)
+{
+  const COdbcAttributes attributes = WithoutOdbcPassword(ParseOdbcConnectString(StripOdbcPrefix(connect)));
+  for (const auto& [key, value] : attributes)
+    if (strcasecmp(key.c_str(), "DSN") == 0 && !value.empty())
+      return value;
+  return FormatOdbcConnectString(attributes);
+}
+
+}  // namespace
 
 void CRavenqulDoc::SetFieldNames(const std::vector<std::string>& names)
 {
@@ -183,7 +200,12 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
 
 const std::string& CRavenqulDoc::GetListSourceName()
 {
-  m_ListSourceName = m_DBFileType == LSK_OUTLOOK || m_DBFileType == LSK_ADDRESS_BOOK ? m_DBTable : m_DBFile;
+  if (m_DBFileType == LSK_OUTLOOK || m_DBFileType == LSK_ADDRESS_BOOK)
+    m_ListSourceName = m_DBTable;
+  else if (m_DBFileType == LSK_ODBC)
+    m_ListSourceName = OdbcSourceName(m_DAOConnectString);
+  else
+    m_ListSourceName = m_DBFile;
   return m_ListSourceName;
 }
 
@@ -196,5 +218,7 @@ bool CRavenqulDoc::ChangeDBFile(const std::string& path)
     return false;
   }
   LoadViews(true);
+  // The new list may hold more or fewer records than the old one.
+  UpdateSelectedCount(-1);
   return true;
 }

@@ -185,6 +185,11 @@ bool CRavenqulDoc::OpenFailed()
   ForgetProject();
   SetPathName("");
   SetModifiedFlag(false);
+  // No project is open: the commands that need one say so, and the window counts
+  // nobody.
+  if (m_pFrame != nullptr)
+    m_pFrame->SetCurrentDocument(nullptr);
+  RecountSelected();
   return false;
 }
 

@@ -68,6 +68,13 @@ void CRavenqulDoc::UpdateSelectedCount(int count)
   SetModifiedFlag(true);
 }
 
+void CRavenqulDoc::RecountSelected()
+{
+  const bool bModified = m_bModified;
+  UpdateSelectedCount(-1);
+  m_bModified = bModified;
+}
+
 void CRavenqulDoc::ClearStatus(int start)
 {
   if (start < 0 || start > MAX_RECORDS)

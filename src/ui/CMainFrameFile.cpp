@@ -182,7 +182,7 @@ void CMainFrame::OnExclusionList()
 
 void CMainFrame::OnHelpManual()
 {
-  const std::string manual = FindHelpManual();
+  const std::string manual = FindHelpManual(QCoreApplication::applicationDirPath().toStdString());
   if (manual.empty())
     m_MessageBox.Show("The Ravenquill manual is not installed.", MB_OK);
   else if (!m_Desktop.OpenFile(manual))

@@ -1,12 +1,14 @@
 #include "ui/HelpManual.h"
 
+#include <filesystem>
+
 #include "platform/FileIo.h"
 
-std::string FindHelpManual()
+std::string FindHelpManual(const std::string& programDir)
 {
-  for (const char* candidate : {RQ_INSTALLED_MANUAL, RQ_SOURCE_MANUAL}) {
-    if (IsReadableFile(candidate))
-      return candidate;
-  }
-  return "";
+  if (programDir.empty())
+    return "";
+  const std::string manual =
+      (std::filesystem::path(programDir) / RQ_MANUAL_FROM_PROGRAM / "index.html").lexically_normal().string();
+  return IsReadableFile(manual) ? manual : "";
 }

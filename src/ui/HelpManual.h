@@ -2,6 +2,7 @@
 
 #include <string>
 
-// The installed HTML manual, or the one beside the sources when the program runs from
-// its build folder; "" when neither is there.
-std::string FindHelpManual();
+// The HTML manual as seen from the folder of the program file: where the install
+// puts it, whatever the prefix, and where a build tree keeps its copy; "" when it is
+// not there.
+std::string FindHelpManual(const std::string& programDir);

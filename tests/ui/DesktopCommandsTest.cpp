@@ -17,6 +17,7 @@ private slots:
   void TheExclusionListIsMadeThenOpened();
   void AnExclusionListThatCannotBeMadeIsReported();
   void HelpAndSupportOpenWithTheDesktop();
+  void TheManualIsFoundFromTheProgramsFolder();
   void AHandOffNoProgramTakesIsReported();
 };
 
@@ -56,13 +57,38 @@ void DesktopCommandsTest::HelpAndSupportOpenWithTheDesktop()
   QCOMPARE(m_pDesktop->m_Opened, std::vector<std::string>{m_pApp->m_SupportURL});
 
   Frame().Action(ID_HELP_MANUAL)->trigger();
-  const std::string manual = FindHelpManual();
+  const std::string manual = FindHelpManual(QCoreApplication::applicationDirPath().toStdString());
   if (manual.empty()) {
     QCOMPARE(m_pBox->m_Texts, std::vector<std::string>{"The Ravenquill manual is not installed."});
   } else {
     QCOMPARE(m_pDesktop->m_Opened.back(), manual);
     QVERIFY(m_pBox->m_Texts.empty());
   }
+}
+
+void DesktopCommandsTest::TheManualIsFoundFromTheProgramsFolder()
+{
+  // An install under a prefix of its own, wherever that is.
+  WriteTestFile(Home().Path("opt/rq/share/doc/ravenquill/manual/index.html"), "<html></html>");
+  std::filesystem::create_directories(Home().Path("opt/rq/bin"));
+  std::filesystem::create_directories(Home().Path("elsewhere/bin"));
+  const struct
+  {
+    std::string m_ProgramDir;
+    std::string m_Manual;
+  } cases[] = {
+      {Home().Path("opt/rq/bin"), Home().Path("opt/rq/share/doc/ravenquill/manual/index.html")},
+      {Home().Path("elsewhere/bin"), ""},
+      // The build tree's program reads the build tree's copy.
+      {RQ_BUILD_PROGRAM_DIR, std::string(RQ_BUILD_PROGRAM_DIR) + "/../share/doc/ravenquill/manual/index.html"},
+  };
+  for (const auto& c : cases) {
+    const std::string expected =
+        c.m_Manual.empty() ? "" : std::filesystem::path(c.m_Manual).lexically_normal().string();
+    QCOMPARE(FindHelpManual(c.m_ProgramDir), expected);
+  }
+  QCOMPARE(ReadTestFile(FindHelpManual(RQ_BUILD_PROGRAM_DIR)),
+           ReadTestFile(std::string(RQ_SOURCE_DIR) + "/docs/manual/index.html"));
 }
 
 void DesktopCommandsTest::AHandOffNoProgramTakesIsReported()

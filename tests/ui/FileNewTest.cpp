@@ -1,12 +1,15 @@
 #include <QAction>
 #include <QTest>
+#include <filesystem>
 
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
 #include "project/CRavenqulDoc.h"
 #include "project/ListSourceKind.h"
 #include "settings/ProfileStore.h"
+#include "ui/CProjectView.h"
 #include "ui/CommandIds.h"
+#include "ui/message/CMailMessageView.h"
 #include "wizard/WizardActions.h"
 
 // File New in the real main window: the wizard's pages, its Browse through the
@@ -18,6 +21,7 @@ class FileNewTest : public CFrameTest
 private slots:
   void FileNewMakesAndNamesAProject();
   void CancelOpensThePreviousProjectAgain();
+  void AListThatFailsAtFinishLeavesTheChoicesOnThePages();
 };
 
 void FileNewTest::FileNewMakesAndNamesAProject()
@@ -74,6 +78,38 @@ void FileNewTest::CancelOpensThePreviousProjectAgain()
   QVERIFY(!Frame().Document().IsModified());
   QVERIFY(m_pDesktop->m_Dialogs.empty());
   QVERIFY(m_pBox->m_Texts.empty());
+}
+
+void FileNewTest::AListThatFailsAtFinishLeavesTheChoicesOnThePages()
+{
+  QVERIFY(MakeFrame());
+  QVERIFY(OpenProject(CopyExampleProject()));
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));
+  const std::string list = Home().Path("project/recipients.csv");
+
+  CDialogRobot robot;
+  ChooseFormat(robot, false);
+  ChooseSource(robot, LSK_COMMA_TEXT, QString::fromStdString(list));
+  ChooseField(robot, QStringLiteral("Email"));
+  // The list goes away before Finish loads it.
+  robot.Add([&list](QDialog& page) {
+    std::filesystem::remove(list);
+    static_cast<CWizardPage&>(page).NextButton()->click();
+  });
+  Frame().Action(ID_FILE_NEW)->trigger();
+  QCOMPARE(robot.Pending(), 0);
+  QCOMPARE(robot.Unexpected(), 0);
+
+  QVERIFY(Frame().Document().GetPathName().empty());
+  QCOMPARE(Frame().Document().m_RecordCount, 0);
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("0 Selected"));
+  auto* to = Frame().View().MessageView()->findChild<QLineEdit*>(QStringLiteral("To"));
+  QVERIFY(to != nullptr);
+  QCOMPARE(to->text(), QStringLiteral("[[Email]]"));
+  // What the page shows is what the document keeps.
+  Frame().Document().SavePagesInViews(false);
+  QCOMPARE(Frame().Document().m_To, std::string("[[Email]]"));
+  QCOMPARE(m_pBox->m_Texts.size(), std::size_t(1));
 }
 
 RQ_UI_TEST(FileNewTest);

@@ -4,13 +4,18 @@
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTest>
+#include <filesystem>
 
 #include "delivery/CSendController.h"
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
 #include "project/CRavenqulDoc.h"
+#include "support/TestHome.h"
+#include "ui/preview/CMsgPreviewDlg.h"
+#include "wizard/WizardTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/CProjectView.h"
+#include "ui/mailinglist/CMailingListView.h"
 #include "ui/NormalFont.h"
 
 // The status bar's two panes: pane 0 for "Ready" and the prompts, pane 1 for the
@@ -22,6 +27,7 @@ class StatusPanesTest : public CFrameTest
 private slots:
   void PaneZeroShowsPromptsAndReady();
   void PaneOneShowsTheSelectedCountAndTheSendTexts();
+  void PaneOneCountsTheListThatIsOpenNow();
   void PanesAndTabsUseTheNormalFont();
   void APendingScheduleStaysInSightAndGoesWithItsProject();
 };
@@ -33,8 +39,14 @@ void StatusPanesTest::PaneZeroShowsPromptsAndReady()
   QCOMPARE(Frame().PaneText(1), QString());
 
   Frame().ShowSelectedCount(7, 9);
-  Frame().Action(ID_HALT_SEND)->showStatusText(&Frame());
-  QCOMPARE(Frame().PaneText(0), QStringLiteral("Halt the current send operation"));
+  const std::pair<int, QString> prompts[] = {
+      {ID_HALT_SEND, QStringLiteral("Halt the current send operation")},
+      {ID_PLUGIN_HTML_EDITOR, QStringLiteral("Edit the message body in an external HTML editor")},
+  };
+  for (const auto& [command, prompt] : prompts) {
+    Frame().Action(command)->showStatusText(&Frame());
+    QCOMPARE(Frame().PaneText(0), prompt);
+  }
   QCOMPARE(Frame().PaneText(1), QStringLiteral("7 Selected"));
   QStatusTipEvent leave(QString{});
   QApplication::sendEvent(&Frame(), &leave);
@@ -54,6 +66,36 @@ void StatusPanesTest::PaneOneShowsTheSelectedCountAndTheSendTexts()
   Frame().Action(ID_HALT_SEND)->trigger();
   QCOMPARE(Frame().PaneText(1), QStringLiteral("Send Halted"));
   QCOMPARE(Frame().PaneText(0), QStringLiteral("Ready"));
+}
+
+void StatusPanesTest::PaneOneCountsTheListThatIsOpenNow()
+{
+  QVERIFY(MakeFrame());
+  const std::string project = CopyExampleProject();
+  QVERIFY(OpenProject(project));
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));
+
+  // A shorter list of the same fields: every record stays selected, and there are four.
+  const std::string shorter = Home().Path("project/shorter.csv");
+  WriteTestFile(shorter, "FirstName,LastName,Email,City,Plan\n"
+                         "A,B,a@example.com,C,D\nE,F,e@example.com,G,H\nI,J,i@example.com,K,L\nM,N,m@example.com,O,P\n");
+  m_pDesktop->m_OpenAnswer = shorter;
+  Frame().View().MailingListView()->OnChangeDB();
+  QCOMPARE(Frame().Document().m_RecordCount, 4);
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("4 Selected"));
+
+  // The project on the recent-file list no longer opens: nobody is counted, and
+  // there is nothing to preview.
+  std::filesystem::remove(Home().Path("project/recipients.csv"));
+  m_pBox->m_Answer = IDNO;  // the changed list is not saved
+  Frame().OnCommand(ID_FILE_MRU_FILE1);
+  QVERIFY(Frame().Document().GetPathName().empty());
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("0 Selected"));
+  m_pBox->m_Texts.clear();
+  CDialogRobot robot;
+  Frame().Action(ID_PREVIEW_MESSAGE)->trigger();
+  QCOMPARE(robot.Shown(), QStringList());
+  QCOMPARE(m_pBox->m_Texts, std::vector<std::string>{CMsgPreviewDlg::MSG_NO_DOCUMENT});
 }
 
 void StatusPanesTest::PanesAndTabsUseTheNormalFont()

@@ -111,11 +111,35 @@ std::string FromTable(const std::vector<CToken>& tokens, std::size_t& fromIndex)
   return tokens[fromIndex + 1].m_Text;
 }
 
+// A statement that changes the database: it gives no records to read, and the
+// Access reader, which opens the file read-only, never runs it.
+bool IsAction(const std::vector<CToken>& tokens)
+{
+  std::size_t first = 0;
+  if (!tokens.empty() && Is(tokens[0], "PARAMETERS")) {
+    while (first < tokens.size() && !(tokens[first].m_Kind == ETokenKind::SYMBOL && tokens[first].m_Text == ";"))
+      ++first;
+    ++first;
+  }
+  if (first >= tokens.size())
+    return false;
+  for (const char* word : {"INSERT", "UPDATE", "DELETE", "CREATE", "ALTER", "DROP"})
+    if (Is(tokens[first], word))
+      return true;
+  // SELECT ... INTO makes a table.
+  for (std::size_t i = first; i < tokens.size() && !Is(tokens[i], "FROM"); ++i)
+    if (Is(tokens[i], "INTO"))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 std::string ToMdbSql(const std::string& accessSql)
 {
   const std::vector<CToken> tokens = Tokens(accessSql);
+  if (IsAction(tokens))
+    throw CDaoException("The query returns no records: it is an action query, which changes the database.");
   if (!tokens.empty() && Is(tokens[0], "PARAMETERS"))
     CannotRun("it asks for parameter values");
   if (tokens.empty() || !Is(tokens[0], "SELECT"))

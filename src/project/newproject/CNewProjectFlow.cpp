@@ -93,8 +93,11 @@ bool CNewProjectFlow::OnNewDocument()
     m_pFrame->SetCurrentProjectFile("");
   }
   if (!doc.LoadMailingList()) {
-    // The loader has said why; the document keeps the wizard's choices, unnamed.
+    // The loader has said why; the document keeps the wizard's choices, unnamed,
+    // and the window shows them.
     RemoveStagedExport();
+    doc.LoadViews(false);
+    doc.RecountSelected();
     return false;
   }
   SetFirstMessage();

@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
@@ -243,6 +245,35 @@ private slots:
     QCOMPARE(ReadTestFile(PreviewPath()), std::string("<p>P2</p>\r\n<p>two</p>\r\n"));
     QCOMPARE(Mode(PreviewPath()) & 07777, mode_t(0600));
     QVERIFY(m_pBox->m_Texts.empty());
+  }
+
+  void HtmlPreviewTakesPicturesFromTheMessageFolder_data()
+  {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "project";
+    QTest::newRow("blanks and signs") << "Spring & Co #1 100%";
+  }
+
+  void HtmlPreviewTakesPicturesFromTheMessageFolder()
+  {
+    QFETCH(QString, folder);
+    const std::string messageFolder = m_pHome->Path(folder.toStdString());
+    m_pDoc->m_MessageFile = messageFolder + "/Spring.msg";
+    m_pDoc->m_pOptions->m_MessageFormat = MF_HTML;
+    m_pDoc->SetBody("<p><img src=\"logo.png\"> [[First]]</p>");
+    Select({0});
+    auto dialog = Open();
+    dialog->OnHtmlPreview();
+
+    // The browser takes the relative picture from where the mail takes it.
+    const QString file = QString::fromStdString(ReadTestFile(PreviewPath()));
+    const QRegularExpressionMatch base = QRegularExpression(QStringLiteral("^<base href=\"([^\"]*)\">\r\n")).match(file);
+    QVERIFY2(base.hasMatch(), qPrintable(file));
+    QString href = base.captured(1);
+    href.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    QCOMPARE(QUrl(href).resolved(QUrl(QStringLiteral("logo.png"))).toLocalFile(),
+             QString::fromStdString(messageFolder + "/logo.png"));
+    QCOMPARE(file.mid(base.capturedLength()), QStringLiteral("<p><img src=\"logo.png\"> P0</p>"));
   }
 
   void HtmlPreviewNeverWritesThroughALink()

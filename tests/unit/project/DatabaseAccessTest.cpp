@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "DatabaseTestSupport.h"
 #include "project/database/DaoListSources.h"
 #include "project/database/CDaoException.h"
@@ -14,14 +16,16 @@ CDaoListSource Access(const std::string& file, const std::string& table)
 
 using DatabaseAccess = DatabaseListTest;
 
-TEST_F(DatabaseAccess, OffersUserTablesThenSelectQueries)
+TEST_F(DatabaseAccess, OffersUserTablesThenEveryQuery)
 {
   CDaoListSource source = Access("psc-Northwind.mdb", "");
   CScriptedTableChooser chooser(1);
   ASSERT_TRUE(Discover(source, chooser));
-  // No system table; of the eight saved queries only the two select queries give records.
+  // No system table; every saved query, whatever its kind.
   EXPECT_EQ(chooser.m_Offered,
-            (std::vector<std::string>{"Categories", "Customers", "qry_sel_Categories", "qry_sel_Customers"}));
+            (std::vector<std::string>{"Categories", "Customers", "qry_del_Categories", "qry_del_Customers",
+                                      "qry_ins_Categories", "qry_ins_Customers", "qry_sel_Categories",
+                                      "qry_sel_Customers", "qry_upd_Categories", "qry_upd_Customers"}));
   EXPECT_EQ(source.m_DBQuery, "Select * From [Customers]");
   EXPECT_EQ(source.m_DAOConnectString, "");
   EXPECT_EQ(m_Names.size(), 11u);
@@ -87,7 +91,7 @@ TEST_F(DatabaseAccess, RunsASimpleSelectAndReportsQueriesItCannotRun)
 
   // A parameter query, chosen in the wizard.
   CDaoListSource source = Access("psc-Northwind.mdb", "");
-  CScriptedTableChooser parameters(3);
+  CScriptedTableChooser parameters(7);
   EXPECT_FALSE(Discover(source, parameters));
   EXPECT_EQ(source.m_DBTable, "qry_sel_Customers");
   EXPECT_EQ(source.m_DBQuery.rfind("PARAMETERS [pCustomerID] Text; SELECT CustomerID, CompanyName", 0), 0u);
@@ -102,6 +106,84 @@ TEST_F(DatabaseAccess, RunsASimpleSelectAndReportsQueriesItCannotRun)
   EXPECT_EQ(m_Box.m_Texts[0], "The query cannot be run on this system: it asks for parameter values.");
   EXPECT_EQ(m_Box.m_Texts[1], "The query cannot be run on this system: the Access reader runs only a SELECT of "
                               "the columns of one table, with simple conditions.");
+}
+
+TEST_F(DatabaseAccess, EachKindOfQueryKeepsItsOwnStatement)
+{
+  const struct
+  {
+    int m_Index;  // after the three tables
+    const char* m_Name;
+    const char* m_Statement;
+  } queries[] = {
+      {4, "UpdateQuery",
+       "PARAMETERS [User Name] Text; UPDATE [Table1] SET Table1.col1 = \"foo\", Table1.col2 = [Table2].[col3], "
+       "[Table2].[col1] = [User Name] WHERE ((([Table2].[col1]) Is Not Null))"},
+      {5, "AppendQuery",
+       "INSERT INTO [Table3] (col2, col2, col3) SELECT [Table1].[col2], [Table2].[col2], [Table2].[col3] FROM "
+       "[Table3], ([Table1] INNER JOIN [Table2] ON [Table1].[col1]=[Table2].[col1])"},
+      {6, "DeleteQuery", "DELETE Table1.col1, Table1.col2, Table1.col3 FROM [Table1] WHERE (((Table1.col1)>\"blah\"))"},
+      {7, "MakeTableQuery",
+       "SELECT Max(Table2.col1) AS MaxOfcol1, Table2.col2, Table3.col2 INTO [Table4] FROM (([Table2] INNER JOIN "
+       "[Table1] ON Table2.col1 = Table1.col2) RIGHT JOIN [Table3] ON Table1.col2 = Table3.col3) GROUP BY "
+       "Table2.col2, Table3.col2 HAVING (((Max(Table2.col1))=\"buzz\") AND ((Table2.col2)<>\"blah\"))"},
+      {8, "CrosstabQuery",
+       "TRANSFORM Count([Table2].[col2]) AS CountOfcol2 SELECT Table2_1.col1, [Table2].[col3], Avg(Table2_1.col2) "
+       "AS AvgOfcol2 FROM (([Table1] INNER JOIN [Table2] ON [Table1].[col1]=[Table2].[col1]) INNER JOIN [Table2] "
+       "AS [Table2_1] ON [Table2].[col1]=Table2_1.col3) WHERE ((([Table1].[col1])>\"10\") And ((Table2_1.col1) Is "
+       "Not Null) And ((Avg(Table2_1.col2))>\"10\")) GROUP BY Table2_1.col1, [Table2].[col3] ORDER BY "
+       "[Table2].[col3] PIVOT [Table1].[col1]"},
+      {9, "UnionQuery",
+       "Select Table1.col1, Table1.col2\r\nwhere Table1.col1 = \"foo\"\r\nUNION\r\nSelect Table2.col1, "
+       "Table2.col2\r\n UNION ALL Select Table3.col1, Table3.col2\r\nwhere Table3.col3 > \"blah\""},
+      {10, "PassthroughQuery", "ALTER TABLE Table4 DROP COLUMN col5;"},
+      {11, "DataDefinitionQuery", "CREATE TABLE Table5 (col1 CHAR, col2 CHAR);"},
+  };
+  for (const auto& query : queries) {
+    SCOPED_TRACE(query.m_Name);
+    CDaoListSource source = Access("queryTestV2000.mdb", "");
+    CScriptedTableChooser chooser(query.m_Index);
+    Discover(source, chooser);
+    EXPECT_EQ(source.m_DBTable, query.m_Name);
+    EXPECT_EQ(source.m_DBQuery, query.m_Statement);
+  }
+}
+
+TEST_F(DatabaseAccess, AnActionQueryIsReportedAndNeverRun)
+{
+  const struct
+  {
+    const char* m_Database;
+    int m_Index;
+    const char* m_Kind;
+  } actions[] = {
+      {"psc-Northwind.mdb", 3, "delete, with a parameter"},
+      {"psc-Northwind.mdb", 5, "append of parameter values"},
+      {"psc-Northwind.mdb", 9, "update, with parameters"},
+      {"queryTestV2000.mdb", 7, "make-table"},
+      {"queryTestV2000.mdb", 11, "data definition"},
+  };
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.m_Kind);
+    // A copy the test may watch: not one byte of it changes.
+    const std::string database = m_Home.Path("actions.mdb");
+    std::filesystem::copy_file(ListFixture(std::string("mdb/") + action.m_Database), database,
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto written = std::filesystem::last_write_time(database);
+    const std::string bytes = ReadTestFile(database);
+    m_Box.m_Texts.clear();
+    CDaoListSource source = TableSource(LSK_ACCESS, database, "", "");
+    CScriptedTableChooser chooser(action.m_Index);
+    EXPECT_FALSE(Discover(source, chooser));
+    EXPECT_TRUE(m_Names.empty());
+    // A project that keeps the choice reports it again when it loads.
+    EXPECT_FALSE(Load(source));
+    EXPECT_EQ(m_Box.m_Texts,
+              std::vector<std::string>(2, "The query returns no records: it is an action query, which changes the "
+                                          "database."));
+    EXPECT_EQ(ReadTestFile(database), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(database), written);
+  }
 }
 
 TEST(DatabaseAccessSql, RewritesOnlyWhatKeepsItsMeaning)

@@ -541,6 +541,32 @@ TEST_F(MailingListTest, AListNamedByAWindowsPathIsFoundBesideTheProject)
   EXPECT_EQ(m_Doc.GetListSourceName(), "Contacts");
 }
 
+TEST_F(MailingListTest, TheListSourceNameNamesWhereTheRecordsComeFrom)
+{
+  const struct
+  {
+    int m_Kind;
+    std::string m_Connect;
+    std::string m_Name;
+  } cases[] = {
+      {LSK_COMMA_TEXT, "", "/lists/old.csv"},
+      {LSK_OUTLOOK, "Outlook 9.0;MAPILEVEL=Personal Folders|;TABLETYPE=0;", "Contacts"},
+      // A data source, whatever file the wizard's field held on an earlier pass.
+      {LSK_ODBC, "ODBC;DSN=Customers;UID=ann;", "Customers"},
+      {LSK_ODBC, "ODBC;dsn=Customers", "Customers"},
+      {LSK_ODBC, "ODBC;DRIVER=SQLite3;DATABASE=/data/c.db;PWD=secret;", "DRIVER=SQLite3;DATABASE=/data/c.db;"},
+      {LSK_ODBC, "ODBC;", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Connect);
+    m_Doc.m_DBFileType = c.m_Kind;
+    m_Doc.m_DBFile = "/lists/old.csv";
+    m_Doc.m_DBTable = "Contacts";
+    m_Doc.m_DAOConnectString = c.m_Connect;
+    EXPECT_EQ(m_Doc.GetListSourceName(), c.m_Name);
+  }
+}
+
 TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
 {
   // A database that cannot be opened is reported by the database layer.
