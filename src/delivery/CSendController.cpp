@@ -143,7 +143,7 @@ bool CSendController::PrepareSend()
       return false;
     doc->OnUnselectSuccessful();
   } else {
-    doc->m_LastIndexSent = 0;
+    doc->SetLastIndexSent(0);
     doc->ClearStatus(0);
   }
   // The file must not keep the previous run's results: after a crash, a record
@@ -314,7 +314,7 @@ void CSendController::EndRecord(CRavenqulDoc& doc, int record)
   if (next >= doc.m_RecordCount) {
     m_SendState = SS_COMPLETE;
   } else {
-    doc.m_LastIndexSent = next;
+    doc.SetLastIndexSent(next);
     SaveResumeIndex(false);
   }
 }
@@ -339,7 +339,7 @@ void CSendController::ReportUnrecordedResult(CRavenqulDoc& doc)
 
 void CSendController::HaltAt(CRavenqulDoc& doc, int record)
 {
-  doc.m_LastIndexSent = record;
+  doc.SetLastIndexSent(record);
   m_SendState = SS_HALTED;
 }
 
@@ -372,7 +372,7 @@ void CSendController::FinishSend()
     m_LastRun.m_bHalted = true;
   } else {
     if (doc != nullptr)
-      doc->m_LastIndexSent = 0;
+      doc->SetLastIndexSent(0);
     m_StatusLine.SetPaneText(STATUS_PANE, "Send Complete");
   }
   if (m_LastRun.m_bStarted)

@@ -96,6 +96,8 @@ int CRavenqulDoc::GetLastIndexSent()
   return m_LastIndexSent;
 }
 
+void CRavenqulDoc::SetLastIndexSent(int index) { m_LastIndexSent = std::clamp(index, 0, m_RecordCount); }
+
 void CRavenqulDoc::StripFileName(std::string& path)
 {
   const auto slash = path.rfind('/');

@@ -65,6 +65,9 @@ public:
   void ShowMailingListInViews();
   // The record at which the next send run starts (0 when the stored one is out of range).
   int GetLastIndexSent();
+  // The record the next tick and the next run begin with; kept within the list
+  // (an index past its end means the run is over).
+  void SetLastIndexSent(int index);
   // The folder of a path (without its last '/'), or "" when it has none.
   static void StripFileName(std::string& path);
 

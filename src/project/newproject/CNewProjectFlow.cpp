@@ -83,7 +83,7 @@ bool CNewProjectFlow::OnNewDocument()
   doc.m_ODBCDSN.clear();
   doc.m_ODBCLogin.clear();
   doc.m_ODBCPassword.clear();
-  doc.m_LastIndexSent = 0;
+  doc.SetLastIndexSent(0);
 
   if (!RunPages())
     return Abandon();
@@ -152,7 +152,7 @@ bool CNewProjectFlow::RunPages()
       std::string fieldName;
       result = m_Wizard.ShowEmailFieldPage(names, fieldName);
       if (result == WIZ_NEXT) {
-        m_Document.m_To = "[[" + fieldName + "]]";
+        m_Document.SetTo("[[" + fieldName + "]]");
         page = FINISH;
       } else if (result == WIZ_BACK) {
         page = LIST_SOURCE;

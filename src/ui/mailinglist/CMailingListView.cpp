@@ -201,7 +201,7 @@ void CMailingListView::OnClearStatus()
   if (m_pDoc->GetLastIndexSent() != 0 &&
       (m_pDoc->GetMessageBox().Show(MSG_CLEAR_INTERRUPTED, MB_YESNO) != IDYES || !m_Host.MayRunCommand()))
     return;
-  m_pDoc->m_LastIndexSent = 0;
+  m_pDoc->SetLastIndexSent(0);
   m_pDoc->ClearStatus(0);
 }
 
