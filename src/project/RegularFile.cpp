@@ -27,14 +27,15 @@ std::string NotRegularReason(const std::string& path, bool bNoFollow)
 
 int OpenRegularFile(const std::string& path, int flags, std::string& reason, mode_t mode)
 {
-  // Not blocking, so that a pipe cannot make the open wait; the flag is taken off
-  // again once the file is known to be a regular file, where it changes nothing.
+  // Not blocking, so that a pipe cannot make the open wait. The flag may stay: it
+  // has no effect on a regular file, which is all this returns.
   const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
   if (fd < 0) {
     // A pipe without a reader refuses a write-only open with "No such device or
     // address", which would say nothing to the user.
     const int error = errno;
-    reason = NotRegularReason(path, (flags & O_NOFOLLOW) != 0);
+    if (error != ENOENT)
+      reason = NotRegularReason(path, (flags & O_NOFOLLOW) != 0);
     if (reason.empty())
       reason = SystemReason(error);
     return -1;
@@ -50,7 +51,6 @@ int OpenRegularFile(const std::string& path, int flags, std::string& reason, mod
     close(fd);
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
