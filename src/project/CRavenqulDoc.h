@@ -93,9 +93,9 @@ public:
   //
   // Records one send result: the record's status byte, its byte in the status helper
   // file and an entry of the project's sent items with a line of their file (none
-  // while the project has no file), and then shows it in the views. False when the result could not be
-  // written to one of the files, or the index is outside the table; the reason is
-  // then in GetLastFileError(). The byte in memory keeps the result all the same,
+  // while the project has no file), and then shows it in the views. False when the
+  // result could not be written to one of the files, or the index is outside the
+  // table; the reason is then in GetLastFileError(). The byte in memory keeps the result all the same,
   // and the next save that can write the helper file writes it.
   bool SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
   int GetRecordResult(int record) const;

@@ -12,9 +12,9 @@ class IMessageBox;
 // The project's sent items: one entry per send result, in the order they came, and
 // the status file beside the project that keeps them from one opening to the next.
 // Each result reaches the file at once; the file is rewritten from the list when the
-// project is saved, when the list has grown too long after offering to move the
-// entries into the archive file, and read back when the project is opened. Deleting
-// entries changes only the list until the next save.
+// project is saved (when the list has grown long, after offering to move its entries
+// into the archive file) and read back when the project is opened. Deleting entries
+// changes only the list until the next save.
 class CSentItems
 {
 public:
@@ -33,7 +33,7 @@ public:
   // and an entry at the end of the list. False, with the reason, when the line could
   // not be written; the entry is in the list all the same.
   bool Add(const std::string& projectPath, CSentItem item, std::string& reason);
-  // Removes count entries from first on (the part that is in the list).
+  // Removes count entries from first on, or to the end of the list.
   void DeleteRows(std::size_t first, std::size_t count);
   // Removes every entry.
   void Clear();
