@@ -22,7 +22,8 @@ CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
     : m_StatusBytes(MAX_RECORDS, RS_INITIAL),
       m_pOptions(std::make_unique<COptionsDlg>()),
       m_MessageBox(messageBox),
-      m_pDatabaseList(std::make_unique<CDatabaseList>())
+      m_pDatabaseList(std::make_unique<CDatabaseList>()),
+      m_SentItems(messageBox)
 {
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
+#include "project/CSentItems.h"
 #include "project/CTextList.h"
 #include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
@@ -94,10 +95,10 @@ public:
   // as not selected and not sent.
   //
   // Records one send result: the record's status byte, its byte in the status helper
-  // file and a line of the project's sent-items file (none while the project has no
-  // file), and then shows it in the views. False when the result could not be
-  // written to one of the files, or the index is outside the table; the reason is
-  // then in GetLastFileError(). The byte in memory keeps the result all the same,
+  // file and an entry of the project's sent items with a line of their file (none
+  // while the project has no file), and then shows it in the views. False when the
+  // result could not be written to one of the files, or the index is outside the
+  // table; the reason is then in GetLastFileError(). The byte in memory keeps the result all the same,
   // and the next save that can write the helper file writes it.
   bool SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
   int GetRecordResult(int record) const;
@@ -123,6 +124,8 @@ public:
   bool WriteHelperFile();
   bool UpdateHelperByte(int record);
   bool ReadHelperFile();
+  // The project's sent items: every result recorded, and the file that keeps them.
+  CSentItems& GetSentItems() { return m_SentItems; }
   // Why the last write of a status file failed: the file's path and the reason.
   const std::string& GetLastFileError() const { return m_LastFileError; }
   // Why the last ReadRecord failed, when the list can say (its file has changed since
@@ -184,9 +187,6 @@ public:
   CTextList m_ListFile;
   std::array<std::string, MAX_FIELDS> m_FieldNames;
   int m_LastIndexSent = 0;
-  // How many of the first lines of the sent-items status file are in its archive
-  // already; kept by the Sent Items page and stored in the project file.
-  int m_SentItemsArchived = 0;
   std::string m_To;
   std::string m_From;
   std::string m_Attach;
@@ -219,6 +219,7 @@ private:
   IDocumentFrame* m_pFrame = nullptr;
   std::vector<IProjectView*> m_Views;
   std::unique_ptr<IDatabaseList> m_pDatabaseList;
+  CSentItems m_SentItems;
   CSystemClock m_SystemClock;
   IClock* m_pClock = &m_SystemClock;
   std::string m_LastFileError;

@@ -151,8 +151,8 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   projectFile.PutString(SECTION, "ODBCPassword", "");
 
   ForEachView([](IProjectView& v) { v.SavePages(true); });
-  // Known only once the Sent Items page has saved the status file.
-  projectFile.PutInt(SECTION, "SentItemsArchived", m_SentItemsArchived);
+  // Known only once the status file is saved, which the Sent Items page has asked for.
+  projectFile.PutInt(SECTION, "SentItemsArchived", m_SentItems.GetSavedArchivedRows());
   if (m_pFrame != nullptr)
     m_pFrame->SetCurrentProjectFile(path);
   if (!(WriteMessageFile() && WriteFieldsFile() && WriteHelperFile() && projectFile.Commit())) {
@@ -174,7 +174,7 @@ void CRavenqulDoc::ForgetProject()
   m_ODBCLogin.clear();
   m_ODBCPassword.clear();
   m_LastIndexSent = 0;
-  m_SentItemsArchived = 0;
+  m_SentItems.SetSavedArchivedRows(0);
 }
 
 bool CRavenqulDoc::OpenFailed()
@@ -249,7 +249,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_LastIndexSent = GetIniInt(SECTION, "LastIndexSent", 0, path);
   if (m_LastIndexSent < 0 || m_LastIndexSent >= MAX_RECORDS)
     m_LastIndexSent = 0;
-  m_SentItemsArchived = std::max(GetIniInt(SECTION, "SentItemsArchived", 0, path), 0);
+  m_SentItems.SetSavedArchivedRows(GetIniInt(SECTION, "SentItemsArchived", 0, path));
 
   if (!ReadMessageFile())
     return OpenFailed();

@@ -33,13 +33,12 @@ bool CRavenqulDoc::SetRecordResult(int record, const std::string& address, int c
   std::string errors;
   if (!m_HelperFile.empty() && !UpdateHelperByte(record))
     errors = m_LastFileError;
-  if (!m_PathName.empty()) {
-    const std::string path = CSentItemsFile::StatusFilePath(m_PathName);
-    const CSentItem item{code == SR_SENT, address, CSentItemsFile::FormatTime(m_pClock->Now()), statusText};
-    std::string reason;
-    if (!CSentItemsFile::Append(path, item, reason))
-      errors += (errors.empty() ? "" : " ") + FileError("The sent-items file", path, reason);
-  }
+  // One time stamp, so that the list shows what its file keeps.
+  std::string reason;
+  if (!m_SentItems.Add(m_PathName, {code == SR_SENT, address, CSentItemsFile::FormatTime(m_pClock->Now()), statusText},
+                       reason))
+    errors += (errors.empty() ? "" : " ") +
+              FileError("The sent-items file", CSentItemsFile::StatusFilePath(m_PathName), reason);
   m_LastFileError = errors;
   ForEachView([&](IProjectView& v) { v.ShowRecordResult(record, address, code, statusText); });
   return errors.empty();

@@ -33,8 +33,7 @@ bool IsMenu(const QWidget* widget)
 
 }  // namespace
 
-CProjectView::CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pageHost, IMessageBox& messageBox,
-                           IClock& clock)
+CProjectView::CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pageHost, IMessageBox& messageBox)
     : QTabWidget(parent)
 {
   setTabBar(new CEqualWidthTabBar(this));
@@ -42,7 +41,7 @@ CProjectView::CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pag
   m_pMessageView = new CMailMessageView(pageHost, this);
   m_pMailingListView = new CMailingListView(pageHost, this);
   m_pStatusView = new StatusView(
-      messageBox, clock,
+      messageBox,
       [&pageHost](const std::string& title, const std::string& filter) {
         return pageHost.ChooseReportFile(title, filter);
       },

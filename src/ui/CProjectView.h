@@ -10,7 +10,6 @@ class CMailingListView;
 class CPageHost;
 class CRavenqulApp;
 class CRavenqulDoc;
-class IClock;
 class IMessageBox;
 class StatusView;
 
@@ -27,7 +26,7 @@ public:
     PAGE_SENT_ITEMS = 2,
   };
 
-  CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pageHost, IMessageBox& messageBox, IClock& clock);
+  CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pageHost, IMessageBox& messageBox);
 
   void SetDocument(CRavenqulDoc* pDoc, CRavenqulApp* pApp);
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 
+#include "project/CSentItems.h"
 #include "ui/sentitems/StatusImages.h"
 
 namespace {
@@ -25,18 +25,72 @@ CSentItemsModel::CSentItemsModel(QObject* parent)
 {
 }
 
-int CSentItemsModel::rowCount(const QModelIndex& parent) const
+int CSentItemsModel::ListSize() const { return m_pItems != nullptr ? static_cast<int>(m_pItems->Items().size()) : 0; }
+
+void CSentItemsModel::SetList(CSentItems* pItems)
 {
-  return parent.isValid() ? 0 : static_cast<int>(m_Items.size());
+  beginResetModel();
+  m_pItems = pItems;
+  m_RowCount = ListSize();
+  endResetModel();
 }
+
+int CSentItemsModel::PendingCount() const { return ListSize() - m_RowCount; }
+
+void CSentItemsModel::ShowAddedRows()
+{
+  const int size = ListSize();
+  if (size <= m_RowCount)
+    return;
+  beginInsertRows({}, m_RowCount, size - 1);
+  m_RowCount = size;
+  endInsertRows();
+}
+
+void CSentItemsModel::RemoveRows(std::vector<int> rows)
+{
+  // From the last row up, one run of neighbouring rows at a time, so that the view
+  // keeps its place.
+  std::sort(rows.begin(), rows.end(), std::greater<>());
+  for (std::size_t i = 0; i < rows.size();) {
+    const int last = rows[i];
+    int first = last;
+    while (++i < rows.size() && rows[i] == first - 1)
+      first = rows[i];
+    removeRows(first, last - first + 1);
+  }
+}
+
+bool CSentItemsModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+  if (parent.isValid() || row < 0 || count < 1 || row + count > m_RowCount)
+    return false;
+  beginRemoveRows({}, row, row + count - 1);
+  m_pItems->DeleteRows(static_cast<std::size_t>(row), static_cast<std::size_t>(count));
+  m_RowCount -= count;
+  endRemoveRows();
+  return true;
+}
+
+void CSentItemsModel::ChangeList(const std::function<void(CSentItems&)>& change)
+{
+  if (m_pItems == nullptr)
+    return;
+  beginResetModel();
+  change(*m_pItems);
+  m_RowCount = ListSize();
+  endResetModel();
+}
+
+int CSentItemsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_RowCount; }
 
 int CSentItemsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : COLUMN_COUNT; }
 
 QVariant CSentItemsModel::data(const QModelIndex& index, int role) const
 {
-  if (!index.isValid() || index.row() >= rowCount())
+  if (!index.isValid() || index.row() >= m_RowCount)
     return {};
-  const CSentItem& item = m_Items[static_cast<std::size_t>(index.row())];
+  const CSentItem& item = m_pItems->Items()[static_cast<std::size_t>(index.row())];
   if (role == Qt::DecorationRole && index.column() == COL_TO)
     return item.m_bSent ? m_SentImage : m_NotSentImage;
   if (role != Qt::DisplayRole)
@@ -59,38 +113,4 @@ QVariant CSentItemsModel::headerData(int section, Qt::Orientation orientation, i
     return {};
   static const char* const TITLES[COLUMN_COUNT] = {"To", "Sent", "Status"};
   return section >= 0 && section < COLUMN_COUNT ? QString::fromLatin1(TITLES[section]) : QVariant();
-}
-
-void CSentItemsModel::Append(std::vector<CSentItem>& items)
-{
-  if (items.empty())
-    return;
-  const int first = rowCount();
-  beginInsertRows({}, first, first + static_cast<int>(items.size()) - 1);
-  m_Items.insert(m_Items.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-  endInsertRows();
-  items.clear();
-}
-
-void CSentItemsModel::SetItems(std::vector<CSentItem> items)
-{
-  beginResetModel();
-  m_Items = std::move(items);
-  endResetModel();
-}
-
-void CSentItemsModel::RemoveRows(std::vector<int> rows)
-{
-  // From the last row up, one run of neighbouring rows at a time, so that the view
-  // keeps its place.
-  std::sort(rows.begin(), rows.end(), std::greater<>());
-  for (std::size_t i = 0; i < rows.size();) {
-    const int last = rows[i];
-    int first = last;
-    while (++i < rows.size() && rows[i] == first - 1)
-      first = rows[i];
-    beginRemoveRows({}, first, last);
-    m_Items.erase(m_Items.begin() + first, m_Items.begin() + last + 1);
-    endRemoveRows();
-  }
 }

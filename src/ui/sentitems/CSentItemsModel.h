@@ -2,12 +2,16 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <functional>
 #include <vector>
 
-#include "project/CSentItemsFile.h"
+class CSentItems;
 
-// The rows of the Sent Items page, one send result each in the order they came:
-// the address with a tick or a cross, the time of the attempt and the status text.
+// The project's sent items as the rows of the Sent Items page, one send result each
+// in the order they came: the address with a tick or a cross, the time of the attempt
+// and the status text. It keeps no copy: the rows are the list's first entries. An
+// entry added at the end of the list becomes a row when ShowAddedRows is called, so
+// that a hidden page need not follow every result.
 class CSentItemsModel : public QAbstractTableModel
 {
   Q_OBJECT
@@ -23,21 +27,29 @@ public:
 
   explicit CSentItemsModel(QObject* parent = nullptr);
 
+  // The list the rows show; none shows no rows.
+  void SetList(CSentItems* pItems);
+  // Entries at the end of the list that are no rows yet.
+  int PendingCount() const;
+  void ShowAddedRows();
+  // Removes the entries of these rows (in any order, each once) from the list.
+  void RemoveRows(std::vector<int> rows);
+  // Changes the list as a whole (read again, emptied) and shows it anew. The change
+  // shows nothing after it has altered the list, since the views may repaint then.
+  void ChangeList(const std::function<void(CSentItems&)>& change);
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-  const std::vector<CSentItem>& Items() const { return m_Items; }
-  // Adds the items after the last row, in one step; items is left empty.
-  void Append(std::vector<CSentItem>& items);
-  // Replaces every row.
-  void SetItems(std::vector<CSentItem> items);
-  // Removes the rows with these numbers (in any order, each once).
-  void RemoveRows(std::vector<int> rows);
+  bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 private:
-  std::vector<CSentItem> m_Items;
+  int ListSize() const;
+
+  CSentItems* m_pItems = nullptr;
+  // The rows the views know of.
+  int m_RowCount = 0;
   QIcon m_SentImage;
   QIcon m_NotSentImage;
 };

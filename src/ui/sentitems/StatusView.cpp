@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/IClock.h"
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
-#include "project/SendResult.h"
+#include "project/CSentItems.h"
 #include "ui/ICommandGate.h"
 #include "ui/PageMnemonics.h"
 #include "ui/sentitems/CSentItemsModel.h"
@@ -21,12 +20,10 @@ namespace {
 
 constexpr int COLUMN_WIDTHS[CSentItemsModel::COLUMN_COUNT] = {200, 200, 600};
 
-std::string CannotWriteText(const std::string& path) { return "The sent items could not be written to " + path + "."; }
-
 }  // namespace
 
-StatusView::StatusView(IMessageBox& messageBox, IClock& clock, ReportFileChooser chooseReportFile, QWidget* parent)
-    : QWidget(parent), m_MessageBox(messageBox), m_Clock(clock), m_ChooseReportFile(std::move(chooseReportFile))
+StatusView::StatusView(IMessageBox& messageBox, ReportFileChooser chooseReportFile, QWidget* parent)
+    : QWidget(parent), m_MessageBox(messageBox), m_ChooseReportFile(std::move(chooseReportFile))
 {
   auto* deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
   auto* deleteAllButton = new QPushButton(QStringLiteral("Delete &All"), this);
@@ -79,7 +76,11 @@ StatusView::StatusView(IMessageBox& messageBox, IClock& clock, ReportFileChooser
 
 StatusView::~StatusView() = default;
 
-const std::vector<CSentItem>& StatusView::Rows() const { return m_pModel->Items(); }
+void StatusView::SetDocument(CRavenqulDoc* pDoc)
+{
+  m_pDoc = pDoc;
+  m_pModel->SetList(pDoc != nullptr ? &pDoc->GetSentItems() : nullptr);
+}
 
 std::string StatusView::GetStatusFilePath() const
 {
@@ -91,22 +92,22 @@ std::string StatusView::GetArchiveFilePath() const
   return CSentItemsFile::ArchiveFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
 }
 
-void StatusView::AddStatusEntry(int /*record*/, const std::string& address, int code, const std::string& statusText)
+int StatusView::PendingCount() const { return m_pModel->PendingCount(); }
+
+void StatusView::AddStatusEntry(int /*record*/, const std::string& /*address*/, int /*code*/,
+                                const std::string& /*statusText*/)
 {
-  m_Pending.push_back({code == SR_SENT, address, CSentItemsFile::FormatTime(m_Clock.Now()), statusText});
   // While another page is in front, as during a send run, the hidden list is not
   // updated for every message.
   if (PendingCount() >= PENDING_CAPACITY || isVisible())
     FlushPendingEntries();
 }
 
-void StatusView::FlushPendingEntries() { m_pModel->Append(m_Pending); }
+void StatusView::FlushPendingEntries() { m_pModel->ShowAddedRows(); }
 
 void StatusView::ClearStatusList()
 {
-  m_Pending.clear();
-  m_pModel->SetItems({});
-  m_ArchivedRows = 0;
+  m_pModel->ChangeList([](CSentItems& items) { items.Clear(); });
 }
 
 void StatusView::showEvent(QShowEvent* event)
@@ -117,10 +118,7 @@ void StatusView::showEvent(QShowEvent* event)
 
 bool StatusView::WriteStatusReport(const std::string& path)
 {
-  if (CSentItemsFile::Write(path, Rows()))
-    return true;
-  m_MessageBox.Show(CannotWriteText(path), MB_OK);
-  return false;
+  return m_pDoc != nullptr && m_pDoc->GetSentItems().WriteStatusReport(path);
 }
 
 void StatusView::SaveStatusList(bool bSaving)
@@ -128,37 +126,9 @@ void StatusView::SaveStatusList(bool bSaving)
   if (!bSaving || m_pDoc == nullptr)
     return;
   FlushPendingEntries();
-  const std::string statusPath = GetStatusFilePath();
-  // Rows archived beside the project under another name are not in this name's archive.
-  if (GetArchiveFilePath() != m_ArchivedTo) {
-    m_ArchivedRows = 0;
-    m_ArchivedTo = GetArchiveFilePath();
-  }
-  if (static_cast<long long>(Rows().size()) <= m_ArchiveThreshold ||
-      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES)
-    WriteStatusReport(statusPath);
-  else
-    Archive(statusPath);
-  // The project file keeps it with the status file just written.
-  m_pDoc->m_SentItemsArchived = static_cast<int>(m_ArchivedRows);
-}
-
-void StatusView::Archive(const std::string& statusPath)
-{
-  // The status file first holds exactly the rows; the archive then takes its lines
-  // after the first rows, which an earlier archiving put there, so rows kept then
-  // are not archived twice.
-  const std::string archivePath = GetArchiveFilePath();
-  if (!WriteStatusReport(statusPath))
-    return;
-  if (!CSentItemsFile::AppendToArchive(statusPath, archivePath, m_ArchivedRows)) {
-    m_MessageBox.Show("The sent items could not be archived to " + archivePath + ".", MB_OK);
-    return;
-  }
-  m_ArchivedRows = Rows().size();
-  OnDeleteAll();
-  m_MessageBox.Show(MSG_ARCHIVED + archivePath, MB_OK);
-  WriteStatusReport(statusPath);
+  // Archiving ends with the Delete All button's action: its question, and no
+  // deletion while a delivery is in flight.
+  m_pDoc->GetSentItems().Save(m_pDoc->GetPathName(), m_ArchiveThreshold, [this] { OnDeleteAll(); });
 }
 
 void StatusView::LoadStatusList(bool bLoad)
@@ -169,17 +139,7 @@ void StatusView::LoadStatusList(bool bLoad)
     update();
     return;
   }
-  m_Pending.clear();
-  std::vector<CSentItem> items;
-  const std::string statusPath = GetStatusFilePath();
-  // A project that has sent nothing yet has no status file. One that is there but
-  // cannot be read is said, since the next save would write the empty list over it.
-  std::error_code ignored;
-  if (!CSentItemsFile::Read(statusPath, items) && std::filesystem::exists(statusPath, ignored))
-    m_MessageBox.Show("The sent items could not be read from " + statusPath + ".", MB_OK);
-  m_ArchivedRows = std::min(items.size(), static_cast<std::size_t>(std::max(m_pDoc->m_SentItemsArchived, 0)));
-  m_ArchivedTo = GetArchiveFilePath();
-  m_pModel->SetItems(std::move(items));
+  m_pModel->ChangeList([this](CSentItems& items) { items.Load(m_pDoc->GetPathName()); });
 }
 
 bool StatusView::MayRunCommand() const { return m_pGate == nullptr || m_pGate->MayRunCommand(); }
@@ -191,8 +151,6 @@ void StatusView::OnDelete()
   std::vector<int> rows;
   for (const QModelIndex& index : m_wndList->selectionModel()->selectedRows())
     rows.push_back(index.row());
-  m_ArchivedRows -= static_cast<std::size_t>(
-      std::count_if(rows.begin(), rows.end(), [this](int row) { return static_cast<std::size_t>(row) < m_ArchivedRows; }));
   m_pModel->RemoveRows(std::move(rows));
 }
 
@@ -203,8 +161,7 @@ void StatusView::OnDeleteAll()
   // A run may have gone on while the question was on the screen.
   if (m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) != IDYES || !MayRunCommand())
     return;
-  m_pModel->SetItems({});
-  m_ArchivedRows = 0;
+  ClearStatusList();
 }
 
 void StatusView::OnSave()

@@ -60,16 +60,32 @@ private:
       m_ReportDialog = title + "|" + filter;
       return m_ChosenReport;
     };
-    auto page = std::make_unique<StatusView>(*m_pBox, m_Clock, chooseReport);
+    auto page = std::make_unique<StatusView>(*m_pBox, chooseReport);
     page->SetDocument(m_pDoc.get());
     page->resize(700, 300);
     return page;
   }
 
+  // One result as a send run gives it: recorded by the document, then shown by the
+  // page, as the project view passes it on.
+  void AddResult(StatusView& page, int record, const std::string& address, int code, const std::string& statusText)
+  {
+    QVERIFY(m_pDoc->SetRecordResult(record, address, code, statusText));
+    page.AddStatusEntry(record, address, code, statusText);
+  }
+
   void AddResults(StatusView& page, int count)
   {
     for (int i = 0; i < count; ++i)
-      page.AddStatusEntry(i, "r" + std::to_string(i) + "@example.com", SR_SENT, "Success");
+      AddResult(page, i, "r" + std::to_string(i) + "@example.com", SR_SENT, "Success");
+  }
+
+  // The rows the page shows: the first of the project's sent items, as many as its
+  // list has rows.
+  std::vector<CSentItem> Rows(const StatusView& page) const
+  {
+    const std::vector<CSentItem>& items = m_pDoc->GetSentItems().Items();
+    return {items.begin(), items.begin() + page.List()->model()->rowCount()};
   }
 
   QPushButton* Button(const char* text) const
@@ -95,6 +111,7 @@ private slots:
     m_pBox = std::make_unique<CScriptedMessageBox>();
     m_pDoc = std::make_unique<CRavenqulDoc>(*m_pBox);
     m_pDoc->SetPathName(m_pHome->Path("News.prj"));
+    m_pDoc->SetClock(m_Clock);
     m_pPage = MakePage();
     m_ChosenReport.clear();
     m_ReportQuestions = 0;
@@ -113,10 +130,10 @@ private slots:
   {
     m_pPage->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pPage.get()));
-    m_pPage->AddStatusEntry(0, "ann@example.com", SR_SENT, "Success");
+    AddResult(*m_pPage, 0, "ann@example.com", SR_SENT, "Success");
     QCOMPARE(m_pPage->List()->model()->rowCount(), 1);
-    m_pPage->AddStatusEntry(1, "bob@example.com", SR_FAILED, "550 user unknown");
-    m_pPage->AddStatusEntry(2, "cy@example.com", SR_NONE, "Address excluded");
+    AddResult(*m_pPage, 1, "bob@example.com", SR_FAILED, "550 user unknown");
+    AddResult(*m_pPage, 2, "cy@example.com", SR_NONE, "Address excluded");
     QCOMPARE(m_pPage->List()->model()->rowCount(), 3);
 
     QAbstractItemModel* model = m_pPage->List()->model();
@@ -130,9 +147,19 @@ private slots:
     const auto image = [&](int row) { return model->index(row, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(); };
     QVERIFY(image(0) != image(1));
     QCOMPARE(image(1), image(2));
-    QVERIFY(m_pPage->Rows()[0].m_bSent);
-    QVERIFY(!m_pPage->Rows()[1].m_bSent && !m_pPage->Rows()[2].m_bSent);
-    QVERIFY2(!std::filesystem::exists(StatusPath()), "the document appends the lines, not the page");
+    const std::vector<CSentItem> rows = Rows(*m_pPage);
+    QVERIFY(rows[0].m_bSent);
+    QVERIFY(!rows[1].m_bSent && !rows[2].m_bSent);
+    // The rows are what the status file keeps: each result once, with one time.
+    std::vector<CSentItem> inFile;
+    QVERIFY(CSentItemsFile::Read(StatusPath(), inFile));
+    QCOMPARE(inFile.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      QCOMPARE(inFile[i].m_bSent, rows[i].m_bSent);
+      QCOMPARE(inFile[i].m_Address, rows[i].m_Address);
+      QCOMPARE(inFile[i].m_Time, rows[i].m_Time);
+      QCOMPARE(inFile[i].m_StatusText, rows[i].m_StatusText);
+    }
   }
 
   void HiddenPageGathersResultsUntilShownFullOrSaved()
@@ -140,7 +167,7 @@ private slots:
     AddResults(*m_pPage, StatusView::PENDING_CAPACITY - 1);
     QCOMPARE(m_pPage->List()->model()->rowCount(), 0);
     QCOMPARE(m_pPage->PendingCount(), StatusView::PENDING_CAPACITY - 1);
-    m_pPage->AddStatusEntry(0, "last@example.com", SR_SENT, "Success");
+    AddResult(*m_pPage, 0, "last@example.com", SR_SENT, "Success");
     QCOMPARE(m_pPage->List()->model()->rowCount(), StatusView::PENDING_CAPACITY);
     QCOMPARE(m_pPage->PendingCount(), 0);
 
@@ -157,45 +184,54 @@ private slots:
   void SaveAndLoadGoRoundTheStatusFile()
   {
     const std::string longText(300, 's');
-    m_pPage->AddStatusEntry(0, "ann@example.com", SR_SENT, "Success");
-    m_pPage->AddStatusEntry(1, "bob@example.com", SR_FAILED, longText);
+    AddResult(*m_pPage, 0, "ann@example.com", SR_SENT, "Success");
+    AddResult(*m_pPage, 1, "bob@example.com", SR_FAILED, longText);
+    // Each result reached the file whole; only a save rewrites it from the list.
+    const std::string appended = ReadTestFile(StatusPath());
+    QVERIFY(appended.find("," + longText + "\r\n") != std::string::npos);
     m_pPage->SaveStatusList(false);
-    QVERIFY(!std::filesystem::exists(StatusPath()));
+    QCOMPARE(ReadTestFile(StatusPath()), appended);
     m_pPage->SaveStatusList(true);
     QCOMPARE(ReadTestFile(StatusPath()), "1,ann@example.com,Fri 12/11/2026 05:20 PM,Success\r\n"
                                          "0,bob@example.com,Fri 12/11/2026 05:20 PM," +
                                              std::string(255, 's') + "\r\n");
 
-    auto reopened = MakePage();
-    reopened->AddStatusEntry(9, "stale@example.com", SR_SENT, "waiting");
-    reopened->LoadStatusList(true);
-    QCOMPARE(reopened->PendingCount(), 0);
-    QCOMPARE(reopened->Rows().size(), std::size_t(2));
-    QCOMPARE(reopened->Rows()[1].m_Address, std::string("bob@example.com"));
-    QVERIFY(!reopened->Rows()[1].m_bSent);
-    QCOMPARE(reopened->Rows()[1].m_StatusText, std::string(255, 's'));
+    // The project opened again, with a result in the list that is not in the file
+    // and no row yet: the list becomes what the file holds.
+    m_pPage = MakePage();
+    StatusView& reopened = *m_pPage;
+    std::string reason;
+    QVERIFY(m_pDoc->GetSentItems().Add("", {true, "stale@example.com", "t", "waiting"}, reason));
+    reopened.AddStatusEntry(9, "stale@example.com", SR_SENT, "waiting");
+    QCOMPARE(reopened.PendingCount(), 1);
+    reopened.LoadStatusList(true);
+    QCOMPARE(reopened.PendingCount(), 0);
+    QCOMPARE(Rows(reopened).size(), std::size_t(2));
+    QCOMPARE(Rows(reopened)[1].m_Address, std::string("bob@example.com"));
+    QVERIFY(!Rows(reopened)[1].m_bSent);
+    QCOMPARE(Rows(reopened)[1].m_StatusText, std::string(255, 's'));
 
     // Without a document nothing is read; a project without a file shows no rows.
     auto noDocument = MakePage();
     noDocument->SetDocument(nullptr);
     noDocument->LoadStatusList(true);
-    QCOMPARE(noDocument->Rows().size(), std::size_t(0));
+    QCOMPARE(Rows(*noDocument).size(), std::size_t(0));
     m_pDoc->SetPathName(m_pHome->Path("Other.prj"));
-    reopened->LoadStatusList(true);
-    QCOMPARE(reopened->Rows().size(), std::size_t(0));
+    reopened.LoadStatusList(true);
+    QCOMPARE(Rows(reopened).size(), std::size_t(0));
     QVERIFY(m_pBox->m_Texts.empty());
 
-    reopened->AddStatusEntry(0, "x@example.com", SR_SENT, "Success");
-    reopened->ClearStatusList();
-    reopened->show();
-    QCOMPARE(reopened->Rows().size(), std::size_t(0));
+    AddResult(reopened, 0, "x@example.com", SR_SENT, "Success");
+    reopened.ClearStatusList();
+    reopened.show();
+    QCOMPARE(Rows(reopened).size(), std::size_t(0));
   }
 
   void LineBreaksInTextsBecomeBlanks()
   {
     m_pPage->show();
-    m_pPage->AddStatusEntry(0, "ann@example.com\r\n", SR_FAILED, "421 Service not available\r\nclosing channel");
-    m_pPage->AddStatusEntry(1, "bob@\nexample.com", SR_FAILED, "550\rrejected");
+    AddResult(*m_pPage, 0, "ann@example.com\r\n", SR_FAILED, "421 Service not available\r\nclosing channel");
+    AddResult(*m_pPage, 1, "bob@\nexample.com", SR_FAILED, "550\rrejected");
     QCOMPARE(Cell(0, 2), QStringLiteral("421 Service not available  closing channel"));
     QCOMPARE(Cell(1, 0), QStringLiteral("bob@ example.com"));
     m_pPage->SaveStatusList(true);
@@ -203,8 +239,8 @@ private slots:
              std::string("0,ann@example.com  ,Fri 12/11/2026 05:20 PM,421 Service not available  closing channel\r\n"
                          "0,bob@ example.com,Fri 12/11/2026 05:20 PM,550 rejected\r\n"));
     m_pPage->LoadStatusList(true);
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(2));
-    QCOMPARE(m_pPage->Rows()[1].m_StatusText, std::string("550 rejected"));
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(2));
+    QCOMPARE(Rows(*m_pPage)[1].m_StatusText, std::string("550 rejected"));
   }
 
   void FileOfTheWindowsProgramReads()
@@ -212,7 +248,7 @@ private slots:
     // Windows-1252, CR LF, a status text that held a line break, a comma in a reply.
     std::filesystem::copy_file(FIXTURES + "/Windows-SendItemStatus.txt", StatusPath());
     m_pPage->LoadStatusList(true);
-    const std::vector<CSentItem>& rows = m_pPage->Rows();
+    const std::vector<CSentItem> rows = Rows(*m_pPage);
     QCOMPARE(rows.size(), std::size_t(6));
     QCOMPARE(rows[0].m_Address, std::string("ann@example.com"));
     QVERIFY(rows[0].m_bSent);
@@ -244,7 +280,7 @@ private slots:
                                 "0,c@example.com,t,"s +
                                     longStatus + "\r\n1,d@example.com\n0,e@example.com,t,end");
     m_pPage->LoadStatusList(true);
-    const std::vector<CSentItem>& rows = m_pPage->Rows();
+    const std::vector<CSentItem> rows = Rows(*m_pPage);
     QCOMPARE(rows.size(), std::size_t(4));
     QCOMPARE(rows[1].m_Address, std::string("c@example.com"));
     QCOMPARE(rows[1].m_StatusText, longStatus);
@@ -279,7 +315,7 @@ private slots:
     m_pPage->SaveStatusList(true);
     QCOMPARE(m_pBox->m_Texts.size(), std::size_t(asked ? 1 : 0));
     if (asked) {
-      QCOMPARE(m_pBox->m_Texts[0], std::string(StatusView::MSG_ARCHIVE_NOW));
+      QCOMPARE(m_pBox->m_Texts[0], std::string(CSentItems::MSG_ARCHIVE_NOW));
       QCOMPARE(m_pBox->m_Types[0], unsigned(MB_YESNO));
     }
     // Answered No, or not asked: the status file holds the rows, nothing is archived.
@@ -287,7 +323,7 @@ private slots:
     QVERIFY(CSentItemsFile::Read(StatusPath(), written));
     QCOMPARE(written.size(), std::size_t(rows));
     QVERIFY(!std::filesystem::exists(ArchivePath()));
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(rows));
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(rows));
   }
 
   void ArchivingMovesTheEntriesOnce()
@@ -299,13 +335,13 @@ private slots:
     m_pPage->SaveStatusList(true);
     QCOMPARE(m_pBox->m_Texts.size(), std::size_t(3));
     QCOMPARE(m_pBox->m_Texts[1], std::string(StatusView::MSG_DELETE_ALL));
-    QCOMPARE(m_pBox->m_Texts[2], StatusView::MSG_ARCHIVED + ArchivePath());
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(3));
+    QCOMPARE(m_pBox->m_Texts[2], CSentItems::MSG_ARCHIVED + ArchivePath());
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(3));
     const std::string firstThree = ReadTestFile(StatusPath());
     QCOMPARE(ReadTestFile(ArchivePath()), firstThree);
 
     // Archived again later: only the new entry is added.
-    m_pPage->AddStatusEntry(3, "new@example.com", SR_FAILED, "Failed");
+    AddResult(*m_pPage, 3, "new@example.com", SR_FAILED, "Failed");
     m_pBox->m_Answers = {IDYES, IDNO};
     m_pPage->SaveStatusList(true);
     QCOMPARE(ReadTestFile(ArchivePath()), firstThree + "0,new@example.com,Fri 12/11/2026 05:20 PM,Failed\r\n");
@@ -315,7 +351,7 @@ private slots:
     m_pBox->m_Answers = {IDYES, IDYES};
     m_pPage->SaveStatusList(true);
     QCOMPARE(m_pBox->m_Texts.size(), std::size_t(3));
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(0));
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(0));
     QCOMPARE(ReadTestFile(StatusPath()), std::string());
     QCOMPARE(ReadTestFile(ArchivePath()), firstThree + "0,new@example.com,Fri 12/11/2026 05:20 PM,Failed\r\n");
   }
@@ -326,7 +362,7 @@ private slots:
     m_pPage->show();
     m_pPage->SetArchiveThreshold(1);
     const std::string line = "1,ann@example.com,Fri 12/11/2026 05:20 PM,Success\r\n";
-    auto addResult = [this] { m_pPage->AddStatusEntry(0, "ann@example.com", SR_SENT, "Success"); };
+    auto addResult = [this] { AddResult(*m_pPage, 0, "ann@example.com", SR_SENT, "Success"); };
     addResult();
     addResult();
     m_pBox->m_Answers = {IDYES, IDNO};
@@ -343,17 +379,17 @@ private slots:
     QCOMPARE(ReadTestFile(ArchivePath()), line + line + line);
 
     // The project opened again knows its archived rows from the project document.
-    QCOMPARE(m_pDoc->m_SentItemsArchived, 2);
+    QCOMPARE(m_pDoc->GetSentItems().GetSavedArchivedRows(), 2);
     m_pPage = MakePage();
     m_pPage->SetArchiveThreshold(1);
     m_pPage->LoadStatusList(true);
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(2));
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(2));
     addResult();
     m_pPage->show();
     m_pBox->m_Answers = {IDYES, IDYES};
     m_pPage->SaveStatusList(true);
     QCOMPARE(ReadTestFile(ArchivePath()), line + line + line + line);
-    QCOMPARE(m_pDoc->m_SentItemsArchived, 0);
+    QCOMPARE(m_pDoc->GetSentItems().GetSavedArchivedRows(), 0);
 
     // Archived after the delete-all: every row is new again.
     addResult();
@@ -372,7 +408,7 @@ private slots:
     m_pPage->SaveStatusList(true);
     QCOMPARE(m_pBox->m_Texts.size(), std::size_t(2));
     QVERIFY(m_pBox->m_Texts[1].find(ArchivePath()) != std::string::npos);
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(1));
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(1));
     QVERIFY(ReadTestFile(StatusPath()).find("r0@example.com") != std::string::npos);
   }
 
@@ -397,9 +433,9 @@ private slots:
     QVERIFY2(std::string(weekday) == "Fr", "the German locale is in force");
 
     m_pPage->show();
-    m_pPage->AddStatusEntry(0, "ann@example.com", SR_SENT, "Success");
+    AddResult(*m_pPage, 0, "ann@example.com", SR_SENT, "Success");
     m_Clock.m_Now = FRIDAY_EVENING - 17 * 3600;
-    m_pPage->AddStatusEntry(1, "bob@example.com", SR_SENT, "Success");
+    AddResult(*m_pPage, 1, "bob@example.com", SR_SENT, "Success");
     QCOMPARE(Cell(0, 1), QStringLiteral("Fri 12/11/2026 05:20 PM"));
     QCOMPARE(Cell(1, 1), QStringLiteral("Fri 12/11/2026 12:20 AM"));
 
@@ -419,17 +455,17 @@ private slots:
     for (const int row : {0, 2, 3})
       selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::mouseClick(Button("&Delete"), Qt::LeftButton);
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(1));
-    QCOMPARE(m_pPage->Rows()[0].m_Address, std::string("r1@example.com"));
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(1));
+    QCOMPARE(Rows(*m_pPage)[0].m_Address, std::string("r1@example.com"));
     QVERIFY2(m_pBox->m_Texts.empty(), "Delete asks nothing");
 
     m_pBox->m_Answers = {IDNO};
     m_pPage->OnDeleteAll();
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(1));
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(1));
     QCOMPARE(m_pBox->m_Texts.back(), std::string(StatusView::MSG_DELETE_ALL));
     m_pBox->m_Answers = {IDYES};
     m_pPage->OnDeleteAll();
-    QCOMPARE(m_pPage->Rows().size(), std::size_t(0));
+    QCOMPARE(Rows(*m_pPage).size(), std::size_t(0));
     // The file changes only at the next save.
     QCOMPARE(ReadTestFile(StatusPath()), saved);
   }
@@ -455,7 +491,7 @@ private slots:
     QCOMPARE(m_ReportDialog, std::string("Report File|Text files (*.txt);;All Files (*)"));
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_pHome->Root()))
-      files += entry.is_regular_file() ? 1 : 0;
+      files += entry.is_regular_file() && entry.path() != StatusPath() ? 1 : 0;
     QCOMPARE(files, std::size_t(written.isEmpty() ? 0 : 1));
     if (!written.isEmpty())
       QCOMPARE(ReadTestFile(m_pHome->Path(written.toStdString())),

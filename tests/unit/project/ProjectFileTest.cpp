@@ -86,7 +86,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   m_Doc.m_ODBCLogin = "login";
   m_Doc.m_ODBCPassword = "pa{ss";
   m_Doc.m_LastIndexSent = 1;
-  m_Doc.m_SentItemsArchived = 3;
+  m_Doc.GetSentItems().SetSavedArchivedRows(3);
   m_Doc.SetTo("[[Email]]");
   m_Doc.SetFrom("Me <me@example.com>");
   m_Doc.SetSubject("Hello [[Name]]");
@@ -146,7 +146,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   EXPECT_EQ(opened.m_ODBCLogin, "login");
   EXPECT_EQ(opened.m_ODBCPassword, "pa{ss");
   EXPECT_EQ(opened.m_LastIndexSent, 1);
-  EXPECT_EQ(opened.m_SentItemsArchived, 3);
+  EXPECT_EQ(opened.GetSentItems().GetSavedArchivedRows(), 3);
   EXPECT_EQ(opened.m_To, "[[Email]]");
   EXPECT_EQ(opened.m_From, "Me <me@example.com>");
   EXPECT_EQ(opened.m_Subject, "Hello [[Name]]");

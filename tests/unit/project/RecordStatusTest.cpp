@@ -83,6 +83,34 @@ TEST_F(RecordStatusTest, AResultGoesToTheByteTheHelperFileTheSentItemsAndThenThe
   EXPECT_TRUE(m_Frame.m_SelectedTexts.empty());
 }
 
+TEST_F(RecordStatusTest, AResultIsListedWithTheTimeOfItsLineInTheSentItemsFile)
+{
+  m_Doc.m_RecordCount = 3;
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  ASSERT_TRUE(m_Doc.SetRecordResult(0, "ann@example.com", SR_SENT, "Success"));
+  m_Clock.m_Now += 3600;
+  ASSERT_TRUE(m_Doc.SetRecordResult(1, "bob@example.com", SR_FAILED, "550 no such user"));
+  // A project not yet saved has no file; its results are listed all the same.
+  m_Doc.SetPathName("");
+  ASSERT_TRUE(m_Doc.SetRecordResult(2, "cy@example.com", SR_NONE, "Address excluded"));
+
+  std::vector<CSentItem> inFile;
+  ASSERT_TRUE(CSentItemsFile::Read(SentItemsPath(), inFile));
+  const std::vector<CSentItem>& list = m_Doc.GetSentItems().Items();
+  ASSERT_EQ(inFile.size(), 2u);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].m_Time, CSentItemsFile::FormatTime(m_Clock.m_Now - 3600));
+  EXPECT_EQ(list[1].m_Time, CSentItemsFile::FormatTime(m_Clock.m_Now));
+  for (std::size_t i = 0; i < inFile.size(); ++i) {
+    EXPECT_EQ(list[i].m_bSent, inFile[i].m_bSent);
+    EXPECT_EQ(list[i].m_Address, inFile[i].m_Address);
+    EXPECT_EQ(list[i].m_Time, inFile[i].m_Time);
+    EXPECT_EQ(list[i].m_StatusText, inFile[i].m_StatusText);
+  }
+  EXPECT_EQ(list[2].m_Address, "cy@example.com");
+  EXPECT_FALSE(list[2].m_bSent);
+}
+
 TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
 {
   const std::string pipe = m_Home.Path("pipe.prh");
@@ -117,10 +145,12 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
     }
     Status(1) = RS_SELECTED;
     m_View.m_Calls.clear();
+    const std::size_t listed = m_Doc.GetSentItems().Items().size();
 
     EXPECT_FALSE(m_Doc.SetRecordResult(1, "a@example.com", SR_SENT, "Success"));
     EXPECT_NE(m_Doc.GetLastFileError().find(c.m_Expected), std::string::npos) << m_Doc.GetLastFileError();
     EXPECT_EQ(Status(1), RS_SELECTED | SR_SENT);
+    EXPECT_EQ(m_Doc.GetSentItems().Items().size(), listed + 1);
     EXPECT_EQ(m_View.m_Calls.size(), 1u);
     // The file that can be written still gets its entry.
     if (c.m_bSentItemsToDevice)

@@ -1,0 +1,88 @@
+#include "project/CSentItems.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/IMessageBox.h"
+
+CSentItems::CSentItems(IMessageBox& messageBox) : m_MessageBox(messageBox) {}
+
+bool CSentItems::Add(const std::string& projectPath, CSentItem item, std::string& reason)
+{
+  // The file first: it keeps the result even if the program ends right after.
+  const bool written =
+      projectPath.empty() || CSentItemsFile::Append(CSentItemsFile::StatusFilePath(projectPath), item, reason);
+  m_Items.push_back(std::move(item));
+  return written;
+}
+
+void CSentItems::DeleteRows(std::size_t first, std::size_t count)
+{
+  first = std::min(first, m_Items.size());
+  const std::size_t last = first + std::min(count, m_Items.size() - first);
+  if (first < m_ArchivedRows)
+    m_ArchivedRows -= std::min(last, m_ArchivedRows) - first;
+  m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(first),
+                m_Items.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+void CSentItems::Clear()
+{
+  m_Items.clear();
+  m_ArchivedRows = 0;
+}
+
+bool CSentItems::WriteStatusReport(const std::string& path)
+{
+  if (CSentItemsFile::Write(path, m_Items))
+    return true;
+  m_MessageBox.Show("The sent items could not be written to " + path + ".", MB_OK);
+  return false;
+}
+
+void CSentItems::Save(const std::string& projectPath, int archiveThreshold, const std::function<void()>& deleteAll)
+{
+  const std::string statusPath = CSentItemsFile::StatusFilePath(projectPath);
+  const std::string archivePath = CSentItemsFile::ArchiveFilePath(projectPath);
+  // Entries archived beside the project under another name are not in this name's archive.
+  if (archivePath != m_ArchivedTo) {
+    m_ArchivedRows = 0;
+    m_ArchivedTo = archivePath;
+  }
+  if (static_cast<long long>(m_Items.size()) <= archiveThreshold ||
+      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES)
+    WriteStatusReport(statusPath);
+  else
+    Archive(statusPath, archivePath, deleteAll);
+  m_SavedArchivedRows = static_cast<int>(m_ArchivedRows);
+}
+
+void CSentItems::Archive(const std::string& statusPath, const std::string& archivePath,
+                         const std::function<void()>& deleteAll)
+{
+  // The status file first holds exactly the list; the archive then takes its lines
+  // after the first ones, which an earlier archiving put there, so that entries kept
+  // then are not archived twice.
+  if (!WriteStatusReport(statusPath))
+    return;
+  if (!CSentItemsFile::AppendToArchive(statusPath, archivePath, m_ArchivedRows)) {
+    m_MessageBox.Show("The sent items could not be archived to " + archivePath + ".", MB_OK);
+    return;
+  }
+  m_ArchivedRows = m_Items.size();
+  deleteAll();
+  m_MessageBox.Show(MSG_ARCHIVED + archivePath, MB_OK);
+  WriteStatusReport(statusPath);
+}
+
+void CSentItems::Load(const std::string& projectPath)
+{
+  const std::string statusPath = CSentItemsFile::StatusFilePath(projectPath);
+  std::vector<CSentItem> items;
+  std::error_code ignored;
+  if (!CSentItemsFile::Read(statusPath, items) && std::filesystem::exists(statusPath, ignored))
+    m_MessageBox.Show("The sent items could not be read from " + statusPath + ".", MB_OK);
+  m_ArchivedRows = std::min(items.size(), static_cast<std::size_t>(m_SavedArchivedRows));
+  m_ArchivedTo = CSentItemsFile::ArchiveFilePath(projectPath);
+  m_Items = std::move(items);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "project/CSentItemsFile.h"
+
+class IMessageBox;
+
+// The project's sent items: one entry per send result, in the order they came, and
+// the status file beside the project that keeps them from one opening to the next.
+// Each result reaches the file at once; the file is rewritten from the list when the
+// project is saved (when the list has grown long, after offering to move its entries
+// into the archive file) and read back when the project is opened. Deleting entries
+// changes only the list until the next save.
+class CSentItems
+{
+public:
+  static constexpr const char* MSG_ARCHIVE_NOW =
+      "It is strongly recommended that you archive your status entries now to avoid application performance "
+      "problems.  Do you want to archive now?";
+  // Followed by the archive's path.
+  static constexpr const char* MSG_ARCHIVED = "Status entries successfully archived to file ";
+
+  explicit CSentItems(IMessageBox& messageBox);
+
+  const std::vector<CSentItem>& Items() const { return m_Items; }
+
+  // One send result, with the time it was stamped with: a line at the end of the
+  // status file of the project at projectPath (none while the project has no path)
+  // and an entry at the end of the list. False, with the reason, when the line could
+  // not be written; the entry is in the list all the same.
+  bool Add(const std::string& projectPath, CSentItem item, std::string& reason);
+  // Removes count entries from first on, or to the end of the list.
+  void DeleteRows(std::size_t first, std::size_t count);
+  // Removes every entry.
+  void Clear();
+
+  // The project at projectPath is being saved: the status file is rewritten from the
+  // list. With more entries than archiveThreshold the user is first asked whether to
+  // archive them; archiving appends the entries not archived before to the archive
+  // file, then runs deleteAll (which may empty the list) and rewrites the status file
+  // again. A file that cannot be written is said.
+  void Save(const std::string& projectPath, int archiveThreshold, const std::function<void()>& deleteAll);
+  // The project at projectPath was opened: the list is read again from its status
+  // file. A project that has sent nothing has none; one that is there but cannot be
+  // read is said, since the next save would write the empty list over it.
+  void Load(const std::string& projectPath);
+  // Writes the list to the file in the status file's line format; a failure is said.
+  bool WriteStatusReport(const std::string& path);
+
+  // How many of the first lines of the status file, as last saved, are in its
+  // archive already. The project file keeps it with the status file.
+  int GetSavedArchivedRows() const { return m_SavedArchivedRows; }
+  void SetSavedArchivedRows(int rows) { m_SavedArchivedRows = rows > 0 ? rows : 0; }
+
+private:
+  void Archive(const std::string& statusPath, const std::string& archivePath, const std::function<void()>& deleteAll);
+
+  IMessageBox& m_MessageBox;
+  std::vector<CSentItem> m_Items;
+  // The first entries, as many as this, are in the archive m_ArchivedTo already:
+  // entries only ever join at the end, and deleting keeps the order.
+  std::size_t m_ArchivedRows = 0;
+  std::string m_ArchivedTo;
+  int m_SavedArchivedRows = 0;
+};
