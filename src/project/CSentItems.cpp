@@ -40,7 +40,8 @@ bool CSentItems::WriteStatusReport(const std::string& path)
   return false;
 }
 
-void CSentItems::Save(const std::string& projectPath, int archiveThreshold, const std::function<void()>& deleteAll)
+void CSentItems::Save(const std::string& projectPath, int archiveThreshold,
+                      const std::function<void(std::size_t)>& deleteArchived)
 {
   const std::string statusPath = CSentItemsFile::StatusFilePath(projectPath);
   const std::string archivePath = CSentItemsFile::ArchiveFilePath(projectPath);
@@ -53,12 +54,12 @@ void CSentItems::Save(const std::string& projectPath, int archiveThreshold, cons
       m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES)
     WriteStatusReport(statusPath);
   else
-    Archive(statusPath, archivePath, deleteAll);
+    Archive(statusPath, archivePath, deleteArchived);
   m_SavedArchivedRows = static_cast<int>(m_ArchivedRows);
 }
 
 void CSentItems::Archive(const std::string& statusPath, const std::string& archivePath,
-                         const std::function<void()>& deleteAll)
+                         const std::function<void(std::size_t)>& deleteArchived)
 {
   // The status file first holds exactly the list; the archive then takes its lines
   // after the first ones, which an earlier archiving put there, so that entries kept
@@ -70,7 +71,9 @@ void CSentItems::Archive(const std::string& statusPath, const std::string& archi
     return;
   }
   m_ArchivedRows = m_Items.size();
-  deleteAll();
+  // Results that come in while the user is asked are not archived yet: only the
+  // archived entries may go.
+  deleteArchived(m_ArchivedRows);
   m_MessageBox.Show(MSG_ARCHIVED + archivePath, MB_OK);
   WriteStatusReport(statusPath);
 }

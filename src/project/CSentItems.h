@@ -41,9 +41,11 @@ public:
   // The project at projectPath is being saved: the status file is rewritten from the
   // list. With more entries than archiveThreshold the user is first asked whether to
   // archive them; archiving appends the entries not archived before to the archive
-  // file, then runs deleteAll (which may empty the list) and rewrites the status file
-  // again. A file that cannot be written is said.
-  void Save(const std::string& projectPath, int archiveThreshold, const std::function<void()>& deleteAll);
+  // file, then runs deleteArchived with the number of entries now archived (it may
+  // delete those first entries; results that came in meanwhile stay) and rewrites the
+  // status file again. A file that cannot be written is said.
+  void Save(const std::string& projectPath, int archiveThreshold,
+            const std::function<void(std::size_t)>& deleteArchived);
   // The project at projectPath was opened: the list is read again from its status
   // file. A project that has sent nothing has none; one that is there but cannot be
   // read is said, since the next save would write the empty list over it.
@@ -57,7 +59,8 @@ public:
   void SetSavedArchivedRows(int rows) { m_SavedArchivedRows = rows > 0 ? rows : 0; }
 
 private:
-  void Archive(const std::string& statusPath, const std::string& archivePath, const std::function<void()>& deleteAll);
+  void Archive(const std::string& statusPath, const std::string& archivePath,
+               const std::function<void(std::size_t)>& deleteArchived);
 
   IMessageBox& m_MessageBox;
   std::vector<CSentItem> m_Items;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
@@ -126,9 +127,16 @@ void StatusView::SaveStatusList(bool bSaving)
   if (!bSaving || m_pDoc == nullptr)
     return;
   FlushPendingEntries();
-  // Archiving ends with the Delete All button's action: its question, and no
-  // deletion while a delivery is in flight.
-  m_pDoc->GetSentItems().Save(m_pDoc->GetPathName(), m_ArchiveThreshold, [this] { OnDeleteAll(); });
+  // Archiving ends with the Delete All button's question, and no deletion while a
+  // delivery is in flight; results that come in while it is asked were not archived
+  // and stay.
+  m_pDoc->GetSentItems().Save(m_pDoc->GetPathName(), m_ArchiveThreshold, [this](std::size_t archived) {
+    if (!MayRunCommand() || m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) != IDYES || !MayRunCommand())
+      return;
+    std::vector<int> rows(archived);
+    std::iota(rows.begin(), rows.end(), 0);
+    m_pModel->RemoveRows(std::move(rows));
+  });
 }
 
 void StatusView::LoadStatusList(bool bLoad)

@@ -29,7 +29,7 @@ protected:
   void SaveArchiving(const std::string& projectPath)
   {
     m_Box.m_Answer = IDYES;
-    m_Items.Save(projectPath, 0, [] {});
+    m_Items.Save(projectPath, 0, [](std::size_t) {});
   }
 
   static Texts Addresses(const std::vector<CSentItem>& items)
@@ -98,10 +98,11 @@ TEST_F(SentItemsTest, ArchivingRunsTheDeleteActionAndRewritesTheStatusFile)
     Add("bob@example.com");
     int deleteActions = 0;
     m_Box.m_Answer = IDYES;
-    m_Items.Save(ProjectPath(), 1, [&] {
+    m_Items.Save(ProjectPath(), 1, [&](std::size_t archived) {
       ++deleteActions;
       // The archive holds the entries by the time the user is asked.
       EXPECT_EQ(Addresses(ArchivePath()), (Texts{"ann@example.com", "bob@example.com"}));
+      EXPECT_EQ(archived, 2u);
       if (bDelete)
         m_Items.Clear();
     });
@@ -115,9 +116,25 @@ TEST_F(SentItemsTest, ArchivingRunsTheDeleteActionAndRewritesTheStatusFile)
   // Answered No: the status file is written, nothing is archived or deleted.
   m_Box.m_Answer = IDNO;
   Add("cy@example.com");
-  m_Items.Save(m_Home.Path("Other.prj"), 0, [] { ADD_FAILURE() << "nothing is deleted"; });
+  m_Items.Save(m_Home.Path("Other.prj"), 0, [](std::size_t) { ADD_FAILURE() << "nothing is deleted"; });
   EXPECT_EQ(Addresses(m_Home.Path("Other-SendItemStatus.txt")), Addresses(m_Items.Items()));
   EXPECT_FALSE(std::filesystem::exists(m_Home.Path("Other-SendItemStatus-Archive.txt")));
+}
+
+TEST_F(SentItemsTest, AResultThatComesInWhileArchivingIsAskedIsKept)
+{
+  Add("ann@example.com");
+  Add("bob@example.com");
+  m_Box.m_Answer = IDYES;
+  m_Items.Save(ProjectPath(), 1, [&](std::size_t archived) {
+    // A send tick records a result while the question is on the screen.
+    Add("cy@example.com");
+    m_Items.DeleteRows(0, archived);
+  });
+  EXPECT_EQ(Addresses(m_Items.Items()), Texts{"cy@example.com"});
+  EXPECT_EQ(Addresses(StatusPath()), Texts{"cy@example.com"});
+  EXPECT_EQ(Addresses(ArchivePath()), (Texts{"ann@example.com", "bob@example.com"}));
+  EXPECT_EQ(m_Items.GetSavedArchivedRows(), 0);
 }
 
 TEST_F(SentItemsTest, TheArchivedCountFromTheProjectFileHoldsForItsStatusFileOnly)
@@ -167,7 +184,7 @@ TEST_F(SentItemsTest, FilesThatCannotBeReadOrWrittenAreSaid)
   EXPECT_EQ(m_Box.m_Texts, (Texts{"The sent items could not be read from " + StatusPath() + "."}));
 
   m_Box.m_Texts.clear();
-  m_Items.Save(ProjectPath(), 10, [] {});
+  m_Items.Save(ProjectPath(), 10, [](std::size_t) {});
   EXPECT_EQ(m_Box.m_Texts, (Texts{"The sent items could not be written to " + StatusPath() + "."}));
 }
 
