@@ -12,7 +12,7 @@
 
 #include "ui/settings/DialogControls.h"
 #include "ui/settings/SaveSettingsRecord.h"
-#include "ui/spelling/CSpellChecker.h"
+#include "project/spelling/CSpellChecker.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "project/spelling/CSpellCheckSession.h"
 #include "ui/settings/SaveSettingsRecord.h"
 #include "ui/spelling/CSpellCheckDlg.h"
-#include "ui/spelling/CSpellChecker.h"
+#include "project/spelling/CSpellChecker.h"
 #include "ui/spelling/CSpellOptionsDlg.h"
 
 void OnCheckSpelling(CRavenqulDoc& document, const std::string& programDir, QWidget* pParent)

@@ -7,7 +7,7 @@
 #include "SpellTestSupport.h"
 #include "project/CRavenqulDoc.h"
 #include "settings/DialogTestSupport.h"
-#include "ui/spelling/CSpellChecker.h"
+#include "project/spelling/CSpellChecker.h"
 #include "ui/spelling/CSpellOptionsDlg.h"
 #include "ui/spelling/SpellCheckCommands.h"
 

@@ -1,4 +1,4 @@
-#include "ui/spelling/CSpellChecker.h"
+#include "project/spelling/CSpellChecker.h"
 
 #include <algorithm>
 #include <cerrno>
