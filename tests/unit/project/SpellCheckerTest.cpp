@@ -14,6 +14,7 @@ class SpellCheckerTest : public ::testing::Test
 protected:
   SpellCheckerTest() { UseDictionary(m_Home.m_Dictionaries, "tiny"); }
 
+  CSpellCheckSettings Settings() const { return CSpellCheckSettings(m_Home.m_ProgramDir); }
   std::string WordListPath() const { return m_Home.m_ProgramDir + "/Dictionaries/custom.dic"; }
 
   CSpellTestHome m_Home;
@@ -22,7 +23,7 @@ protected:
 TEST_F(SpellCheckerTest, KnowsItsWordsSuggestsAndKeepsAddedOnes)
 {
   {
-    CSpellChecker checker(m_Home.m_ProgramDir);
+    CSpellChecker checker(Settings());
     std::string errorText;
     ASSERT_TRUE(checker.OpenDictionaries(errorText));
     EXPECT_TRUE(checker.IsCorrect("hello"));
@@ -41,7 +42,7 @@ TEST_F(SpellCheckerTest, KnowsItsWordsSuggestsAndKeepsAddedOnes)
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   // A later check reads the list back.
-  CSpellChecker later(m_Home.m_ProgramDir);
+  CSpellChecker later(Settings());
   std::string errorText;
   ASSERT_TRUE(later.OpenDictionaries(errorText));
   EXPECT_TRUE(later.IsCorrect("Tallowbridge"));
@@ -52,7 +53,7 @@ TEST_F(SpellCheckerTest, AWordListThatCannotBeWrittenIsAFailureWithItsReason)
 {
   PutRegistryString("SpellCheck", "CustomDicFileName", m_Home.Path("a file/custom.dic"));
   WriteTestFile(m_Home.Path("a file"), "not a folder");
-  CSpellChecker checker(m_Home.m_ProgramDir);
+  CSpellChecker checker(Settings());
   std::string errorText;
   ASSERT_TRUE(checker.OpenDictionaries(errorText));
   EXPECT_FALSE(checker.AddWord("Ravenquill", errorText));
