@@ -5,11 +5,11 @@
 #include <ostream>
 
 #include "app/CRavenqulApp.h"
+#include "delivery/CConsoleStatusLine.h"
 #include "delivery/CDeliveryThread.h"
+#include "delivery/CHeadlessTimerHost.h"
 #include "delivery/CSendController.h"
-#include "platform/CConsoleStatusLine.h"
 #include "platform/CHeadlessMessageBox.h"
-#include "platform/CHeadlessTimerHost.h"
 #include "platform/IClock.h"
 #include "project/CRavenqulDoc.h"
 

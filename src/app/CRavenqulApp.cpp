@@ -9,8 +9,10 @@
 #include "platform/TextTools.h"
 #include "platform/XdgPaths.h"
 #include "project/ProjectPaths.h"
+#include "settings/CAppSettings.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
+#include "settings/SettingsFieldIo.h"
 
 namespace {
 
@@ -104,10 +106,10 @@ void CRavenqulApp::InitProfile(const std::string& programFile)
   m_IniPath = GetOlderSettingsPath(programFile);
   m_ProgramDir = GetProgramDir();
   EnsureDirectory(m_ProgramDir);
-  if (GetRegistryInt("Settings", "UseRegistry", 0) == 0)
+  if (LoadSettingsField(&CAppSettings::m_UseRegistry) == 0)
     ImportIniSettings(m_IniPath);
-  PutRegistryInt("Settings", "UseRegistry", 1);
-  m_ServerDebug = GetRegistryInt("Settings", "ServerDebug", 0);
+  SaveSettingsField(&CAppSettings::m_UseRegistry, 1);
+  m_ServerDebug = LoadSettingsField(&CAppSettings::m_ServerDebug);
 }
 
 bool CRavenqulApp::ValidateProjectFile(const std::string& projectPath, bool showMessage,
@@ -127,7 +129,7 @@ bool CRavenqulApp::ValidateProjectFile(const std::string& projectPath, bool show
 
 int CRavenqulApp::ExitInstance()
 {
-  PutRegistryInt("Settings", "ServerDebug", m_ServerDebug);
+  SaveSettingsField(&CAppSettings::m_ServerDebug, m_ServerDebug);
   BroadcastSessionSignal("RavenquillClosingMessage");
   return 0;
 }

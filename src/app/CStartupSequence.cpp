@@ -4,7 +4,8 @@
 #include "app/IStartupHost.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
-#include "settings/ProfileStore.h"
+#include "settings/CFrameSettings.h"
+#include "settings/SettingsFieldIo.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void CStartupSequence::Run(const CStartupRequest& request)
     break;
   }
   // No request, or a send whose project did not open: the project of the last run.
-  const std::string lastProject = GetRegistryString("Settings", "CurrentProjectFile", "");
+  const std::string lastProject = LoadSettingsField(&CFrameSettings::m_CurrentProjectFile);
   if (lastProject.empty())
     OpenDefaultProject();
   else

@@ -12,7 +12,7 @@
 #include "mail/CkEmail.h"
 #include "platform/IClock.h"
 #include "platform/IMessageBox.h"
-#include "platform/IStatusLine.h"
+#include "delivery/IStatusLine.h"
 #include "project/CRavenqulDoc.h"
 #include "project/SendResult.h"
 #include "settings/CIdentificationSettings.h"

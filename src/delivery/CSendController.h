@@ -5,7 +5,7 @@
 #include <string>
 
 #include "delivery/SendState.h"
-#include "platform/ITimerHost.h"
+#include "delivery/ITimerHost.h"
 
 class CDelivery;
 class CEmailComposer;

@@ -63,3 +63,5 @@ bool CMailServerConfiguration::SaveSettings()
     m_pSecrets->Store(MAIL_PASSWORD_SECRET, m_Password);
   return SaveSettingsFields(*this);
 }
+
+int CMailServerConfiguration::LoadDelay() { return LoadSettingsField(&CMailServerConfiguration::m_Delay); }

@@ -42,6 +42,9 @@ public:
   // false when the profile could not be written.
   bool SaveSettings();
   int GetDelay() const { return m_Delay; }
+  // The pause between two messages, read on its own: loading the whole record
+  // would read the password too.
+  static int LoadDelay();
 
   int m_AuthenticationType = AUTH_NONE;
   std::string m_Password;

@@ -16,7 +16,9 @@ struct CSettingsField
 
   const char* m_Key;
   Member m_Member;
-  // What the load takes when the profile lacks the key, as the profile holds it.
+  // What the load takes when the profile lacks the key, as the profile holds it;
+  // null where the record works its default out before it loads (a text field's:
+  // the value the record holds then stands).
   const char* m_Default;
   // What the import writes when the older settings file lacks the key; null for
   // m_Default. For a few keys the import keeps defaults of its own (0 for "Timeout",
@@ -26,7 +28,13 @@ struct CSettingsField
   // Where the value is kept instead of the profile, which holds an empty value;
   // null for a value that the profile holds.
   const CSecretKey* m_pSecret = nullptr;
+  // A text whose braces are part of it (a path): stored and read as it stands,
+  // without the profile's line-break escaping.
+  bool m_bText = false;
 
   bool IsString() const { return std::holds_alternative<std::string Record::*>(m_Member); }
-  const char* ImportDefault() const { return m_ImportDefault != nullptr ? m_ImportDefault : m_Default; }
+  const char* ImportDefault() const
+  {
+    return m_ImportDefault != nullptr ? m_ImportDefault : m_Default != nullptr ? m_Default : "";
+  }
 };

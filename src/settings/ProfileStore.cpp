@@ -57,9 +57,14 @@ bool PutRegistryInt(const std::string& section, const std::string& key, int valu
   return batch.Commit();
 }
 
+std::string GetRegistryText(const std::string& section, const std::string& key, const std::string& defaultValue)
+{
+  return FitBuffer(GetPrivateProfileString(section, key, defaultValue, GetRegistryProfilePath()));
+}
+
 std::string GetRegistryString(const std::string& section, const std::string& key, const std::string& defaultValue)
 {
-  return UnescapeLineBreaks(FitBuffer(GetPrivateProfileString(section, key, defaultValue, GetRegistryProfilePath())));
+  return UnescapeLineBreaks(GetRegistryText(section, key, defaultValue));
 }
 
 bool PutRegistryString(const std::string& section, const std::string& key, const std::string& value)

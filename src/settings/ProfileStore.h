@@ -26,6 +26,9 @@ bool PutRegistryInt(const std::string& section, const std::string& key, int valu
 std::string GetRegistryString(const std::string& section, const std::string& key,
                               const std::string& defaultValue);
 bool PutRegistryString(const std::string& section, const std::string& key, const std::string& value);
+// A text whose braces are part of it (a path), as CProfileWriteBatch::PutText wrote
+// it: cut to the buffer, nothing unescaped.
+std::string GetRegistryText(const std::string& section, const std::string& key, const std::string& defaultValue);
 
 int GetIniInt(const std::string& section, const std::string& key, int defaultValue, const std::string& path);
 bool PutIniInt(const std::string& section, const std::string& key, int value, const std::string& path);

@@ -12,8 +12,8 @@
 #include "delivery/CSendController.h"
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
-#include "settings/CProfileWriteBatch.h"
 #include "settings/ProfileStore.h"
+#include "settings/SettingsFieldIo.h"
 #include "ui/CPageHost.h"
 #include "ui/CProjectView.h"
 #include "ui/DialogParent.h"
@@ -26,12 +26,6 @@
 #include "ui/bridges/CQtTimerHost.h"
 #include "ui/htmleditor/CHtmlEditorClosingListener.h"
 #include "ui/htmleditor/CHtmlEditorLauncher.h"
-
-namespace {
-
-const char* const SECTION = "Settings";
-
-}  // namespace
 
 CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox* pMessageBox)
     : m_App(app),
@@ -103,27 +97,12 @@ CMainFrame::~CMainFrame()
   m_pDocument->RemoveView(*m_pView);
 }
 
-void CMainFrame::LoadSettings()
-{
-  m_CurrentProjectIdx = GetRegistryInt(SECTION, "CurrentProjectIdx", -1);
-  m_CurrentProjectFile = GetRegistryString(SECTION, "CurrentProjectFile", "");
-  m_LastDBDir = GetRegistryString(SECTION, "LastDBDir", "");
-  m_LastMsgDir = GetRegistryString(SECTION, "LastMsgDir", "");
-  m_LastProjectDir = GetRegistryString(SECTION, "LastProjectDir", "");
-  m_BroadcastSize = GetRegistryInt(SECTION, "BroadcastSize", 20);
-}
+void CMainFrame::LoadSettings() { m_Settings.LoadSettings(); }
 
 void CMainFrame::SaveSettings()
 {
-  CProfileWriteBatch profile;
-  profile.PutInt(SECTION, "CurrentProjectIdx", m_CurrentProjectIdx);
-  profile.PutString(SECTION, "CurrentProjectFile", m_CurrentProjectFile);
-  profile.PutString(SECTION, "LastDBDir", m_LastDBDir);
-  profile.PutString(SECTION, "LastMsgDir", m_LastMsgDir);
-  profile.PutString(SECTION, "LastProjectDir", m_LastProjectDir);
-  profile.PutInt(SECTION, "BroadcastSize", m_BroadcastSize);
   // The window is going away: there is nobody left to tell.
-  if (!profile.Commit())
+  if (!m_Settings.SaveSettings())
     std::fprintf(stderr, "ravenquill: the window's settings could not be saved in %s\n",
                  GetRegistryProfilePath().c_str());
 }
@@ -148,15 +127,15 @@ void CMainFrame::SetCurrentProjectFile(const std::string& path)
   if (path.empty())
     ForgetCurrentProjectFile();
   else
-    m_CurrentProjectFile = path;
+    m_Settings.m_CurrentProjectFile = path;
 }
 
-void CMainFrame::SetLastProjectDir(const std::string& folder) { m_LastProjectDir = folder; }
+void CMainFrame::SetLastProjectDir(const std::string& folder) { m_Settings.m_LastProjectDir = folder; }
 
 void CMainFrame::ForgetCurrentProjectFile()
 {
-  m_CurrentProjectFile.clear();
-  PutRegistryString(SECTION, "CurrentProjectFile", "");
+  m_Settings.m_CurrentProjectFile.clear();
+  SaveSettingsField(&CFrameSettings::m_CurrentProjectFile, "");
 }
 
 bool CMainFrame::IsAutoSend() { return m_App.m_bAutoSend; }

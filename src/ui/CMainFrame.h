@@ -9,10 +9,11 @@
 #include "app/IStartupHost.h"
 #include "delivery/CMailSenderFactory.h"
 #include "delivery/ISendHost.h"
+#include "delivery/ITimerHost.h"
 #include "platform/IClock.h"
-#include "platform/ITimerHost.h"
 #include "project/IDocumentFrame.h"
 #include "project/newproject/INewProjectHost.h"
+#include "settings/CFrameSettings.h"
 #include "ui/CRecentFileList.h"
 #include "ui/CommandIds.h"
 
@@ -94,17 +95,13 @@ public:
   QAction* Action(int commandId) const;
   QMenu* SelectionMenu() const { return m_pSelectionMenu; }
   QString PaneText(int pane) const;
-  const std::string& CurrentProjectFile() const { return m_CurrentProjectFile; }
-  const std::string& LastProjectDir() const { return m_LastProjectDir; }
+  const std::string& CurrentProjectFile() const { return m_Settings.m_CurrentProjectFile; }
+  const std::string& LastProjectDir() const { return m_Settings.m_LastProjectDir; }
   // The document's name in the title bar and in the save question.
   std::string DocumentTitle() const;
 
-  int m_CurrentProjectIdx = -1;
-  std::string m_LastDBDir;
-  std::string m_LastMsgDir;
-  std::string m_LastProjectDir;
+  CFrameSettings m_Settings;
   std::string m_MergeFieldText;
-  int m_BroadcastSize = 20;
 
 protected:
   bool event(QEvent* event) override;
@@ -166,7 +163,6 @@ private:
 
   CRavenqulDoc* m_pCurrentDocument = nullptr;
   bool m_bSaveAtExitFailed = false;
-  std::string m_CurrentProjectFile;
   CRecentFileList m_RecentFiles;
 
   std::map<int, QAction*> m_Actions;

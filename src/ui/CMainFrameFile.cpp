@@ -120,7 +120,7 @@ void CMainFrame::OnFileNew()
 
 void CMainFrame::OnFileOpen()
 {
-  const std::string path = m_Desktop.GetOpenFileName("Open", m_LastProjectDir, PROJECT_FILTER);
+  const std::string path = m_Desktop.GetOpenFileName("Open", m_Settings.m_LastProjectDir, PROJECT_FILTER);
   if (path.empty() || !MayReplaceProject())
     return;
   OpenDocumentFile(path, true);
@@ -149,7 +149,8 @@ bool CMainFrame::OnFileSave()
 
 bool CMainFrame::OnFileSaveAs()
 {
-  const std::string offered = IsUntitled() ? m_LastProjectDir + NEW_PROJECT_NAME : m_pDocument->GetPathName();
+  const std::string offered =
+      IsUntitled() ? m_Settings.m_LastProjectDir + NEW_PROJECT_NAME : m_pDocument->GetPathName();
   std::string path = m_Desktop.GetSaveFileName("Save As", offered, PROJECT_FILTER);
   if (path.empty())
     return false;

@@ -49,6 +49,7 @@ const std::vector<CCommandInfo> COMMANDS = {
     {ID_SELECT_ALL_RECIPIENTS, "&Select All", "", "", "", "", ""},
     {ID_UNSELECT_ALL_RECIPIENTS, "&Unselect All", "", "", "", "", ""},
     {ID_SELECT_FAILED, "Select &Failed", "", "", "", "", ""},
+    // The entry has always been spelt so; people find it by this text.
     {ID_UNSELECT_SUCCESSFUL, "U&nselect Succesful", "", "", "", "", ""},
     {ID_INVERT_SELECTION, "&Invert", "", "", "", "", ""},
     {ID_FILTER_RECIPIENTS, "Fi&lter...", "", "", "", "", ""},

@@ -108,11 +108,11 @@ void FileCommandsTest::OpeningAnotherProjectHaltsTheRunFirst()
 void FileCommandsTest::TheWindowKeepsItsProfileValues()
 {
   QVERIFY(MakeFrame());
-  QCOMPARE(Frame().m_CurrentProjectIdx, -1);
-  QCOMPARE(Frame().m_BroadcastSize, 20);
+  QCOMPARE(Frame().m_Settings.m_CurrentProjectIdx, -1);
+  QCOMPARE(Frame().m_Settings.m_BroadcastSize, 20);
   const std::string project = CopyExampleProject();
   QVERIFY(OpenProject(project));
-  Frame().m_LastDBDir = "/lists/";
+  Frame().m_Settings.m_LastDBDir = "/lists/";
   m_pFrame.reset();
   QCOMPARE(GetRegistryInt("Settings", "CurrentProjectIdx", 0), -1);
   QCOMPARE(GetRegistryInt("Settings", "BroadcastSize", 0), 20);
@@ -122,7 +122,7 @@ void FileCommandsTest::TheWindowKeepsItsProfileValues()
 
   PutRegistryInt("Settings", "BroadcastSize", 50);
   QVERIFY(MakeFrame());
-  QCOMPARE(Frame().m_BroadcastSize, 50);
+  QCOMPARE(Frame().m_Settings.m_BroadcastSize, 50);
   QCOMPARE(Frame().CurrentProjectFile(), project);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/IStatusLine.h"
+#include "delivery/IStatusLine.h"
 
 class QFont;
 class QLabel;

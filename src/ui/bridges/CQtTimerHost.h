@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/ITimerHost.h"
+#include "delivery/ITimerHost.h"
 
 // Window timers as QTimers: one repeating timer per id, calling the target's OnTimer
 // with that id on the user-interface thread.

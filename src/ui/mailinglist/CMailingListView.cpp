@@ -9,6 +9,7 @@
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/RecordStatus.h"
+#include "ui/CommandIds.h"
 #include "ui/mailinglist/CMailingListModel.h"
 #include "ui/mailinglist/CMailingListTable.h"
 #include "ui/mailinglist/CPathCaption.h"
@@ -170,22 +171,22 @@ void CMailingListView::OnSelectionCommand(int id)
   if (m_pDoc == nullptr)
     return;
   switch (id) {
-  case CSelectionMenu::ID_SELECT_ALL_RECIPIENTS:
+  case ID_SELECT_ALL_RECIPIENTS:
     m_pDoc->OnSelectAllRecipients();
     break;
-  case CSelectionMenu::ID_UNSELECT_ALL_RECIPIENTS:
+  case ID_UNSELECT_ALL_RECIPIENTS:
     m_pDoc->OnUnselectAllRecipients();
     break;
-  case CSelectionMenu::ID_SELECT_FAILED:
+  case ID_SELECT_FAILED:
     m_pDoc->OnSelectFailed();
     break;
-  case CSelectionMenu::ID_UNSELECT_SUCCESSFUL:
+  case ID_UNSELECT_SUCCESSFUL:
     m_pDoc->OnUnselectSuccessful();
     break;
-  case CSelectionMenu::ID_INVERT_SELECTION:
+  case ID_INVERT_SELECTION:
     m_pDoc->OnInvertSelection();
     break;
-  case CSelectionMenu::ID_FILTER_RECIPIENTS:
+  case ID_FILTER_RECIPIENTS:
     OnFilter(*m_pDoc, m_Host, this);
     break;
   default:

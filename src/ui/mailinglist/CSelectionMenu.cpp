@@ -1,19 +1,16 @@
 #include "ui/mailinglist/CSelectionMenu.h"
 
+#include "ui/CommandTable.h"
+
 CSelectionMenu::CSelectionMenu(QWidget* pParent) : QMenu(pParent)
 {
-  AddCommand(tr("&Select All"), ID_SELECT_ALL_RECIPIENTS);
-  AddCommand(tr("&Unselect All"), ID_UNSELECT_ALL_RECIPIENTS);
-  addSeparator();
-  AddCommand(tr("Select &Failed"), ID_SELECT_FAILED);
-  // The entry has always been spelt so; people find it by this text.
-  AddCommand(tr("U&nselect Succesful"), ID_UNSELECT_SUCCESSFUL);
-  addSeparator();
-  AddCommand(tr("&Invert"), ID_INVERT_SELECTION);
-  AddCommand(tr("Fi&lter..."), ID_FILTER_RECIPIENTS);
+  for (int id : SelectionMenu()) {
+    if (id == ID_NONE)
+      addSeparator();
+    else
+      addAction(QString::fromUtf8(::FindCommand(id)->m_Text))->setData(id);
+  }
 }
-
-void CSelectionMenu::AddCommand(const QString& text, int id) { addAction(text)->setData(id); }
 
 QAction* CSelectionMenu::FindCommand(int id) const
 {

@@ -5,17 +5,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "settings/ProfileStore.h"
+#include "settings/CAttachTypeSettings.h"
+#include "settings/SettingsFieldIo.h"
 #include "ui/message/DialogButtons.h"
-
-namespace {
-const char* const SECTION = "Settings";
-const char* const KEY = "AttachType";
-}  // namespace
 
 CAttachTypeDlg::CAttachTypeDlg(QWidget* pParent)
     : QDialog(pParent),
-      m_AttachType(GetRegistryInt(SECTION, KEY, AT_SAME_FILE)),
+      m_AttachType(LoadSettingsField(&CAttachTypeSettings::m_AttachType)),
       m_pSameFile(new QRadioButton(tr("Same attachment file for all recipients"))),
       m_pCustomized(new QRadioButton(tr("Customized attachment for each recipient")))
 {
@@ -42,5 +38,5 @@ void CAttachTypeDlg::accept()
 {
   m_AttachType = m_pSameFile->isChecked() ? AT_SAME_FILE : m_pCustomized->isChecked() ? AT_CUSTOMIZED : AT_NONE;
   QDialog::accept();
-  PutRegistryInt(SECTION, KEY, m_AttachType);
+  SaveSettingsField(&CAttachTypeSettings::m_AttachType, m_AttachType);
 }

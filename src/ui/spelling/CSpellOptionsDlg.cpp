@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "project/spelling/CSpellChecker.h"
+#include "settings/CSpellCheckSettings.h"
 #include "ui/settings/DialogControls.h"
 #include "ui/settings/SaveSettingsRecord.h"
-#include "ui/spelling/CSpellChecker.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ QString DictionaryTitle(const std::string& name)
 
 }  // namespace
 
-CSpellOptionsDlg::CSpellOptionsDlg(CSpellChecker& record, IMessageBox& messageBox, QWidget* parent)
+CSpellOptionsDlg::CSpellOptionsDlg(CSpellCheckSettings& record, IMessageBox& messageBox, QWidget* parent)
     : CModalDialog(QStringLiteral("Spell Check Options"), parent), m_Record(record), m_MessageBox(messageBox)
 {
   auto* dictionaries = new QGroupBox(QStringLiteral("Dictionaries"), this);
   m_pDictionary = new QComboBox(dictionaries);
   m_pDictionary->setObjectName("dictionary");
   m_pDictionary->setMinimumWidth(CharsWide(m_pDictionary, 36));
-  const std::vector<std::string> installed = record.InstalledDictionaries();
+  const std::vector<std::string> installed = CSpellChecker::InstalledDictionaries(record.m_DictionaryDir);
   for (const std::string& name : installed)
     m_pDictionary->addItem(DictionaryTitle(name),
                            QString::fromStdString(record.m_DictionaryDir + "/" + name + ".dic"));

@@ -2,7 +2,7 @@
 
 #include "ui/settings/CModalDialog.h"
 
-class CSpellChecker;
+class CSpellCheckSettings;
 class IMessageBox;
 class QCheckBox;
 class QComboBox;
@@ -16,13 +16,13 @@ class CSpellOptionsDlg : public CModalDialog
   Q_OBJECT
 
 public:
-  CSpellOptionsDlg(CSpellChecker& record, IMessageBox& messageBox, QWidget* parent);
+  CSpellOptionsDlg(CSpellCheckSettings& record, IMessageBox& messageBox, QWidget* parent);
 
 protected:
   bool OnOK() override;
 
 private:
-  CSpellChecker& m_Record;
+  CSpellCheckSettings& m_Record;
   IMessageBox& m_MessageBox;
   QComboBox* m_pDictionary = nullptr;
   QLineEdit* m_pWordList = nullptr;

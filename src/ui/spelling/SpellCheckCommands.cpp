@@ -3,15 +3,17 @@
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/spelling/CSpellCheckSession.h"
+#include "project/spelling/CSpellChecker.h"
+#include "settings/CSpellCheckSettings.h"
 #include "ui/settings/SaveSettingsRecord.h"
 #include "ui/spelling/CSpellCheckDlg.h"
-#include "ui/spelling/CSpellChecker.h"
 #include "ui/spelling/CSpellOptionsDlg.h"
 
 void OnCheckSpelling(CRavenqulDoc& document, const std::string& programDir, QWidget* pParent)
 {
   IMessageBox& messageBox = document.GetMessageBox();
-  CSpellChecker checker(programDir);
+  CSpellCheckSettings settings(programDir);
+  CSpellChecker checker(settings);
   std::string errorText;
   if (checker.OpenDictionaries(errorText)) {
     CSpellCheckDlg dialog(pParent);
@@ -21,14 +23,14 @@ void OnCheckSpelling(CRavenqulDoc& document, const std::string& programDir, QWid
     messageBox.Show(errorText, MB_OK);
   }
   // The settings are in the profile after the first use, where the user can find them.
-  SaveSettingsRecord(checker, messageBox);
+  SaveSettingsRecord(settings, messageBox);
 }
 
 void OnSpellCheckOptions(const std::string& programDir, IMessageBox& messageBox, QWidget* pParent)
 {
-  CSpellChecker checker(programDir);
-  CSpellOptionsDlg dialog(checker, messageBox, pParent);
+  CSpellCheckSettings settings(programDir);
+  CSpellOptionsDlg dialog(settings, messageBox, pParent);
   // OK has saved the choices; after Cancel the profile still gets every key.
   if (dialog.DoModal() != IDOK)
-    SaveSettingsRecord(checker, messageBox);
+    SaveSettingsRecord(settings, messageBox);
 }

@@ -10,11 +10,10 @@
 
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
-#include "platform/TextEncoding.h"
 #include "platform/XdgPaths.h"
 #include "project/ListSourceKind.h"
-#include "settings/PrivateProfile.h"
-#include "settings/ProfileStore.h"
+#include "settings/CWizardDataBaseFileSettings.h"
+#include "settings/SettingsFieldIo.h"
 #include "ui/wizard/PrefixSearch.h"
 #include "ui/wizard/WizardLabel.h"
 #include "ui/wizard/WizardPicture.h"
@@ -37,15 +36,6 @@ const char* const BROWSE_FILTER =
 
 bool IsDelimitedTextKind(int kind) { return kind == LSK_TAB_TEXT || kind == LSK_COMMA_TEXT; }
 
-// A path is read as it was written: the profile's line-break escaping would read a
-// brace in it ("/home/ann/{lists}") as a line break. Writing it escaped changes
-// nothing, since a path holds no line break.
-std::string GetRegistryPath(const std::string& section, const std::string& key)
-{
-  return std::string(
-      CutUtf8(GetPrivateProfileString(section, key, "", GetRegistryProfilePath()), PROFILE_BUFFER_SIZE - 1));
-}
-
 // The dialog starts in the folder of the file named so far, when there is one.
 std::string StartFolder(const std::string& file)
 {
@@ -60,8 +50,8 @@ CWizardDataBaseFileDlg::CWizardDataBaseFileDlg(IMessageBox& messageBox, CFileOpe
                                                QWidget* parent)
     : CWizardPage(IDB_WIZARD_LIST, false, parent), m_MessageBox(messageBox), m_ChooseFile(std::move(chooseFile))
 {
-  m_DBFile = GetRegistryPath("WizardDa", "DBFile");
-  m_DBTypeString = GetRegistryString("WizardDa", "DBTypeString", "");
+  m_DBFile = LoadSettingsField(&CWizardDataBaseFileSettings::m_DBFile);
+  m_DBTypeString = LoadSettingsField(&CWizardDataBaseFileSettings::m_DBTypeString);
 
   m_pType = new QComboBox(this);
   m_pType->setObjectName(QStringLiteral("Type"));
@@ -145,7 +135,7 @@ bool CWizardDataBaseFileDlg::OnWizardNext()
     m_MessageBox.Show(MSG_BAD_FILE, MB_OK);
     return false;
   }
-  PutRegistryString("WizardDa", "DBFile", m_DBFile);
-  PutRegistryString("WizardDa", "DBTypeString", m_DBTypeString);
+  SaveSettingsField(&CWizardDataBaseFileSettings::m_DBFile, m_DBFile);
+  SaveSettingsField(&CWizardDataBaseFileSettings::m_DBTypeString, m_DBTypeString);
   return true;
 }

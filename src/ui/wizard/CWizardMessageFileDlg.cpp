@@ -7,13 +7,14 @@
 #include <QVBoxLayout>
 
 #include "settings/COptionsDlg.h"
-#include "settings/ProfileStore.h"
+#include "settings/CWizardMessageFileSettings.h"
+#include "settings/SettingsFieldIo.h"
 #include "ui/wizard/WizardLabel.h"
 #include "ui/wizard/WizardPicture.h"
 
 CWizardMessageFileDlg::CWizardMessageFileDlg(QWidget* parent) : CWizardPage(IDB_WIZARD_FORMAT, false, parent)
 {
-  m_MessageType = GetRegistryInt("WizardMe", "MessageType", MF_PLAIN_TEXT);
+  m_MessageType = LoadSettingsField(&CWizardMessageFileSettings::m_MessageType);
 
   m_pPlainText = new QRadioButton(QStringLiteral("Plain Text"), this);
   m_pHtml = new QRadioButton(QStringLiteral("HTML"), this);
@@ -54,6 +55,6 @@ void CWizardMessageFileDlg::ReadControls() { m_MessageType = m_pFormat->checkedI
 bool CWizardMessageFileDlg::OnWizardNext()
 {
   ReadControls();
-  PutRegistryInt("WizardMe", "MessageType", m_MessageType);
+  SaveSettingsField(&CWizardMessageFileSettings::m_MessageType, m_MessageType);
   return true;
 }

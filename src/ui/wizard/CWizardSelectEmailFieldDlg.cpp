@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 #include "platform/IMessageBox.h"
-#include "settings/ProfileStore.h"
+#include "settings/CWizardSelectEmailFieldSettings.h"
+#include "settings/SettingsFieldIo.h"
 #include "ui/wizard/PrefixSearch.h"
 #include "ui/wizard/WizardPicture.h"
 
@@ -18,7 +19,7 @@ const char* const MSG_NO_FIELD = "Please select the field in your database that 
 CWizardSelectEmailFieldDlg::CWizardSelectEmailFieldDlg(IMessageBox& messageBox, QWidget* parent)
     : CWizardPage(IDB_WIZARD_FIELD, false, parent), m_MessageBox(messageBox)
 {
-  m_FieldString = GetRegistryString("WizardSe", "FieldString", "");
+  m_FieldString = LoadSettingsField(&CWizardSelectEmailFieldSettings::m_FieldString);
 
   m_pFields = new QListWidget(this);
   m_pFields->setObjectName(QStringLiteral("Fields"));
@@ -67,6 +68,6 @@ bool CWizardSelectEmailFieldDlg::OnWizardNext()
     m_MessageBox.Show(MSG_NO_FIELD, MB_OK);
     return false;
   }
-  PutRegistryString("WizardSe", "FieldString", m_FieldString);
+  SaveSettingsField(&CWizardSelectEmailFieldSettings::m_FieldString, m_FieldString);
   return true;
 }

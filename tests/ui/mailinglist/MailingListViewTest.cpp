@@ -8,6 +8,7 @@
 
 #include "MailingListFixture.h"
 #include "project/FilterComparison.h"
+#include "ui/CommandIds.h"
 #include "project/RecordStatus.h"
 #include "ui/mailinglist/CMailingListModel.h"
 #include "ui/mailinglist/CMailingListTable.h"
@@ -443,11 +444,11 @@ private slots:
     QTest::addColumn<int>("command");
     QTest::addColumn<Records>("selectedAfter");
     // Before: records 0-2 sent and selected, 3-5 failed and not selected, 6-9 neither.
-    QTest::newRow("Select All") << int(CSelectionMenu::ID_SELECT_ALL_RECIPIENTS) << Range(0, 9);
-    QTest::newRow("Unselect All") << int(CSelectionMenu::ID_UNSELECT_ALL_RECIPIENTS) << Records{};
-    QTest::newRow("Select Failed") << int(CSelectionMenu::ID_SELECT_FAILED) << Range(3, 5);
-    QTest::newRow("Unselect Succesful") << int(CSelectionMenu::ID_UNSELECT_SUCCESSFUL) << Records{};
-    QTest::newRow("Invert") << int(CSelectionMenu::ID_INVERT_SELECTION) << Range(3, 9);
+    QTest::newRow("Select All") << int(ID_SELECT_ALL_RECIPIENTS) << Range(0, 9);
+    QTest::newRow("Unselect All") << int(ID_UNSELECT_ALL_RECIPIENTS) << Records{};
+    QTest::newRow("Select Failed") << int(ID_SELECT_FAILED) << Range(3, 5);
+    QTest::newRow("Unselect Succesful") << int(ID_UNSELECT_SUCCESSFUL) << Records{};
+    QTest::newRow("Invert") << int(ID_INVERT_SELECTION) << Range(3, 9);
     QTest::newRow("nothing chosen") << 0 << Range(0, 2);
   }
   void theSelectionMenuCarriesItsCommands()

@@ -8,6 +8,7 @@
 
 #include "MailingListFixture.h"
 #include "project/FilterComparison.h"
+#include "ui/CommandIds.h"
 #include "ui/mailinglist/CQueryDlg.h"
 #include "ui/mailinglist/FilterCommand.h"
 
@@ -223,7 +224,7 @@ private slots:
       static_cast<CQueryDlg&>(dialog).m_wndOK->click();
       return dialog.result();
     };
-    fixture.m_Host.m_MenuChoice = CSelectionMenu::ID_FILTER_RECIPIENTS;
+    fixture.m_Host.m_MenuChoice = ID_FILTER_RECIPIENTS;
 
     fixture.m_Page.OnSelectRecipients();
 

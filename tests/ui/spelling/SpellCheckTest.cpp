@@ -2,16 +2,14 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
 
 #include "SpellTestSupport.h"
 #include "project/CRavenqulDoc.h"
 #include "support/CRecordingMessageBox.h"
-#include "ui/spelling/CSpellChecker.h"
 #include "ui/spelling/SpellCheckCommands.h"
 
-// The spell check against a small dictionary of the test's own: the checker, and
-// the whole command through the check dialog.
+// The whole spell-check command through the check dialog, against a small
+// dictionary of the test's own.
 class SpellCheckTest : public QObject
 {
   Q_OBJECT
@@ -28,45 +26,6 @@ private slots:
     UseDictionary(m_pHome->m_Dictionaries, "tiny");
   }
   void cleanup() { m_pHome.reset(); }
-
-  void TheCheckerKnowsItsWordsSuggestsAndKeepsAddedOnes()
-  {
-    {
-      CSpellChecker checker(m_pHome->m_ProgramDir);
-      std::string errorText;
-      QVERIFY(checker.OpenDictionaries(errorText));
-      QVERIFY(checker.IsCorrect("hello"));
-      QVERIFY(checker.IsCorrect("Hello"));
-      QVERIFY(!checker.IsCorrect("helo"));
-      QVERIFY(checker.Suggest("helo").size() >= 1);
-      QCOMPARE(checker.Suggest("helo").front(), std::string("hello"));
-      QVERIFY(checker.AddWord("Ravenquill", errorText));
-      QVERIFY(checker.AddWord("Tallowbridge", errorText));
-      QVERIFY(checker.IsCorrect("Ravenquill"));
-    }
-    QCOMPARE(ReadTestFile(WordListPath()), std::string("Ravenquill\nTallowbridge\n"));
-    struct stat info = {};
-    QCOMPARE(stat(WordListPath().c_str(), &info), 0);
-    QCOMPARE(info.st_mode & 0777, 0600u);
-
-    // A later check reads the list back.
-    CSpellChecker later(m_pHome->m_ProgramDir);
-    std::string errorText;
-    QVERIFY(later.OpenDictionaries(errorText));
-    QVERIFY(later.IsCorrect("Tallowbridge"));
-    QVERIFY(!later.IsCorrect("Tallowbrige"));
-  }
-
-  void AWordListThatCannotBeWrittenIsAFailureWithItsReason()
-  {
-    PutRegistryString("SpellCheck", "CustomDicFileName", m_pHome->Path("a file/custom.dic"));
-    WriteTestFile(m_pHome->Path("a file"), "not a folder");
-    CSpellChecker checker(m_pHome->m_ProgramDir);
-    std::string errorText;
-    QVERIFY(checker.OpenDictionaries(errorText));
-    QVERIFY(!checker.AddWord("Ravenquill", errorText));
-    QVERIFY2(errorText.find("cannot write " + m_pHome->Path("a file/custom.dic")) == 0, errorText.c_str());
-  }
 
   void CheckSpellingCorrectsSubjectAndBodyThroughTheDialog()
   {

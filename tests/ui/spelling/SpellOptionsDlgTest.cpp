@@ -7,7 +7,8 @@
 #include "SpellTestSupport.h"
 #include "project/CRavenqulDoc.h"
 #include "settings/DialogTestSupport.h"
-#include "ui/spelling/CSpellChecker.h"
+#include "project/spelling/CSpellChecker.h"
+#include "settings/CSpellCheckSettings.h"
 #include "ui/spelling/CSpellOptionsDlg.h"
 #include "ui/spelling/SpellCheckCommands.h"
 
@@ -72,16 +73,16 @@ private slots:
     m_pHome.reset();
     m_pHome = std::make_unique<CSpellTestHome>();
     PutRegistryString("SpellCheck", "DictionaryDir", m_pHome->m_Dictionaries);
-    CSpellChecker checker(m_pHome->m_ProgramDir);
-    QCOMPARE(checker.m_DictionaryDir, m_pHome->m_Dictionaries);
-    QCOMPARE(checker.m_CurDicFileName, std::string("/usr/share/hunspell/en_US.dic"));
-    QCOMPARE(checker.m_CustomDicFileName, m_pHome->m_ProgramDir + "/Dictionaries/custom.dic");
+    CSpellCheckSettings settings(m_pHome->m_ProgramDir);
+    QCOMPARE(settings.m_DictionaryDir, m_pHome->m_Dictionaries);
+    QCOMPARE(settings.m_CurDicFileName, std::string("/usr/share/hunspell/en_US.dic"));
+    QCOMPARE(settings.m_CustomDicFileName, m_pHome->m_ProgramDir + "/Dictionaries/custom.dic");
   }
 
   void TheDialogListsTheInstalledDictionariesAndOkSavesTheChoices()
   {
     UseDictionary(m_pHome->m_Dictionaries, "tiny");
-    CSpellChecker record(m_pHome->m_ProgramDir);
+    CSpellCheckSettings record(m_pHome->m_ProgramDir);
     CRecordingMessageBox box;
     CSpellOptionsDlg dialog(record, box, nullptr);
     QVERIFY(ShowDialog(dialog));
@@ -103,7 +104,7 @@ private slots:
                                                      "/Dictionaries/Dictionaries.ins|1|0|1|0"));
 
     // The next command works with the changed values.
-    CSpellChecker later(m_pHome->m_ProgramDir);
+    CSpellChecker later{CSpellCheckSettings(m_pHome->m_ProgramDir)};
     QVERIFY(!later.Options().m_bAlwaysSuggest);
     QVERIFY(later.Options().m_bIgnoreWordsWithNumbers);
     std::string errorText;
@@ -118,11 +119,11 @@ private slots:
     UseDictionary(m_pHome->m_Dictionaries, "tiny");
     PutRegistryInt("SpellCheck", "bIgnoreWordsWithNumbers", 0);
     {
-      CSpellChecker first(m_pHome->m_ProgramDir);
+      CSpellCheckSettings first(m_pHome->m_ProgramDir);
       QVERIFY(first.SaveSettings());
     }
     const QString before = ProfileValues();
-    CSpellChecker record(m_pHome->m_ProgramDir);
+    CSpellCheckSettings record(m_pHome->m_ProgramDir);
     CRecordingMessageBox box;
     CSpellOptionsDlg dialog(record, box, nullptr);
     QVERIFY(ShowDialog(dialog));
@@ -137,7 +138,7 @@ private slots:
   void AFailedWriteIsReportedAndLeavesTheRecordAsItWas()
   {
     UseDictionary(m_pHome->m_Dictionaries, "tiny");
-    CSpellChecker record(m_pHome->m_ProgramDir);
+    CSpellCheckSettings record(m_pHome->m_ProgramDir);
     const std::string dictionaryBefore = record.m_CurDicFileName;
     const std::string wordListBefore = record.m_CustomDicFileName;
     // The profile's folder is a file: nothing can be written there.
@@ -166,7 +167,7 @@ private slots:
   void AnEmptyWordListCannotBeConfirmed()
   {
     UseDictionary(m_pHome->m_Dictionaries, "tiny");
-    CSpellChecker record(m_pHome->m_ProgramDir);
+    CSpellCheckSettings record(m_pHome->m_ProgramDir);
     CRecordingMessageBox box;
     CSpellOptionsDlg dialog(record, box, nullptr);
     Control<QLineEdit>(dialog, "wordList")->setText("  ");
@@ -179,7 +180,7 @@ private slots:
   {
     PutRegistryString("SpellCheck", "DictionaryDir", m_pHome->m_Dictionaries);
     PutRegistryString("SpellCheck", "CurDicFileName", "/opt/dictionaries/de_AT.dic");
-    CSpellChecker record(m_pHome->m_ProgramDir);
+    CSpellCheckSettings record(m_pHome->m_ProgramDir);
     CRecordingMessageBox box;
     CSpellOptionsDlg dialog(record, box, nullptr);
     auto* dictionary = Control<QComboBox>(dialog, "dictionary");
@@ -198,7 +199,7 @@ private slots:
     const QString prefix = QString::fromLocal8Bit(folder) + "/";
     UseDictionary(m_pHome->m_Dictionaries, "tiny");
     {
-      CSpellChecker record(m_pHome->m_ProgramDir);
+      CSpellCheckSettings record(m_pHome->m_ProgramDir);
       record.m_DictionaryDir = SYSTEM_DICTIONARY_DIR;
       record.m_CurDicFileName = std::string(SYSTEM_DICTIONARY_DIR) + "/en_US.dic";
       CRecordingMessageBox box;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "delivery/CDeliveryThread.h"
-#include "platform/CHeadlessTimerHost.h"
+#include "delivery/CHeadlessTimerHost.h"
 
 namespace {
 

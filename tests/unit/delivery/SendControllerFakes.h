@@ -12,11 +12,11 @@
 #include "delivery/IDeliveryRunner.h"
 #include "delivery/IMailSender.h"
 #include "delivery/ISendHost.h"
+#include "delivery/IStatusLine.h"
+#include "delivery/ITimerHost.h"
 #include "mail/CkEmail.h"
 #include "platform/IClock.h"
 #include "platform/IMessageBox.h"
-#include "platform/IStatusLine.h"
-#include "platform/ITimerHost.h"
 #include "project/SendResult.h"
 #include "settings/CIdentificationSettings.h"
 

@@ -3,14 +3,22 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 
+#include "settings/CAttachTypeSettings.h"
+#include "settings/CFrameSettings.h"
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
 #include "settings/CMessageSettings.h"
 #include "settings/COptionsDlg.h"
+#include "settings/CSpellCheckSettings.h"
+#include "settings/CWizardDataBaseFileSettings.h"
+#include "settings/CWizardMessageFileSettings.h"
+#include "settings/CWizardSelectEmailFieldSettings.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
+#include "settings/SettingsFieldIo.h"
 #include "settings/SettingsKeys.h"
 #include "platform/CMemorySecretStore.h"
 #include "platform/XdgPaths.h"
@@ -24,58 +32,99 @@ class SettingsRecordsTest : public HomeTest
 };
 
 // The defaults every record documents: what a load of an empty profile gives, and
-// what the import of an older settings file writes for a key the file lacks.
+// what the import of an older settings file writes for a key the file lacks. Several
+// records share the section "Settings", so a row names its record.
 struct CDocumentedKey
 {
-  const char* m_Section;
+  const std::type_info& m_Record;
   const char* m_Key;
   const char* m_Loaded;
   const char* m_Imported;
 };
 
 const CDocumentedKey DOCUMENTED_KEYS[] = {
-    {"IdentificationSettings", "EmailAddress", "", ""},
-    {"IdentificationSettings", "Name", "", ""},
-    {"IdentificationSettings", "ReplyAddress", "", ""},
-    {"IdentificationSettings", "Signature", "", ""},
-    {"IdentificationSettings", "AddSignature", "0", "0"},
-    {"MailServerConfiguration", "Password", "", ""},
-    {"MailServerConfiguration", "PopServer", "", ""},
-    {"MailServerConfiguration", "PopPort", "110", "110"},
-    {"MailServerConfiguration", "SmtpPort", "25", "25"},
-    {"MailServerConfiguration", "SmtpServer", "", ""},
-    {"MailServerConfiguration", "SSL", "0", "0"},
-    {"MailServerConfiguration", "StartTLS", "0", "0"},
-    {"MailServerConfiguration", "Connections", "5", "0"},
-    {"MailServerConfiguration", "Username", "", ""},
-    {"MailServerConfiguration", "HeloHostname", "", ""},
-    {"MailServerConfiguration", "AuthenticationType", "0", "0"},
-    {"MailServerConfiguration", "MailServerType", "0", "0"},
-    {"MailServerConfiguration", "Timeout", "30", "0"},
-    {"MailServerConfiguration", "Retries", "3", "0"},
-    {"MailServerConfiguration", "Delay", "0", "0"},
-    {"MessageSettings", "WrapColumn", "76", ""},
-    {"MessageSettings", "bWrapText", "1", "0"},
-    {"MessageSettings", "HtmlEncode", "0", "0"},
-    {"MessageSettings", "TextEncode", "0", "0"},
-    {"MessageSettings", "DefaultEncoding", "ISO-8859-1", ""},
-    {"Settings", "UserHeader", "", ""},
-    {"Settings", "Importance", "0", "0"},
-    {"Settings", "bReadReceipt", "0", "0"},
-    {"Settings", "MessageFormat", "0", "0"},
-    {"Settings", "ReplyToAddress", "", ""},
+    {typeid(CIdentificationSettings), "EmailAddress", "", ""},
+    {typeid(CIdentificationSettings), "Name", "", ""},
+    {typeid(CIdentificationSettings), "ReplyAddress", "", ""},
+    {typeid(CIdentificationSettings), "Signature", "", ""},
+    {typeid(CIdentificationSettings), "AddSignature", "0", "0"},
+    {typeid(CMailServerConfiguration), "Password", "", ""},
+    {typeid(CMailServerConfiguration), "PopServer", "", ""},
+    {typeid(CMailServerConfiguration), "PopPort", "110", "110"},
+    {typeid(CMailServerConfiguration), "SmtpPort", "25", "25"},
+    {typeid(CMailServerConfiguration), "SmtpServer", "", ""},
+    {typeid(CMailServerConfiguration), "SSL", "0", "0"},
+    {typeid(CMailServerConfiguration), "StartTLS", "0", "0"},
+    {typeid(CMailServerConfiguration), "Connections", "5", "0"},
+    {typeid(CMailServerConfiguration), "Username", "", ""},
+    {typeid(CMailServerConfiguration), "HeloHostname", "", ""},
+    {typeid(CMailServerConfiguration), "AuthenticationType", "0", "0"},
+    {typeid(CMailServerConfiguration), "MailServerType", "0", "0"},
+    {typeid(CMailServerConfiguration), "Timeout", "30", "0"},
+    {typeid(CMailServerConfiguration), "Retries", "3", "0"},
+    {typeid(CMailServerConfiguration), "Delay", "0", "0"},
+    {typeid(CMessageSettings), "WrapColumn", "76", ""},
+    {typeid(CMessageSettings), "bWrapText", "1", "0"},
+    {typeid(CMessageSettings), "HtmlEncode", "0", "0"},
+    {typeid(CMessageSettings), "TextEncode", "0", "0"},
+    {typeid(CMessageSettings), "DefaultEncoding", "ISO-8859-1", ""},
+    {typeid(COptionsDlg), "UserHeader", "", ""},
+    {typeid(COptionsDlg), "Importance", "0", "0"},
+    {typeid(COptionsDlg), "bReadReceipt", "0", "0"},
+    {typeid(COptionsDlg), "MessageFormat", "0", "0"},
+    {typeid(COptionsDlg), "ReplyToAddress", "", ""},
+    {typeid(CFrameSettings), "CurrentProjectIdx", "-1", "0"},
+    {typeid(CFrameSettings), "CurrentProjectFile", "", ""},
+    {typeid(CFrameSettings), "LastDBDir", "", ""},
+    {typeid(CFrameSettings), "LastMsgDir", "", ""},
+    {typeid(CFrameSettings), "LastProjectDir", "", ""},
+    {typeid(CFrameSettings), "BroadcastSize", "20", "0"},
+    {typeid(CAttachTypeSettings), "AttachType", "0", "0"},
+    {typeid(CWizardMessageFileSettings), "MessageType", "0", "0"},
+    {typeid(CWizardDataBaseFileSettings), "DBFile", "", ""},
+    {typeid(CWizardDataBaseFileSettings), "DBTypeString", "", ""},
+    {typeid(CWizardSelectEmailFieldSettings), "FieldString", "", ""},
 };
 
 using Texts = std::map<std::string, std::string>;
 
-// The documented values of one section, by key.
-Texts Documented(const std::string& section, const char* CDocumentedKey::*column)
+// The documented values of one record, by key.
+template <class Record>
+Texts Documented(const char* CDocumentedKey::*column)
 {
   Texts values;
   for (const CDocumentedKey& k : DOCUMENTED_KEYS)
-    if (section == k.m_Section)
+    if (k.m_Record == typeid(Record))
       values[k.m_Key] = k.*column;
   return values;
+}
+
+// A record's own load and save where it has them (they do more than the table, such
+// as moving a password), else the table's.
+template <class Record>
+void Load(Record& record)
+{
+  if constexpr (requires { record.LoadSettings(); })
+    record.LoadSettings();
+  else
+    LoadSettingsFields(record);
+}
+
+template <class Record>
+bool Save(Record& record)
+{
+  if constexpr (requires { record.SaveSettings(); })
+    return record.SaveSettings();
+  else
+    return SaveSettingsFields(record);
+}
+
+template <class Record>
+Record Loaded()
+{
+  Record record;
+  Load(record);
+  return record;
 }
 
 std::string AsText(const std::string& value) { return value; }
@@ -93,7 +142,14 @@ Texts StoredValues(const Record& record)
 }
 
 // Gives every stored member a value of its own that is no default: a two-line text
-// (a password: one line with braces, which it keeps as typed) or a number from 2 on.
+// (a password or a path: one line with braces, which it keeps as typed) or a number
+// from 2 on.
+template <class Record>
+bool KeptAsTyped(const CSettingsField<Record>& field)
+{
+  return field.m_pSecret != nullptr || field.m_bText;
+}
+
 template <class Record>
 void FillWithOwnValues(Record& record)
 {
@@ -103,7 +159,7 @@ void FillWithOwnValues(Record& record)
         [&](auto member) {
           using Value = std::remove_reference_t<decltype(record.*member)>;
           if constexpr (std::is_same_v<Value, std::string>)
-            record.*member = std::string("Own ") + field.m_Key + (field.m_pSecret ? " {braced}" : "\r\nsecond line");
+            record.*member = std::string("Own ") + field.m_Key + (KeptAsTyped(field) ? " {braced}" : "\r\nsecond line");
           else
             record.*member = static_cast<Value>(number++);
         },
@@ -116,7 +172,10 @@ class RecordTest : public SettingsRecordsTest
 {
 };
 
-using Records = ::testing::Types<CIdentificationSettings, CMailServerConfiguration, CMessageSettings, COptionsDlg>;
+using Records =
+    ::testing::Types<CIdentificationSettings, CMailServerConfiguration, CMessageSettings, COptionsDlg, CFrameSettings,
+                     CAttachTypeSettings, CWizardMessageFileSettings, CWizardDataBaseFileSettings,
+                     CWizardSelectEmailFieldSettings>;
 TYPED_TEST_SUITE(RecordTest, Records);
 
 TYPED_TEST(RecordTest, EveryKeyIsADocumentedOne)
@@ -124,7 +183,7 @@ TYPED_TEST(RecordTest, EveryKeyIsADocumentedOne)
   Texts keys;
   for (const auto& field : TypeParam::Fields())
     keys[field.m_Key] = "";
-  Texts documented = Documented(TypeParam::SECTION, &CDocumentedKey::m_Loaded);
+  Texts documented = Documented<TypeParam>(&CDocumentedKey::m_Loaded);
   for (auto& [key, value] : documented)
     value = "";
   EXPECT_EQ(keys, documented);
@@ -134,16 +193,16 @@ TYPED_TEST(RecordTest, AnEmptyProfileLoadsTheDocumentedDefaults)
 {
   TypeParam record;
   FillWithOwnValues(record);
-  record.LoadSettings();
-  EXPECT_EQ(StoredValues(record), Documented(TypeParam::SECTION, &CDocumentedKey::m_Loaded));
+  Load(record);
+  EXPECT_EQ(StoredValues(record), Documented<TypeParam>(&CDocumentedKey::m_Loaded));
 }
 
 TYPED_TEST(RecordTest, ASavedRecordLoadsBackWhole)
 {
   TypeParam saved;
   FillWithOwnValues(saved);
-  ASSERT_TRUE(saved.SaveSettings());
-  EXPECT_EQ(StoredValues(TypeParam()), StoredValues(saved));
+  ASSERT_TRUE(Save(saved));
+  EXPECT_EQ(StoredValues(Loaded<TypeParam>()), StoredValues(saved));
 }
 
 TYPED_TEST(RecordTest, ASaveWritesTheProfileOnce)
@@ -153,7 +212,7 @@ TYPED_TEST(RecordTest, ASaveWritesTheProfileOnce)
   CFileReplaceCounter counter(DirectoryOf(GetRegistryProfilePath()));
   TypeParam record;
   FillWithOwnValues(record);
-  ASSERT_TRUE(record.SaveSettings());
+  ASSERT_TRUE(Save(record));
   EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"Ravenquill.ini", 1}}));
   EXPECT_EQ(GetRegistryString("Other", "Kept", ""), "yes");
 }
@@ -162,9 +221,9 @@ TYPED_TEST(RecordTest, TheImportCopiesEveryKeyAndWritesItsOwnDefaultsForMissingO
 {
   // A file of an older version that knew none of the record's keys.
   const std::string older = this->m_Home.Path("older.ini");
-  WriteTestFile(older, "[Settings]\r\nAttachType=1\r\n");
+  WriteTestFile(older, "[Other]\r\nKept=1\r\n");
   ASSERT_TRUE(ImportIniSettings(older));
-  EXPECT_EQ(StoredValues(TypeParam()), Documented(TypeParam::SECTION, &CDocumentedKey::m_Imported));
+  EXPECT_EQ(StoredValues(Loaded<TypeParam>()), Documented<TypeParam>(&CDocumentedKey::m_Imported));
 
   // A file that holds every key: each value reaches the record.
   TypeParam own;
@@ -173,11 +232,11 @@ TYPED_TEST(RecordTest, TheImportCopiesEveryKeyAndWritesItsOwnDefaultsForMissingO
   std::string text = std::string("[") + TypeParam::SECTION + "]\r\n";
   for (const auto& field : TypeParam::Fields()) {
     const std::string& value = values.at(field.m_Key);
-    text += std::string(field.m_Key) + "=" + (field.m_pSecret ? value : EscapeLineBreaks(value)) + "\r\n";
+    text += std::string(field.m_Key) + "=" + (KeptAsTyped(field) ? value : EscapeLineBreaks(value)) + "\r\n";
   }
   WriteTestFile(older, text);
   ASSERT_TRUE(ImportIniSettings(older));
-  EXPECT_EQ(StoredValues(TypeParam()), StoredValues(own));
+  EXPECT_EQ(StoredValues(Loaded<TypeParam>()), StoredValues(own));
 }
 
 TEST_F(SettingsRecordsTest, StoredCharsetIndexesLoadAsTheirNames)
@@ -254,6 +313,67 @@ TEST_F(SettingsRecordsTest, ThePasswordNeverReachesTheProfileFile)
   server.m_Password = "";
   ASSERT_TRUE(server.SaveSettings());
   EXPECT_FALSE(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).has_value());
+}
+
+TEST_F(SettingsRecordsTest, OneFieldLoadsAndSavesAloneUnderItsRecordsKey)
+{
+  // A missing key gives the table's default.
+  EXPECT_EQ(LoadSettingsField(&CFrameSettings::m_CurrentProjectIdx), -1);
+  EXPECT_EQ(LoadSettingsField(&CFrameSettings::m_BroadcastSize), 20);
+
+  CFrameSettings saved;
+  FillWithOwnValues(saved);
+  ASSERT_TRUE(saved.SaveSettings());
+  EXPECT_EQ(LoadSettingsField(&CFrameSettings::m_LastMsgDir), saved.m_LastMsgDir);
+  ASSERT_TRUE(SaveSettingsField(&CFrameSettings::m_CurrentProjectFile, ""));
+  ASSERT_TRUE(SaveSettingsField(&CFrameSettings::m_BroadcastSize, 7));
+
+  // The record's other keys are as they were.
+  CFrameSettings expected = saved;
+  expected.m_CurrentProjectFile = "";
+  expected.m_BroadcastSize = 7;
+  EXPECT_EQ(StoredValues(Loaded<CFrameSettings>()), StoredValues(expected));
+
+  // A text keeps its braces on its own too.
+  ASSERT_TRUE(SaveSettingsField(&CWizardDataBaseFileSettings::m_DBFile, std::string("/home/ann/{lists}.csv")));
+  EXPECT_EQ(LoadSettingsField(&CWizardDataBaseFileSettings::m_DBFile), "/home/ann/{lists}.csv");
+}
+
+TEST_F(SettingsRecordsTest, TheDelayIsReadWithoutThePassword)
+{
+  EXPECT_EQ(CMailServerConfiguration::LoadDelay(), 0);
+  // A password planted in the profile stays where it is: only a load of the whole
+  // record moves it.
+  ASSERT_TRUE(PutRegistryInt("MailServerConfiguration", "Delay", 7));
+  ASSERT_TRUE(WritePrivateProfileString("MailServerConfiguration", "Password", "planted", GetRegistryProfilePath()));
+  EXPECT_EQ(CMailServerConfiguration::LoadDelay(), 7);
+  EXPECT_EQ(GetRegistryText("MailServerConfiguration", "Password", ""), "planted");
+  EXPECT_FALSE(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).has_value());
+}
+
+TEST_F(SettingsRecordsTest, SpellCheckFilesDefaultIntoTheProgramFolderAndPathsKeepTheirBraces)
+{
+  const std::string programDir = m_Home.Path("program {1}");
+  PutRegistryString("SpellCheck", "DictionaryDir", m_Home.Path("dictionaries"));
+  CSpellCheckSettings settings(programDir);
+  // The files' defaults follow the program folder, never the dictionary folder.
+  EXPECT_EQ(settings.m_CustomDicFileName, programDir + "/Dictionaries/custom.dic");
+  EXPECT_EQ(settings.m_URL, programDir + "/Dictionaries/Dictionaries.ins");
+  EXPECT_EQ(settings.m_CurDicFileName, std::string(SYSTEM_DICTIONARY_DIR) + "/en_US.dic");
+  EXPECT_EQ(settings.m_DictionaryDir, m_Home.Path("dictionaries"));
+
+  settings.m_CurDicFileName = "/opt/{dictionaries}/de_AT.dic";
+  settings.m_CustomDicFileName = "";
+  settings.m_bIgnoreWordsInUppercase = 0;
+  ASSERT_TRUE(settings.SaveSettings());
+  EXPECT_EQ(GetRegistryText("SpellCheck", "CurDicFileName", ""), "/opt/{dictionaries}/de_AT.dic");
+  const CSpellCheckSettings later(programDir);
+  EXPECT_EQ(later.m_CurDicFileName, "/opt/{dictionaries}/de_AT.dic");
+  // A word list left empty in the profile stays empty.
+  EXPECT_EQ(later.m_CustomDicFileName, "");
+  EXPECT_EQ(later.m_URL, programDir + "/Dictionaries/Dictionaries.ins");
+  EXPECT_EQ(later.m_bIgnoreWordsInUppercase, 0);
+  EXPECT_EQ(later.m_bAlwaysSuggest, 1);
 }
 
 }  // namespace

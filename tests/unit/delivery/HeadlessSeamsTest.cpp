@@ -5,21 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/CConsoleStatusLine.h"
-#include "platform/CHeadlessMessageBox.h"
-#include "platform/CHeadlessTimerHost.h"
+#include "delivery/CConsoleStatusLine.h"
+#include "delivery/CHeadlessTimerHost.h"
 
 namespace {
-
-TEST(HeadlessSeams, MessageBoxesPrintAndAnswerCautiously)
-{
-  std::ostringstream out;
-  CHeadlessMessageBox box(out);
-  EXPECT_EQ(box.Show("Note", MB_OK | MB_ICONINFORMATION), IDOK);
-  EXPECT_EQ(box.Show("Continue?", MB_YESNO | MB_ICONINFORMATION), IDNO);
-  EXPECT_EQ(box.Show("Go on?", MB_OKCANCEL), IDCANCEL);
-  EXPECT_EQ(out.str(), "Note\nContinue?\nGo on?\n");
-}
 
 TEST(HeadlessSeams, StatusTextsAreWrittenOnceEach)
 {

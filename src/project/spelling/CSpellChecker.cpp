@@ -1,4 +1,4 @@
-#include "ui/spelling/CSpellChecker.h"
+#include "project/spelling/CSpellChecker.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,13 +10,8 @@
 #include "platform/FileIo.h"
 #include "platform/TextTools.h"
 #include "platform/XdgPaths.h"
-#include "settings/CProfileWriteBatch.h"
-#include "settings/PrivateProfile.h"
-#include "settings/ProfileStore.h"
 
 namespace {
-
-const char* const SECTION = "SpellCheck";
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -43,12 +38,6 @@ bool Convert(const std::string& text, const std::string& from, const std::string
   return true;
 }
 
-// A path as the profile holds it: braces in it are part of the name.
-std::string GetPath(const char* key, const std::string& defaultValue)
-{
-  return GetPrivateProfileString(SECTION, key, defaultValue, GetRegistryProfilePath());
-}
-
 bool IsUtf8Name(const std::string& encoding)
 {
   return encoding.empty() || EqualsIgnoringCase(encoding, "UTF-8") || EqualsIgnoringCase(encoding, "UTF8");
@@ -56,50 +45,20 @@ bool IsUtf8Name(const std::string& encoding)
 
 }  // namespace
 
-CSpellChecker::CSpellChecker(std::string programDir) : m_ProgramDir(std::move(programDir))
-{
-  LoadSettings();
-}
+CSpellChecker::CSpellChecker(CSpellCheckSettings settings) : m_Settings(std::move(settings)) {}
 
 CSpellChecker::~CSpellChecker() = default;
 
-void CSpellChecker::LoadSettings()
-{
-  // The file defaults never follow a "DictionaryDir" found in the profile.
-  const std::string ownFolder = m_ProgramDir + "/Dictionaries";
-  m_DictionaryDir = GetPath("DictionaryDir", SYSTEM_DICTIONARY_DIR);
-  m_CustomDicFileName = GetPath("CustomDicFileName", ownFolder + "/custom.dic");
-  m_CurDicFileName = GetPath("CurDicFileName", std::string(SYSTEM_DICTIONARY_DIR) + "/en_US.dic");
-  m_URL = GetPath("URL", ownFolder + "/Dictionaries.ins");
-  m_bInternetSupport = GetRegistryInt(SECTION, "bInternetSupport", 1);
-  m_bAlwaysSuggest = GetRegistryInt(SECTION, "bAlwaysSuggest", 1);
-  m_bIgnoreWordsWithNumbers = GetRegistryInt(SECTION, "bIgnoreWordsWithNumbers", 1);
-  m_bIgnoreWordsInUppercase = GetRegistryInt(SECTION, "bIgnoreWordsInUppercase", 1);
-}
-
-bool CSpellChecker::SaveSettings()
-{
-  CProfileWriteBatch batch;
-  batch.PutText(SECTION, "DictionaryDir", m_DictionaryDir);
-  batch.PutText(SECTION, "CustomDicFileName", m_CustomDicFileName);
-  batch.PutText(SECTION, "CurDicFileName", m_CurDicFileName);
-  batch.PutText(SECTION, "URL", m_URL);
-  batch.PutInt(SECTION, "bInternetSupport", m_bInternetSupport);
-  batch.PutInt(SECTION, "bAlwaysSuggest", m_bAlwaysSuggest);
-  batch.PutInt(SECTION, "bIgnoreWordsWithNumbers", m_bIgnoreWordsWithNumbers);
-  batch.PutInt(SECTION, "bIgnoreWordsInUppercase", m_bIgnoreWordsInUppercase);
-  return batch.Commit();
-}
-
 CSpellOptions CSpellChecker::Options() const
 {
-  return {m_bAlwaysSuggest != 0, m_bIgnoreWordsWithNumbers != 0, m_bIgnoreWordsInUppercase != 0};
+  return {m_Settings.m_bAlwaysSuggest != 0, m_Settings.m_bIgnoreWordsWithNumbers != 0,
+          m_Settings.m_bIgnoreWordsInUppercase != 0};
 }
 
 bool CSpellChecker::OpenDictionaries(std::string& errorText)
 {
   // The main dictionary may be named with or without its ".dic".
-  std::string stem = m_CurDicFileName;
+  std::string stem = m_Settings.m_CurDicFileName;
   if (EndsWith(stem, ".dic"))
     stem.resize(stem.size() - 4);
   const std::string dicPath = stem + ".dic";
@@ -117,7 +76,7 @@ bool CSpellChecker::OpenDictionaries(std::string& errorText)
 
   m_WordList.clear();
   std::string contents;
-  if (ReadRegularFile(m_CustomDicFileName, contents)) {
+  if (ReadRegularFile(m_Settings.m_CustomDicFileName, contents)) {
     std::size_t start = 0;
     while (start < contents.size()) {
       std::size_t end = contents.find('\n', start);
@@ -174,17 +133,18 @@ std::vector<std::string> CSpellChecker::Suggest(const std::string& word)
 
 bool CSpellChecker::AddWord(const std::string& word, std::string& errorText)
 {
+  const std::string& path = m_Settings.m_CustomDicFileName;
   std::string contents;
-  if (IsReadableFile(m_CustomDicFileName) && !ReadRegularFile(m_CustomDicFileName, contents)) {
-    errorText = "cannot read " + m_CustomDicFileName + ": " + std::strerror(errno);
+  if (IsReadableFile(path) && !ReadRegularFile(path, contents)) {
+    errorText = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   if (!contents.empty() && contents.back() != '\n')
     contents += '\n';
   contents += word + '\n';
-  const std::string folder = DirectoryOf(m_CustomDicFileName);
-  if ((!folder.empty() && !EnsureDirectory(folder)) || !WriteFileAtomically(m_CustomDicFileName, contents, 0600)) {
-    errorText = "cannot write " + m_CustomDicFileName + ": " + std::strerror(errno);
+  const std::string folder = DirectoryOf(path);
+  if ((!folder.empty() && !EnsureDirectory(folder)) || !WriteFileAtomically(path, contents, 0600)) {
+    errorText = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   m_WordList.insert(word);
@@ -194,10 +154,10 @@ bool CSpellChecker::AddWord(const std::string& word, std::string& errorText)
   return true;
 }
 
-std::vector<std::string> CSpellChecker::InstalledDictionaries() const
+std::vector<std::string> CSpellChecker::InstalledDictionaries(const std::string& folder)
 {
   std::vector<std::string> names;
-  DIR* dir = opendir(m_DictionaryDir.c_str());
+  DIR* dir = opendir(folder.c_str());
   if (dir == nullptr)
     return names;
   while (const dirent* entry = readdir(dir)) {
@@ -205,7 +165,7 @@ std::vector<std::string> CSpellChecker::InstalledDictionaries() const
     if (!EndsWith(name, ".dic"))
       continue;
     const std::string stem = name.substr(0, name.size() - 4);
-    if (IsReadableFile(m_DictionaryDir + "/" + name) && IsReadableFile(m_DictionaryDir + "/" + stem + ".aff"))
+    if (IsReadableFile(folder + "/" + name) && IsReadableFile(folder + "/" + stem + ".aff"))
       names.push_back(stem);
   }
   closedir(dir);

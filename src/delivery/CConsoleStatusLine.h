@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/IStatusLine.h"
+#include "delivery/IStatusLine.h"
 
 // Status texts of a run without a display: every changed text on a line of its own.
 class CConsoleStatusLine : public IStatusLine

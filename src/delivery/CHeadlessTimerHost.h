@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/ITimerHost.h"
+#include "delivery/ITimerHost.h"
 
 // The event loop of a program without a window: window timers, and calls posted
 // from other threads, all run on the thread that runs the loop.

@@ -1,4 +1,4 @@
-#include "platform/CConsoleStatusLine.h"
+#include "delivery/CConsoleStatusLine.h"
 
 #include <ostream>
 

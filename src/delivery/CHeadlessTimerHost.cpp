@@ -1,4 +1,4 @@
-#include "platform/CHeadlessTimerHost.h"
+#include "delivery/CHeadlessTimerHost.h"
 
 #include <algorithm>
 
