@@ -98,7 +98,7 @@ void CSendController::OnSendMessage()
 void CSendController::StartSendTimer()
 {
   // Only the delay is wanted here: the whole record would also read the password.
-  const int delay = GetRegistryInt("MailServerConfiguration", "Delay", 0);
+  const int delay = CMailServerConfiguration::LoadDelay();
   m_Timers.SetTimer(TIMER_SEND, static_cast<unsigned>(delay > 0 ? delay : 0) * 1000u);
 }
 
