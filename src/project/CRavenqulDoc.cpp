@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/TextEncoding.h"
+#include "project/CDatabaseList.h"
 #include "project/IDatabaseList.h"
-#include "project/database/CDatabaseList.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/CTextList.h"
+#include "lists/ListSourceKind.h"
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
-#include "project/CTextList.h"
-#include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
 
 class COptionsDlg;

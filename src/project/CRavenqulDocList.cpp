@@ -2,16 +2,16 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "lists/ListSplitters.h"
+#include "lists/database/OdbcConnectString.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IDatabaseList.h"
 #include "project/IDocumentFrame.h"
-#include "project/ListSplitters.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
-#include "project/database/OdbcConnectString.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "lists/ListSourceKind.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/TextEncoding.h"
 #include "platform/XdgPaths.h"
-#include "project/ListSourceKind.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "ui/wizard/PrefixSearch.h"

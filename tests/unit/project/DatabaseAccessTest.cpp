@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/DaoListSources.h"
-#include "project/database/CDaoException.h"
-#include "project/database/MdbSqlDialect.h"
+#include "lists/database/CDaoException.h"
+#include "lists/database/DaoListSources.h"
+#include "lists/database/MdbSqlDialect.h"
 
 namespace {
 
-CDaoListSource Access(const std::string& file, const std::string& table)
+CListSource Access(const std::string& file, const std::string& table)
 {
   return TableSource(LSK_ACCESS, ListFixture("mdb/" + file), table, "");
 }
@@ -18,7 +18,7 @@ using DatabaseAccess = DatabaseListTest;
 
 TEST_F(DatabaseAccess, OffersUserTablesThenEveryQuery)
 {
-  CDaoListSource source = Access("psc-Northwind.mdb", "");
+  CListSource source = Access("psc-Northwind.mdb", "");
   CScriptedTableChooser chooser(1);
   ASSERT_TRUE(Discover(source, chooser));
   // No system table; every saved query, whatever its kind.
@@ -34,7 +34,7 @@ TEST_F(DatabaseAccess, OffersUserTablesThenEveryQuery)
 
 TEST_F(DatabaseAccess, TheOnlyUserTableIsTakenWithoutAsking)
 {
-  CDaoListSource source = Access("DateTestDatabase.mdb", "");
+  CListSource source = Access("DateTestDatabase.mdb", "");
   CScriptedTableChooser chooser(0);
   ASSERT_TRUE(Discover(source, chooser));
   EXPECT_EQ(chooser.m_Calls, 0);
@@ -80,7 +80,7 @@ TEST_F(DatabaseAccess, GivesEveryJetTypeAsAPersonWritesIt)
 
 TEST_F(DatabaseAccess, RunsASimpleSelectAndReportsQueriesItCannotRun)
 {
-  CDaoListSource germans = Access("psc-Northwind.mdb", "Germans");
+  CListSource germans = Access("psc-Northwind.mdb", "Germans");
   germans.m_DBQuery =
       "SELECT Customers.CustomerID, [Customers].[City] FROM [Customers] WHERE (((Customers.Country)=\"Germany\"))";
   auto list = Load(germans);
@@ -90,13 +90,13 @@ TEST_F(DatabaseAccess, RunsASimpleSelectAndReportsQueriesItCannotRun)
   EXPECT_EQ(RecordValues(*list, 1), (std::vector<std::string>{"BLAUS", "Mannheim"}));
 
   // A parameter query, chosen in the wizard.
-  CDaoListSource source = Access("psc-Northwind.mdb", "");
+  CListSource source = Access("psc-Northwind.mdb", "");
   CScriptedTableChooser parameters(7);
   EXPECT_FALSE(Discover(source, parameters));
   EXPECT_EQ(source.m_DBTable, "qry_sel_Customers");
   EXPECT_EQ(source.m_DBQuery.rfind("PARAMETERS [pCustomerID] Text; SELECT CustomerID, CompanyName", 0), 0u);
   // A query over three tables with DISTINCT and ORDER BY.
-  CDaoListSource joined = Access("queryTestV2000.mdb", "");
+  CListSource joined = Access("queryTestV2000.mdb", "");
   CScriptedTableChooser third(3);
   EXPECT_FALSE(Discover(joined, third));
   EXPECT_EQ(joined.m_DBTable, "SelectQuery");
@@ -141,7 +141,7 @@ TEST_F(DatabaseAccess, EachKindOfQueryKeepsItsOwnStatement)
   };
   for (const auto& query : queries) {
     SCOPED_TRACE(query.m_Name);
-    CDaoListSource source = Access("queryTestV2000.mdb", "");
+    CListSource source = Access("queryTestV2000.mdb", "");
     CScriptedTableChooser chooser(query.m_Index);
     Discover(source, chooser);
     EXPECT_EQ(source.m_DBTable, query.m_Name);
@@ -172,7 +172,7 @@ TEST_F(DatabaseAccess, AnActionQueryIsReportedAndNeverRun)
     const auto written = std::filesystem::last_write_time(database);
     const std::string bytes = ReadTestFile(database);
     m_Box.m_Texts.clear();
-    CDaoListSource source = TableSource(LSK_ACCESS, database, "", "");
+    CListSource source = TableSource(LSK_ACCESS, database, "", "");
     CScriptedTableChooser chooser(action.m_Index);
     EXPECT_FALSE(Discover(source, chooser));
     EXPECT_TRUE(m_Names.empty());

@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/DaoListSources.h"
+#include "lists/database/DaoListSources.h"
 #include "support/TestHome.h"
 
 namespace {
 
-CDaoListSource DbfTable(const std::string& folder, const std::string& table, int kind = LSK_DBASE)
+CListSource DbfTable(const std::string& folder, const std::string& table, int kind = LSK_DBASE)
 {
   return TableSource(kind, folder, table, kind == LSK_DBASE ? "dBASE 5.0;" : "FoxPro 2.6;");
 }
@@ -18,7 +18,7 @@ using DatabaseDbf = DatabaseListTest;
 
 TEST_F(DatabaseDbf, DiscoveryOffersEveryTableOfTheFolderAndTakesTheChoice)
 {
-  CDaoListSource source = DbfTable(ListFixture("dbf"), "");
+  CListSource source = DbfTable(ListFixture("dbf"), "");
   CScriptedTableChooser chooser(5);
   ASSERT_TRUE(Discover(source, chooser));
   EXPECT_EQ(chooser.m_Offered, (std::vector<std::string>{"cp1251", "dbase_03", "dbase_31", "dbase_8b", "dbase_f5",

@@ -7,10 +7,10 @@
 
 #include "DatabaseTestSupport.h"
 #include "ProjectFakes.h"
-#include "project/database/CHeadlessOdbcSourceChooser.h"
-#include "project/database/CHeadlessTableChooser.h"
-#include "project/database/DaoListSources.h"
-#include "project/database/ReportDaoException.h"
+#include "lists/database/CHeadlessOdbcSourceChooser.h"
+#include "lists/database/CHeadlessTableChooser.h"
+#include "lists/database/DaoListSources.h"
+#include "lists/database/ReportDaoException.h"
 #include "settings/ProfileStore.h"
 #include "support/TestHome.h"
 
@@ -44,9 +44,9 @@ for name in sys.argv[3:]:
   }
 
   // The folder as a dBASE database, with the table already chosen when one is named.
-  CDaoListSource Source(const std::string& table = "")
+  CListSource Source(const std::string& table = "")
   {
-    CDaoListSource source;
+    CListSource source;
     source.m_DBFileType = LSK_DBASE;
     source.m_DBFile = m_Folder;
     source.m_DAOConnectString = "dBASE 5.0;";
@@ -69,7 +69,7 @@ for name in sys.argv[3:]:
 TEST_F(DatabaseFlow, TheOnlyTableIsTakenWithoutAsking)
 {
   WriteTables({"people"});
-  CDaoListSource source = Source();
+  CListSource source = Source();
   CScriptedTableChooser chooser(0);
   ASSERT_TRUE(DiscoverDaoTables(source, m_Names, chooser, m_NoSource, m_Box));
   EXPECT_EQ(chooser.m_Calls, 0);
@@ -81,7 +81,7 @@ TEST_F(DatabaseFlow, TheOnlyTableIsTakenWithoutAsking)
 TEST_F(DatabaseFlow, ClosingTheChoiceTakesTheFirstAndAnEarlierChoiceIsKept)
 {
   WriteTables({"beta", "alpha", "gamma"});
-  CDaoListSource source = Source();
+  CListSource source = Source();
   CHeadlessTableChooser closes;
   ASSERT_TRUE(DiscoverDaoTables(source, m_Names, closes, m_NoSource, m_Box));
   EXPECT_EQ(source.m_DBTable, "alpha");
@@ -103,7 +103,7 @@ TEST_F(DatabaseFlow, ClosingTheChoiceTakesTheFirstAndAnEarlierChoiceIsKept)
 
 TEST_F(DatabaseFlow, AFolderWithoutTablesIsReportedWhenItsFieldsAreRead)
 {
-  CDaoListSource source = Source();
+  CListSource source = Source();
   CHeadlessTableChooser chooser;
   EXPECT_FALSE(DiscoverDaoTables(source, m_Names, chooser, m_NoSource, m_Box));
   EXPECT_EQ(source.m_DBTable, "");
@@ -137,7 +137,7 @@ TEST_F(DatabaseFlow, AFailedFieldReadOfTheLoadForgetsTheCurrentProject)
 
   // The load itself tells its caller, and writes no profile value.
   RememberCurrentProject();
-  CDaoListSource source = Source("renamed");
+  CListSource source = Source("renamed");
   std::vector<std::string> names;
   int count = 0;
   bool fieldNamesFailed = false;
@@ -174,7 +174,7 @@ TEST_F(DatabaseFlow, AnEmptyTableCannotBeLoaded)
 {
   WriteTables({"empty"}, 0);
   RememberCurrentProject();
-  CDaoListSource source = Source("empty");
+  CListSource source = Source("empty");
   std::vector<std::string> names;
   int count = 7;
   EXPECT_FALSE(OpenDaoList(source, names, count, m_Box));
@@ -187,7 +187,7 @@ TEST_F(DatabaseFlow, AnEmptyTableCannotBeLoaded)
 
 TEST_F(DatabaseFlow, TheWindowsAddressBookIsReportedAsNotAvailable)
 {
-  CDaoListSource source;
+  CListSource source;
   source.m_DBFileType = LSK_ADDRESS_BOOK;
   source.m_DAOConnectString = "Outlook 9.0;MAPILEVEL=;TABLETYPE=1;";
   CHeadlessTableChooser chooser;
@@ -242,7 +242,7 @@ t.close()
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Database + " " + c.m_Table);
     m_Box.m_Texts.clear();
-    CDaoListSource source = Source(c.m_Table);
+    CListSource source = Source(c.m_Table);
     source.m_DBFileType = c.m_Kind;
     source.m_DBFile = c.m_Database;
     std::vector<std::string> names;

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/DaoListSources.h"
+#include "lists/database/DaoListSources.h"
 
 namespace {
 
-CDaoListSource Lotus(const std::string& folder, const std::string& table)
+CListSource Lotus(const std::string& folder, const std::string& table)
 {
   return TableSource(LSK_LOTUS, folder, table, "Lotus WK1;");
 }
@@ -16,7 +16,7 @@ using DatabaseLotus = DatabaseListTest;
 
 TEST_F(DatabaseLotus, EveryWorksheetFileOfTheFolderIsATable)
 {
-  CDaoListSource source = Lotus(ListFixture("lotus"), "");
+  CListSource source = Lotus(ListFixture("lotus"), "");
   CScriptedTableChooser chooser(0);
   ASSERT_TRUE(Discover(source, chooser));
   EXPECT_EQ(chooser.m_Offered, (std::vector<std::string>{"sheetjs-contacts", "spat-sym-us"}));

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/CHeadlessOdbcSourceChooser.h"
-#include "project/database/CHeadlessTableChooser.h"
-#include "project/database/DaoListSources.h"
-#include "project/database/OdbcConnectString.h"
-#include "project/database/Utf16.h"
+#include "lists/database/CHeadlessOdbcSourceChooser.h"
+#include "lists/database/CHeadlessTableChooser.h"
+#include "lists/database/DaoListSources.h"
+#include "lists/database/OdbcConnectString.h"
+#include "lists/database/Utf16.h"
 
 namespace {
 
@@ -36,15 +36,15 @@ protected:
     unsetenv("ODBCINI");
   }
 
-  CDaoListSource Odbc(const std::string& table, const std::string& connect = "ODBC;DSN=Contacts;")
+  CListSource Odbc(const std::string& table, const std::string& connect = "ODBC;DSN=Contacts;")
   {
     return TableSource(LSK_ODBC, "", table, connect);
   }
 
   // A new list whose data source is still to be chosen.
-  CDaoListSource NewOdbcList()
+  CListSource NewOdbcList()
   {
-    CDaoListSource source = Odbc("", "ODBC;");
+    CListSource source = Odbc("", "ODBC;");
     source.m_DBQuery.clear();
     return source;
   }
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(DatabaseOdbc, TheUserPicksTheDataSourceAndTheEngineConnectStringIsKept)
 {
-  CDaoListSource source = NewOdbcList();
+  CListSource source = NewOdbcList();
   CScriptedSourceChooser sources("Contacts");
   CScriptedTableChooser tables(0);
   ASSERT_TRUE(DiscoverDaoTables(source, m_Names, tables, sources, m_Box));
@@ -114,7 +114,7 @@ con.commit()
                                 "Select * From [Contacts] union select * from [Suppliers]",
                                 "Select * From [Suppliers\"; DROP TABLE \"Suppliers]", "DELETE FROM Suppliers",
                                 "SELECT 1; DELETE FROM Suppliers"}) {
-    CDaoListSource source = Odbc("x");
+    CListSource source = Odbc("x");
     source.m_DBQuery = statement;
     m_Box.m_Texts.clear();
     EXPECT_FALSE(Load(source)) << statement;
@@ -125,7 +125,7 @@ con.commit()
   EXPECT_EQ(m_Count, 3);
 
   // A select statement of the user's own runs as it stands.
-  CDaoListSource own = Odbc("Germans");
+  CListSource own = Odbc("Germans");
   own.m_DBQuery = "SELECT Email FROM Contacts WHERE Country = 'Germany'";
   auto germans = Load(own);
   ASSERT_TRUE(germans);
@@ -136,7 +136,7 @@ TEST_F(DatabaseOdbc, SourcesThatCannotBeOpenedAreReported)
 {
   CHeadlessTableChooser tables;
   CHeadlessOdbcSourceChooser nobody;
-  CDaoListSource source = Odbc("");
+  CListSource source = Odbc("");
   source.m_DAOConnectString = "ODBC;";
   EXPECT_FALSE(DiscoverDaoTables(source, m_Names, tables, nobody, m_Box));
   EXPECT_EQ(source.m_DAOConnectString, "ODBC;");
@@ -213,7 +213,7 @@ TEST_F(DatabaseOdbc, ADataSourceKeepsItsOwnExtensionsOutOfTheStoredString)
   // names the data source only, and opens again.
   WriteTestFile(m_Home.Path("odbc.ini"), "[Contacts]\nDriver=SQLite3\nDatabase=" + m_Database +
                                              "\nLoadExt=" + m_Home.Path("no-such-extension.so") + "\n");
-  CDaoListSource source = NewOdbcList();
+  CListSource source = NewOdbcList();
   CScriptedSourceChooser sources("Contacts");
   CScriptedTableChooser tables(0);
   ASSERT_TRUE(DiscoverDaoTables(source, m_Names, tables, sources, m_Box));

@@ -6,8 +6,8 @@
 #include <sys/time.h>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/CHeadlessTableChooser.h"
-#include "project/database/DaoListSources.h"
+#include "lists/database/CHeadlessTableChooser.h"
+#include "lists/database/DaoListSources.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
   bool Export(const std::string& dataFile, const std::string& exportPath)
   {
     // A new project each time: no table chosen yet.
-    m_Source = CDaoListSource();
+    m_Source = CListSource();
     m_Source.m_DBFileType = LSK_OUTLOOK;
     m_Source.m_DAOConnectString = "Outlook 9.0;MAPILEVEL=Personal Folders|;TABLETYPE=0;";
     CHeadlessTableChooser chooser;
@@ -43,7 +43,7 @@ protected:
     return values;
   }
 
-  CDaoListSource m_Source;
+  CListSource m_Source;
 };
 
 TEST_F(DatabaseOutlook, ExportsTheContactFolderToTheProjectsOwnFile)

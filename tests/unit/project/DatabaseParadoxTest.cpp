@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/DaoListSources.h"
+#include "lists/database/DaoListSources.h"
 
 namespace {
 
-CDaoListSource Paradox(const std::string& folder, const std::string& table)
+CListSource Paradox(const std::string& folder, const std::string& table)
 {
   return TableSource(LSK_PARADOX, folder, table, "Paradox 5.x;");
 }
@@ -16,7 +16,7 @@ using DatabaseParadox = DatabaseListTest;
 
 TEST_F(DatabaseParadox, TheOnlyTableOfTheFolderIsTakenAndRead)
 {
-  CDaoListSource source = Paradox(ListFixture("paradox"), "");
+  CListSource source = Paradox(ListFixture("paradox"), "");
   CScriptedTableChooser chooser(0);
   ASSERT_TRUE(Discover(source, chooser));
   EXPECT_EQ(chooser.m_Calls, 0);

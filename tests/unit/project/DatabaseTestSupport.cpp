@@ -1,7 +1,7 @@
 #include "DatabaseTestSupport.h"
 
-#include "project/database/CHeadlessOdbcSourceChooser.h"
-#include "project/database/DaoListSources.h"
+#include "lists/database/CHeadlessOdbcSourceChooser.h"
+#include "lists/database/DaoListSources.h"
 #include "support/TestHome.h"
 
 #include <algorithm>
@@ -47,10 +47,10 @@ bool RunPython(const std::string& script, const std::vector<std::string>& args)
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-CDaoListSource TableSource(int kind, const std::string& database, const std::string& table,
-                           const std::string& connect)
+CListSource TableSource(int kind, const std::string& database, const std::string& table,
+                        const std::string& connect)
 {
-  CDaoListSource source;
+  CListSource source;
   source.m_DBFileType = kind;
   source.m_DBFile = database;
   source.m_DBTable = table;
@@ -59,14 +59,14 @@ CDaoListSource TableSource(int kind, const std::string& database, const std::str
   return source;
 }
 
-std::unique_ptr<CDaoList> DatabaseListTest::Load(const CDaoListSource& source)
+std::unique_ptr<CDaoList> DatabaseListTest::Load(const CListSource& source)
 {
   m_Names.clear();
   m_Count = 0;
   return OpenDaoList(source, m_Names, m_Count, m_Box);
 }
 
-bool DatabaseListTest::Discover(CDaoListSource& source, ITableChooser& chooser)
+bool DatabaseListTest::Discover(CListSource& source, ITableChooser& chooser)
 {
   source.m_DBTable.clear();
   source.m_DBQuery.clear();

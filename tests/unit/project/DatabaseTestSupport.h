@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "project/database/CDaoList.h"
-#include "project/database/CDaoListSource.h"
-#include "project/database/IOdbcSourceChooser.h"
-#include "project/database/ITableChooser.h"
+#include "lists/CListSource.h"
+#include "lists/database/CDaoList.h"
+#include "lists/database/IOdbcSourceChooser.h"
+#include "lists/database/ITableChooser.h"
 #include "support/CRecordingMessageBox.h"
 #include "support/TestHome.h"
 
@@ -62,16 +62,16 @@ void WriteTruncatedCopy(const std::string& from, const std::string& to, std::siz
 bool RunPython(const std::string& script, const std::vector<std::string>& args);
 
 // A list source with its table already chosen.
-CDaoListSource TableSource(int kind, const std::string& database, const std::string& table,
-                           const std::string& connect);
+CListSource TableSource(int kind, const std::string& database, const std::string& table,
+                        const std::string& connect);
 
 // Loads lists in a home of its own and keeps what the load reported.
 class DatabaseListTest : public HomeTest
 {
 protected:
-  std::unique_ptr<CDaoList> Load(const CDaoListSource& source);
+  std::unique_ptr<CDaoList> Load(const CListSource& source);
   // Discovery of a new list with no table chosen yet and no ODBC data source to pick.
-  bool Discover(CDaoListSource& source, ITableChooser& chooser);
+  bool Discover(CListSource& source, ITableChooser& chooser);
 
   CRecordingMessageBox m_Box;
   std::vector<std::string> m_Names;

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "project/database/AccessDate.h"
-#include "project/database/VariantToText.h"
+#include "lists/database/AccessDate.h"
+#include "lists/database/VariantToText.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseTestSupport.h"
-#include "project/database/DaoListSources.h"
-#include "project/database/TableFileBytes.h"
-#include "project/database/XlsBoolErrCells.h"
+#include "lists/database/DaoListSources.h"
+#include "lists/database/TableFileBytes.h"
+#include "lists/database/XlsBoolErrCells.h"
 #include "support/TestHome.h"
 
 namespace {
 
-CDaoListSource Workbook(const std::string& path, const std::string& sheet)
+CListSource Workbook(const std::string& path, const std::string& sheet)
 {
   return TableSource(LSK_EXCEL, path, sheet, "Excel 5.0;");
 }
@@ -17,7 +17,7 @@ using DatabaseXls = DatabaseListTest;
 
 TEST_F(DatabaseXls, EveryWorksheetIsATableNamedWithADollar)
 {
-  CDaoListSource source = Workbook(ListFixture("xls/xlwt-contacts-2sheets.xls"), "");
+  CListSource source = Workbook(ListFixture("xls/xlwt-contacts-2sheets.xls"), "");
   CScriptedTableChooser chooser(1);
   ASSERT_TRUE(Discover(source, chooser));
   EXPECT_EQ(chooser.m_Offered, (std::vector<std::string>{"Customers$", "Suppliers$"}));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "project/ListSplitters.h"
+#include "lists/ListSplitters.h"
 
 namespace {
 
