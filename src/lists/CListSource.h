@@ -13,4 +13,7 @@ struct CListSource
   std::string m_DBTable;           // the chosen table or saved query
   std::string m_DBQuery;           // the statement every recordset of the list is opened on
   std::string m_DAOConnectString;  // how the database is opened
+  // The data source's password for this session. The project file keeps none (the
+  // secret store does), and neither does m_DAOConnectString.
+  std::string m_ODBCPassword;
 };

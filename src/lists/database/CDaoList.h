@@ -6,7 +6,7 @@
 
 #include "lists/database/IDaoDatabase.h"
 
-// A loaded database list: the database and the recordset that the document keeps
+// A loaded database list: the database and the recordset that are kept open
 // for the life of the list. Records are fetched by position when they are needed;
 // nothing of the list is held in memory.
 class CDaoList

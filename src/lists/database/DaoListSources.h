@@ -10,7 +10,7 @@
 #include "lists/database/ITableChooser.h"
 #include "platform/IMessageBox.h"
 
-// The three steps a document takes with a database list. Each reports its own
+// The three steps a project takes with a database list. Each reports its own
 // failures through the message box and leaves nothing open that it does not return.
 // fieldNames receives at most MAX_FIELDS names; after a failure it holds the names
 // read before it.
@@ -19,7 +19,7 @@
 // read-only on the source's statement, names the fields and counts the records (at
 // most MAX_RECORDS). The list that is returned serves every later record read;
 // nullptr after a failure. A failure to name the fields (the database opened, but the
-// table or query is gone or broken) sets *pFieldNamesFailed, so that the document
+// table or query is gone or broken) sets *pFieldNamesFailed, so that the caller
 // can have the project forgotten as the one to open at the next start.
 std::unique_ptr<CDaoList> OpenDaoList(const CListSource& source, std::vector<std::string>& fieldNames,
                                       int& recordCount, IMessageBox& messageBox, bool* pFieldNamesFailed = nullptr);

@@ -224,7 +224,7 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
 void CNewProjectFlow::DiscoverTables(const std::string& databaseName)
 {
   CRavenqulDoc& doc = m_Document;
-  CListSource source{doc.m_DBFileType, databaseName, doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString};
+  CListSource source{doc.m_DBFileType, databaseName, doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
   std::vector<std::string> names;
   // A failure has been reported; the e-mail field page offers what was read.
   DiscoverDaoTables(source, names, m_Wizard.TableChooser(), m_Wizard.DataSourceChooser(), doc.GetMessageBox());
@@ -240,7 +240,7 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
   // An export of an earlier pass must not stand in for one that fails now.
   std::remove(m_StagedExport.c_str());
   doc.m_DBFile = m_StagedExport;
-  CListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString};
+  CListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
   std::vector<std::string> names;
   ExportOutlookTable(source, dataFile, m_StagedExport, names, m_Wizard.TableChooser(), doc.GetMessageBox());
   TakeDiscovery(source, names);

@@ -517,10 +517,14 @@ TEST_F(MailingListTest, RecordIndexesOutsideTheListReadNothing)
 
 TEST_F(MailingListTest, TheWizardsHeaderReadersOnlyNameTheFields)
 {
+  auto list = std::make_unique<CFakeDatabaseList>();
+  const CFakeDatabaseList& held = *list;
+  m_Doc.SetMailingList(std::move(list));
   WriteTestFile(m_Home.Path("h.csv"), "\xEF\xBB\xBF\"Name, Full\",Email\nAnn,a@example.com\n");
   ASSERT_TRUE(m_Doc.ReadCommaHeader(m_Home.Path("h.csv")));
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
-  EXPECT_FALSE(m_Doc.m_ListFile.IsOpen());
+  // The document's list is not opened.
+  EXPECT_TRUE(held.m_Names.empty());
   EXPECT_EQ(m_Doc.m_RecordCount, 0);
   EXPECT_FALSE(m_Doc.ReadTabHeader(m_Home.Path("none.txt")));
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
@@ -575,7 +579,7 @@ TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
 
   auto database = std::make_unique<CFakeDatabaseList>();
   CFakeDatabaseList& fake = *database;
-  m_Doc.SetDatabaseList(std::move(database));
+  m_Doc.SetMailingList(std::move(database));
   ASSERT_TRUE(Load(LSK_LOTUS, "/data/sheets"));
   ASSERT_TRUE(Load(LSK_ODBC, "ignored"));
   EXPECT_EQ(fake.m_Names, (Values{"/data/sheets", ""}));
