@@ -11,6 +11,7 @@
 
 #include "ProjectFakes.h"
 #include "project/CRavenqulDoc.h"
+#include "project/ListStructureCheck.h"
 #include "project/RecordStatus.h"
 #include "settings/ProfileStore.h"
 #include "support/TestHome.h"
@@ -587,6 +588,45 @@ TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
   EXPECT_EQ(Read(7).m_Values, (Values{"Name 7", ""}));
   m_Doc.DeleteContents();
   EXPECT_EQ(fake.m_Closed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MailingListTest, ChangeDBComparesTheFieldsOfTheOtherListWithTheProjects)
+{
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\n"));
+  CRecordingFrame frame;
+  m_Doc.SetFrame(&frame);
+  const struct
+  {
+    const char* m_Header;  // null: no file
+    ListStructure m_Expected;
+  } cases[] = {
+      {"Name,Email", ListStructure::LS_SAME},
+      {"Email,Name", ListStructure::LS_DIFFERENT},
+      {"Name", ListStructure::LS_DIFFERENT},
+      {"Name,Email,City", ListStructure::LS_DIFFERENT},
+      {nullptr, ListStructure::LS_UNREADABLE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Header != nullptr ? c.m_Header : "no file");
+    m_Box.m_Texts.clear();
+    const std::string other = m_Home.Path("other.csv");
+    std::filesystem::remove(other);
+    if (c.m_Header != nullptr)
+      WriteTestFile(other, std::string(c.m_Header) + "\nBob,bob@example.com\nCid,cid@example.com\n");
+    EXPECT_EQ(CompareListStructure(m_Doc, other), c.m_Expected);
+    // Only a list that cannot be opened says so.
+    EXPECT_EQ(m_Box.m_Texts.size(), c.m_Header != nullptr ? 0u : 1u);
+    // The project keeps its list, and stays the one to open at the next start.
+    EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("list.txt"));
+    EXPECT_EQ(m_Doc.m_RecordCount, 1);
+    EXPECT_EQ(Read(0).m_Values, (Values{"Ann", "ann@example.com"}));
+  }
+  EXPECT_TRUE(frame.m_ProjectFiles.empty());
+  m_Doc.SetFrame(nullptr);
 }
 
 }  // namespace
