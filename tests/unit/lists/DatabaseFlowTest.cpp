@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "DatabaseTestSupport.h"
-#include "ProjectFakes.h"
+#include "lists/CMailingList.h"
 #include "lists/database/CHeadlessOdbcSourceChooser.h"
 #include "lists/database/CHeadlessTableChooser.h"
 #include "lists/database/DaoListSources.h"
@@ -112,28 +112,26 @@ TEST_F(DatabaseFlow, AFolderWithoutTablesIsReportedWhenItsFieldsAreRead)
   EXPECT_TRUE(m_Names.empty());
 }
 
-TEST_F(DatabaseFlow, AFailedFieldReadOfTheLoadForgetsTheCurrentProject)
+TEST_F(DatabaseFlow, OnlyAFailedFieldReadAsksForTheProjectToBeForgotten)
 {
   WriteTables({"people"});
-  CRavenqulDoc document(m_Box);
-  CRecordingFrame frame;
-  document.SetFrame(&frame);
-  document.m_DBFileType = LSK_DBASE;
-  document.m_DAOConnectString = "dBASE 5.0;";
-  document.m_DBTable = "people";
+  CMailingList list;
 
   // The database itself cannot be opened: the project is kept for the next start.
-  document.m_DBFile = m_Home.Path("moved");
-  document.m_DBQuery = "Select * From [people]";
-  EXPECT_FALSE(document.LoadMailingList());
-  EXPECT_TRUE(frame.m_ProjectFiles.empty());
+  CListSource moved = Source("people");
+  moved.m_DBFile = m_Home.Path("moved");
+  CListOpenFailure failure;
+  EXPECT_FALSE(list.Open(moved, m_Box, failure));
+  EXPECT_FALSE(failure.m_bForgetProject);
 
-  // The database opens but its table is gone: the frame forgets the project.
-  document.m_DBFile = m_Folder;
-  document.m_DBQuery = "Select * From [renamed]";
-  EXPECT_FALSE(document.LoadMailingList());
-  EXPECT_EQ(frame.m_ProjectFiles, (std::vector<std::string>{""}));
+  // The database opens but its table is gone: the project is to be forgotten.
+  CListSource renamed = Source("people");
+  renamed.m_DBQuery = "Select * From [renamed]";
+  EXPECT_FALSE(list.Open(renamed, m_Box, failure));
+  EXPECT_TRUE(failure.m_bForgetProject);
+  // The database has shown both reasons itself.
   EXPECT_EQ(m_Box.m_Texts.size(), 2u);
+  EXPECT_EQ(failure.m_Text, "");
 
   // The load itself tells its caller, and writes no profile value.
   RememberCurrentProject();
@@ -150,24 +148,20 @@ TEST_F(DatabaseFlow, AWorkbookThatChangesAfterLoadingReadsNoMore)
 {
   const std::string workbook = m_Home.Path("ragged.xls");
   std::filesystem::copy_file(ListFixture("xls/ragged.xls"), workbook);
-  CRavenqulDoc document(m_Box);
-  document.m_DBFileType = LSK_EXCEL;
-  document.m_DBFile = workbook;
-  document.m_DAOConnectString = "Excel 5.0;";
-  document.m_DBTable = "Sheet1$";
-  document.m_DBQuery = "Select * From [Sheet1$]";
-  ASSERT_TRUE(document.LoadMailingList());
+  CMailingList list;
+  CListOpenFailure failure;
+  ASSERT_TRUE(list.Open(TableSource(LSK_EXCEL, workbook, "Sheet1$", "Excel 5.0;"), m_Box, failure));
   std::vector<std::string> values;
-  int selected = 0;
-  int result = 0;
   int count = 0;
-  ASSERT_TRUE(document.ReadRecord(0, selected, result, values, count));
+  ASSERT_TRUE(list.ReadRecord(0, values, count));
+  EXPECT_EQ(list.GetReadError(), "");
   // Saved again, even unchanged: its records may not be the ones that were loaded.
   const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, workbook.c_str(), later, 0), 0);
-  EXPECT_FALSE(document.ReadRecord(0, selected, result, values, count));
-  EXPECT_EQ(document.GetListReadError(), "The mailing list file has changed since it was loaded: " + workbook +
-                                             ". Open the project again to send to the list as it is now.");
+  EXPECT_FALSE(list.ReadRecord(0, values, count));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(list.GetReadError(), "The mailing list file has changed since it was loaded: " + workbook +
+                                     ". Open the project again to send to the list as it is now.");
 }
 
 TEST_F(DatabaseFlow, AnEmptyTableCannotBeLoaded)

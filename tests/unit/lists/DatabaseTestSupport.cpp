@@ -10,11 +10,6 @@
 
 extern char** environ;
 
-std::string ListFixture(const std::string& relative)
-{
-  return std::string(RQ_TEST_FIXTURES) + "/lists/" + relative;
-}
-
 std::vector<std::string> RecordValues(CDaoList& list, int record)
 {
   std::vector<std::string> values(300);

@@ -6,9 +6,9 @@
 
 #include "lists/CListSource.h"
 #include "lists/database/CDaoList.h"
-#include "lists/database/IOdbcSourceChooser.h"
 #include "lists/database/ITableChooser.h"
 #include "support/CRecordingMessageBox.h"
+#include "support/ListFixtures.h"
 #include "support/TestHome.h"
 
 // Seams and helpers shared by the database list tests.
@@ -29,28 +29,6 @@ public:
   int m_Calls = 0;
   std::vector<std::string> m_Offered;
 };
-
-// Picks a data source by name when it is offered.
-class CScriptedSourceChooser : public IOdbcSourceChooser
-{
-public:
-  explicit CScriptedSourceChooser(std::string answer) : m_Answer(std::move(answer)) {}
-  bool ChooseDataSource(const std::vector<std::string>& dataSources, std::string& chosen) override
-  {
-    m_Offered = dataSources;
-    for (const std::string& name : dataSources)
-      if (name == m_Answer) {
-        chosen = name;
-        return true;
-      }
-    return false;
-  }
-  std::string m_Answer;
-  std::vector<std::string> m_Offered;
-};
-
-// A file or folder of tests/fixtures/lists.
-std::string ListFixture(const std::string& relative);
 
 // The values of one record as text; empty when the record cannot be read.
 std::vector<std::string> RecordValues(CDaoList& list, int record);
