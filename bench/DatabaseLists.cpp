@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "lists/database/DaoListSources.h"
 #include "platform/CHeadlessMessageBox.h"
-#include "project/database/DaoListSources.h"
 
 extern char** environ;
 
@@ -106,7 +106,7 @@ con.commit()
 }
 
 // Loads the list, reads every record and prints the figures; runs in a child process.
-int Measure(const char* label, const CDaoListSource& source)
+int Measure(const char* label, const CListSource& source)
 {
   CHeadlessMessageBox box(std::cerr);
   std::vector<std::string> names;
@@ -134,7 +134,7 @@ int Measure(const char* label, const CDaoListSource& source)
   return 0;
 }
 
-void RunChild(const char* label, const CDaoListSource& source)
+void RunChild(const char* label, const CListSource& source)
 {
   std::fflush(stdout);
   const pid_t pid = fork();
@@ -170,7 +170,7 @@ int main()
   setenv("ODBCSYSINI", folder.c_str(), 1);
   setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
 
-  CDaoListSource dbf;
+  CListSource dbf;
   dbf.m_DBFileType = LSK_DBASE;
   dbf.m_DBFile = folder;
   dbf.m_DBTable = "people";
@@ -178,7 +178,7 @@ int main()
   dbf.m_DAOConnectString = "dBASE 5.0;";
   RunChild("dBASE (.dbf)", dbf);
 
-  CDaoListSource odbc = dbf;
+  CListSource odbc = dbf;
   odbc.m_DBFileType = LSK_ODBC;
   odbc.m_DBFile.clear();
   odbc.m_DBQuery = "Select * From [People]";

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the dBASE/FoxPro reader as a table and its memo file: the
 // first two bytes give the length of the table part, the rest is the memo file.
 #include "FuzzInput.h"
-#include "project/database/CDbfTable.h"
+#include "lists/database/CDbfTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "project/database/CDaoException.h"
-#include "project/database/FilePtr.h"
-#include "project/database/VariantToText.h"
+#include "lists/database/CDaoException.h"
+#include "lists/database/FilePtr.h"
+#include "lists/database/VariantToText.h"
 
 // A read-only stream over part of the fuzz input; null for an empty part.
 inline FilePtr MemoryFile(const std::uint8_t* data, std::size_t size)

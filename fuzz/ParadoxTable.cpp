@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the Paradox reader as a table and its memo file: the
 // first three bytes give the length of the table part, the rest is the memo file.
 #include "FuzzInput.h"
-#include "project/database/CParadoxTable.h"
+#include "lists/database/CParadoxTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "project/ListSplitters.h"
+#include "lists/ListSplitters.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "lists/CMailingList.h"
 #include "platform/ISecretStore.h"
-#include "project/IDatabaseList.h"
 #include "project/MessageFileFormat.h"
 #include "settings/CIniFile.h"
 #include "settings/PrivateProfile.h"
@@ -19,24 +19,38 @@
 namespace {
 
 // Every database opens with the same two records: the databases themselves have
-// targets of their own, and a project file must not reach a server.
-class CTwoRecordDatabase : public IDatabaseList
+// targets of their own, and a project file must not reach a server. Text lists are
+// read by their own readers.
+class CTwoRecordDatabase : public IMailingList
 {
 public:
-  bool Load(CRavenqulDoc& document, const std::string&) override
+  bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override
   {
-    document.SetFieldNames({"Name", "Email"});
-    document.m_RecordCount = 2;
+    if (!IsDatabaseListKind(source.m_DBFileType) && !m_TextLists.Open(source, messageBox, failure))
+      return false;
+    m_bDatabase = IsDatabaseListKind(source.m_DBFileType);
     return true;
   }
-  bool ReadRecord(int, std::vector<std::string>& values, int& count) override
+  const std::vector<std::string>& GetFieldNames() const override
   {
-    values[0] = "Ann";
-    values[1] = "ann@example.com";
+    return m_bDatabase ? m_FieldNames : m_TextLists.GetFieldNames();
+  }
+  int GetRecordCount() const override { return m_bDatabase ? 2 : m_TextLists.GetRecordCount(); }
+  bool ReadRecord(int record, std::vector<std::string>& values, int& count) override
+  {
+    if (!m_bDatabase)
+      return m_TextLists.ReadRecord(record, values, count);
+    values = {"Ann", "ann@example.com"};
     count = 2;
     return true;
   }
-  void Close() override {}
+  std::string GetReadError() const override { return m_bDatabase ? "" : m_TextLists.GetReadError(); }
+  void Close() override { m_TextLists.Close(); }
+
+private:
+  CMailingList m_TextLists;
+  bool m_bDatabase = false;
+  std::vector<std::string> m_FieldNames{"Name", "Email"};
 };
 
 void WriteFile(const std::string& path, std::string_view bytes)
@@ -90,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string path = folder + "/Letter.prj";
   static CRavenqulDoc& doc = []() -> CRavenqulDoc& {
     CRavenqulDoc& made = FuzzDocument();
-    made.SetDatabaseList(std::make_unique<CTwoRecordDatabase>());
+    made.SetMailingList(std::make_unique<CTwoRecordDatabase>());
     return made;
   }();
 

@@ -1,7 +1,7 @@
 #include "delivery/CExclusionList.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
-#include "project/RegularFile.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
 #include "project/CRavenqulDoc.h"
 #include "project/CutNotice.h"
 #include "project/HtmlHandOffFile.h"
 #include "project/IHtmlEditorStarter.h"
-#include "project/RegularFile.h"
 
 namespace {
 

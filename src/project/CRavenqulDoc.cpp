@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
+#include "lists/CMailingList.h"
 #include "platform/TextEncoding.h"
-#include "project/IDatabaseList.h"
-#include "project/database/CDatabaseList.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"
@@ -22,7 +21,7 @@ CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
     : m_StatusBytes(MAX_RECORDS, RS_INITIAL),
       m_pOptions(std::make_unique<COptionsDlg>()),
       m_MessageBox(messageBox),
-      m_pDatabaseList(std::make_unique<CDatabaseList>()),
+      m_pMailingList(std::make_unique<CMailingList>()),
       m_SentItems(messageBox)
 {
 }
@@ -39,18 +38,15 @@ void CRavenqulDoc::RemoveView(IProjectView& view) { std::erase(m_Views, &view); 
 
 void CRavenqulDoc::SetFrame(IDocumentFrame* pFrame) { m_pFrame = pFrame; }
 
-void CRavenqulDoc::SetDatabaseList(std::unique_ptr<IDatabaseList> pDatabaseList)
+void CRavenqulDoc::SetMailingList(std::unique_ptr<IMailingList> pMailingList)
 {
-  if (m_pDatabaseList)
-    m_pDatabaseList->Close();
-  m_pDatabaseList = std::move(pDatabaseList);
+  m_pMailingList->Close();
+  m_pMailingList = std::move(pMailingList);
 }
 
 void CRavenqulDoc::DeleteContents()
 {
-  m_ListFile.Close();
-  if (m_pDatabaseList)
-    m_pDatabaseList->Close();
+  m_pMailingList->Close();
   // The next project starts with a fresh table: every record selected, not sent.
   std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
   m_Body.clear();

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/CListSource.h"
+#include "lists/ListSourceKind.h"
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
 #include "project/CSentItems.h"
-#include "project/CTextList.h"
-#include "project/ListSourceKind.h"
 #include "project/ProjectLimits.h"
 
 class COptionsDlg;
-class IDatabaseList;
 class IDocumentFrame;
+class IMailingList;
 class IMessageBox;
 class IProjectView;
 
@@ -37,8 +37,8 @@ public:
   void AddView(IProjectView& view);
   void RemoveView(IProjectView& view);
   void SetFrame(IDocumentFrame* pFrame);
-  // Database lists go through the real database layer unless a test sets another.
-  void SetDatabaseList(std::unique_ptr<IDatabaseList> pDatabaseList);
+  // The list is read by the list layer's readers unless a test sets another.
+  void SetMailingList(std::unique_ptr<IMailingList> pMailingList);
   // The clock that stamps the sent items: the system's unless another is given.
   void SetClock(IClock& clock) { m_pClock = &clock; }
   IMessageBox& GetMessageBox() const { return m_MessageBox; }
@@ -139,14 +139,9 @@ public:
                      int comparison2, const std::string& value2, bool unselectFirst);
   void OnSelectFailed();
 
-  // Text lists. The indexers keep the file open for ReadRecord; when they fail the
-  // list stays as it was, the profile forgets the current project and the reason
-  // is shown. The header readers only fill the field names, and show nothing.
-  bool IndexDelimitedFile(char delimiter, const std::string& path);
-  bool IndexTabFile(const std::string& path);
-  bool IndexCommaFile(const std::string& path);
-  bool IndexOutlookExport(const std::string& path);
-  bool IndexEudoraFile(const std::string& path);
+  // The new-project wizard's field names of a text list. The header readers look at
+  // the whole file, so that the names are decoded exactly as the list loaded later
+  // decodes them, and show nothing.
   bool ReadDelimitedHeader(char delimiter, const std::string& path);
   bool ReadTabHeader(const std::string& path);
   bool ReadCommaHeader(const std::string& path);
@@ -154,8 +149,14 @@ public:
   // The list's field names and their count; names beyond MAX_FIELDS are dropped.
   void SetFieldNames(const std::vector<std::string>& names);
 
-  // Loads the list of the current kind from m_DBFile.
+  // Loads the list of the current kind from m_DBFile. When it fails the list stays as
+  // it was and the reason is shown; a text list that cannot be read, or a database
+  // whose table is gone, also has the frame forget the current project.
   bool LoadMailingList();
+  // The source of the document's list (its kind, table, query and connection) with
+  // its file at file: a relative path is in the project file's folder, never in the
+  // working directory.
+  CListSource ListSourceAt(const std::string& file) const;
   // A list that cannot be loaded: the frame forgets the current project, so that
   // the next start does not open it again.
   void ForgetCurrentProjectFile();
@@ -184,7 +185,6 @@ public:
   std::vector<std::uint8_t> m_StatusBytes;
   int m_RecordCount = 0;
   int m_FieldCount = 0;
-  CTextList m_ListFile;
   std::array<std::string, MAX_FIELDS> m_FieldNames;
   int m_LastIndexSent = 0;
   std::string m_To;
@@ -202,23 +202,18 @@ private:
       f(*pView);
   }
   static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
-  bool ListLoadFailed(const std::string& errorText);
-  // The list file m_DBFile names: a relative path is in the project file's folder,
-  // never in the working directory.
-  std::string ListFilePath() const;
+  std::string ListFilePath(const std::string& file) const;
   // Loads the list; only while a project is opened is a list that is not at its
   // path looked for beside the project.
   bool LoadList(bool bOpening);
   void ForgetProject();
   bool OpenFailed();
   void ReadHelperFileFrom(const std::string& path);
-  // Indexes a delimited list into list and takes its field names.
-  bool IndexDelimitedInto(CTextList& list, char delimiter, const std::string& path, std::string& errorText);
 
   IMessageBox& m_MessageBox;
   IDocumentFrame* m_pFrame = nullptr;
   std::vector<IProjectView*> m_Views;
-  std::unique_ptr<IDatabaseList> m_pDatabaseList;
+  std::unique_ptr<IMailingList> m_pMailingList;
   CSentItems m_SentItems;
   CSystemClock m_SystemClock;
   IClock* m_pClock = &m_SystemClock;
@@ -227,8 +222,5 @@ private:
   std::string m_PathName;
   bool m_bModified = false;
   std::string m_Body;
-  // The line of the record being read, kept with the document so that reading a
-  // record does not allocate it anew.
-  std::string m_LineBuffer;
   CHtmlEditorHandOff m_HtmlEditor;
 };

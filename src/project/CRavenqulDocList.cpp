@@ -2,16 +2,17 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "lists/CTextList.h"
+#include "lists/CTextMailingList.h"
+#include "lists/IMailingList.h"
+#include "lists/database/OdbcConnectString.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
-#include "project/IDatabaseList.h"
 #include "project/IDocumentFrame.h"
-#include "project/ListSplitters.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
-#include "project/database/OdbcConnectString.h"
 
 namespace {
 
@@ -40,59 +41,15 @@ void CRavenqulDoc::ForgetCurrentProjectFile()
     m_pFrame->SetCurrentProjectFile("");
 }
 
-bool CRavenqulDoc::ListLoadFailed(const std::string& errorText)
+bool CRavenqulDoc::ReadDelimitedHeader(char delimiter, const std::string& path)
 {
-  ForgetCurrentProjectFile();
-  m_MessageBox.Show(errorText, MB_OK | MB_ICONEXCLAMATION);
-  return false;
-}
-
-bool CRavenqulDoc::IndexDelimitedInto(CTextList& list, char delimiter, const std::string& path,
-                                      std::string& errorText)
-{
+  CTextList list;
   std::vector<std::string> names;
+  std::string errorText;
   if (!list.IndexDelimited(path, delimiter, names, errorText))
     return false;
   SetFieldNames(names);
   return true;
-}
-
-bool CRavenqulDoc::IndexDelimitedFile(char delimiter, const std::string& path)
-{
-  CTextList list;
-  std::string errorText;
-  if (!IndexDelimitedInto(list, delimiter, path, errorText))
-    return ListLoadFailed(errorText);
-  m_ListFile = std::move(list);
-  m_RecordCount = m_ListFile.GetRecordCount();
-  return true;
-}
-
-bool CRavenqulDoc::IndexTabFile(const std::string& path) { return IndexDelimitedFile('\t', path); }
-
-bool CRavenqulDoc::IndexCommaFile(const std::string& path) { return IndexDelimitedFile(',', path); }
-
-bool CRavenqulDoc::IndexOutlookExport(const std::string& path) { return IndexTabFile(path); }
-
-bool CRavenqulDoc::IndexEudoraFile(const std::string& path)
-{
-  CTextList list;
-  std::string errorText;
-  if (!list.IndexEudora(path, errorText))
-    return ListLoadFailed(errorText);
-  m_ListFile = std::move(list);
-  SetEudoraFieldNames(path);
-  m_RecordCount = m_ListFile.GetRecordCount();
-  return true;
-}
-
-bool CRavenqulDoc::ReadDelimitedHeader(char delimiter, const std::string& path)
-{
-  // The whole file is looked at, so that the names are decoded exactly as the
-  // list loaded later decodes them; the list is closed again.
-  CTextList list;
-  std::string errorText;
-  return IndexDelimitedInto(list, delimiter, path, errorText);
 }
 
 bool CRavenqulDoc::ReadTabHeader(const std::string& path) { return ReadDelimitedHeader('\t', path); }
@@ -101,51 +58,50 @@ bool CRavenqulDoc::ReadCommaHeader(const std::string& path) { return ReadDelimit
 
 bool CRavenqulDoc::SetEudoraFieldNames(const std::string&)
 {
-  SetFieldNames({"Alias", "EMAIL"});
+  SetFieldNames(EudoraFieldNames());
   return true;
 }
 
-std::string CRavenqulDoc::ListFilePath() const
+std::string CRavenqulDoc::ListFilePath(const std::string& file) const
 {
-  if (m_DBFile.empty() || m_DBFile.front() == '/' || m_PathName.empty())
-    return m_DBFile;
+  if (file.empty() || file.front() == '/' || m_PathName.empty())
+    return file;
   const std::string folder = DirectoryOf(m_PathName);
-  return (folder == "/" ? "" : folder) + "/" + m_DBFile;
+  return (folder == "/" ? "" : folder) + "/" + file;
+}
+
+CListSource CRavenqulDoc::ListSourceAt(const std::string& file) const
+{
+  // A data source is named by its connect string, never by a file.
+  const std::string path = m_DBFileType == LSK_ODBC ? std::string() : ListFilePath(file);
+  return {m_DBFileType, path, m_DBTable, m_DBQuery, m_DAOConnectString, m_ODBCPassword};
 }
 
 bool CRavenqulDoc::LoadMailingList() { return LoadList(true); }
 
 bool CRavenqulDoc::LoadList(bool bOpening)
 {
-  const std::string path = ListFilePath();
-  if (IsTextListKind(m_DBFileType)) {
-    // A project made on Windows or on another machine names its list by a path
-    // that is not here; a list copied beside the project is found there. Only
-    // when the project is opened: a file the user picks is that file or none.
-    if (bOpening && !IsReadableFile(path) && !m_PathName.empty()) {
-      const std::string beside = BesideProject(m_PathName, m_DBFile);
-      if (!beside.empty() && IsReadableFile(beside))
-        m_DBFile = beside;
-    }
-    switch (m_DBFileType) {
-    case LSK_COMMA_TEXT:
-      return IndexCommaFile(ListFilePath());
-    case LSK_EUDORA:
-      return IndexEudoraFile(ListFilePath());
-    case LSK_OUTLOOK:
-    case LSK_ADDRESS_BOOK:
-      return IndexOutlookExport(ListFilePath());
-    default:
-      return IndexTabFile(ListFilePath());
-    }
+  if (!IsTextListKind(m_DBFileType) && !IsDatabaseListKind(m_DBFileType))
+    return true;
+  // A project made on Windows or on another machine names its list by a path that
+  // is not here; a list copied beside the project is found there. Only when the
+  // project is opened: a file the user picks is that file or none.
+  if (IsTextListKind(m_DBFileType) && bOpening && !IsReadableFile(ListFilePath(m_DBFile)) && !m_PathName.empty()) {
+    const std::string beside = BesideProject(m_PathName, m_DBFile);
+    if (!beside.empty() && IsReadableFile(beside))
+      m_DBFile = beside;
   }
-  if (IsDatabaseListKind(m_DBFileType)) {
-    const bool loaded = m_pDatabaseList->Load(*this, m_DBFileType == LSK_ODBC ? std::string() : path);
-    // The tables hold no more than this, whatever the database reports.
-    m_FieldCount = std::clamp(m_FieldCount, 0, MAX_FIELDS);
-    m_RecordCount = std::clamp(m_RecordCount, 0, MAX_RECORDS);
-    return loaded;
+  CListOpenFailure failure;
+  if (!m_pMailingList->Open(ListSourceAt(m_DBFile), m_MessageBox, failure)) {
+    if (failure.m_bForgetProject)
+      ForgetCurrentProjectFile();
+    if (!failure.m_Text.empty())
+      m_MessageBox.Show(failure.m_Text, MB_OK | MB_ICONEXCLAMATION);
+    return false;
   }
+  SetFieldNames(m_pMailingList->GetFieldNames());
+  // The tables hold no more than this, whatever the list reports.
+  m_RecordCount = std::clamp(m_pMailingList->GetRecordCount(), 0, MAX_RECORDS);
   return true;
 }
 
@@ -162,31 +118,13 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
     result = status & RS_RESULT_MASK;
   }
   if (record >= 0 && record < m_RecordCount) {
-    if (IsTextListKind(m_DBFileType)) {
-      read = m_ListFile.ReadLine(record, m_LineBuffer);
-      if (!read)
-        m_ListReadError = m_ListFile.GetReadError();
-      if (read) {
-        std::size_t found = 0;
-        if (m_DBFileType == LSK_COMMA_TEXT)
-          found = SplitQuoted(m_LineBuffer, ',', values, MAX_FIELDS);
-        else if (m_DBFileType == LSK_EUDORA)
-          found = SplitEudora(m_LineBuffer, values, MAX_FIELDS);
-        else
-          found = SplitTab(m_LineBuffer, values, MAX_FIELDS);
-        // Values beyond the field table are not read.
-        count = static_cast<int>(std::min(found, static_cast<std::size_t>(MAX_FIELDS)));
-      }
-    } else if (IsDatabaseListKind(m_DBFileType)) {
-      // A field the database cannot give stays empty, never another record's value.
-      values.assign(static_cast<std::size_t>(m_FieldCount), std::string());
-      read = m_pDatabaseList->ReadRecord(record, values, count);
-      if (!read)
-        m_ListReadError = m_pDatabaseList->GetReadError();
-      count = std::clamp(count, 0, MAX_FIELDS);
-      if (values.size() > static_cast<std::size_t>(MAX_FIELDS))
-        values.resize(MAX_FIELDS);
-    }
+    read = m_pMailingList->ReadRecord(record, values, count);
+    if (!read)
+      m_ListReadError = m_pMailingList->GetReadError();
+    // Values beyond the field table are not read.
+    count = std::clamp(count, 0, MAX_FIELDS);
+    if (values.size() > static_cast<std::size_t>(MAX_FIELDS))
+      values.resize(MAX_FIELDS);
   }
   if (!read) {
     values.clear();

@@ -1,14 +1,14 @@
 // The message file and the field-name file of the project document.
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
+#include "platform/WholeUtf8.h"
 #include "project/CRavenqulDoc.h"
 #include "project/CutNotice.h"
 #include "project/MessageFileFormat.h"
 #include "project/ProjectLimits.h"
 #include "project/ProjectPaths.h"
-#include "project/RegularFile.h"
-#include "project/WholeUtf8.h"
 #include "settings/CIdentificationSettings.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "lists/database/OdbcConnectString.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/ISecretStore.h"
@@ -12,7 +13,6 @@
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/ProjectPaths.h"
-#include "project/database/OdbcConnectString.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CProfileWriteBatch.h"
 #include "settings/PrivateProfile.h"

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "platform/FileIo.h"
+#include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
 #include "project/ProjectPaths.h"
-#include "project/RegularFile.h"
 
 namespace {
 

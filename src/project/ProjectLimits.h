@@ -2,13 +2,7 @@
 
 #include <cstddef>
 
-// Sizes of the project's tables: the record status table has one slot per record,
-// the field tables one entry per field, and the body holds this many bytes of text.
-constexpr int MAX_RECORDS = 200000;
-constexpr int MAX_FIELDS = 300;
+#include "lists/ListLimits.h"
+
+// The body holds this many bytes of text.
 constexpr std::size_t MAX_BODY_BYTES = 399999;
-// The longest first line of a delimited list that is read for its field names:
-// MAX_FIELDS names as long as a merge field's name can be (15999 bytes), with
-// their quotes and delimiters. A longer line cannot be a list's field names, and is
-// refused before it is held in memory.
-constexpr std::size_t MAX_HEADER_BYTES = static_cast<std::size_t>(MAX_FIELDS) * 16002;

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/FileIo.h"
-#include "project/RegularFile.h"
+#include "platform/RegularFile.h"
 
 bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8_t>& statusBytes,
                            std::string& reason)

@@ -4,8 +4,8 @@
 
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
+#include "lists/ListSourceKind.h"
 #include "project/CRavenqulDoc.h"
-#include "project/ListSourceKind.h"
 #include "settings/ProfileStore.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandIds.h"

@@ -7,7 +7,7 @@
 #include "delivery/CMailSenderFactory.h"
 #include "helpers/CFrameTest.h"
 #include "helpers/UiTestMain.h"
-#include "project/ListSourceKind.h"
+#include "lists/ListSourceKind.h"
 #include "settings/ProfileStore.h"
 #include "ui/wizard/RunNewProjectWizard.h"
 #include "wizard/CSavingHost.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "lists/database/DaoListSources.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IDocumentFrame.h"
-#include "project/database/DaoListSources.h"
 #include "project/newproject/INewProjectHost.h"
 #include "project/newproject/INewProjectWizard.h"
 #include "settings/CIdentificationSettings.h"
@@ -224,7 +224,7 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
 void CNewProjectFlow::DiscoverTables(const std::string& databaseName)
 {
   CRavenqulDoc& doc = m_Document;
-  CDaoListSource source{doc.m_DBFileType, databaseName, doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString};
+  CListSource source{doc.m_DBFileType, databaseName, doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
   std::vector<std::string> names;
   // A failure has been reported; the e-mail field page offers what was read.
   DiscoverDaoTables(source, names, m_Wizard.TableChooser(), m_Wizard.DataSourceChooser(), doc.GetMessageBox());
@@ -240,13 +240,13 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
   // An export of an earlier pass must not stand in for one that fails now.
   std::remove(m_StagedExport.c_str());
   doc.m_DBFile = m_StagedExport;
-  CDaoListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString};
+  CListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
   std::vector<std::string> names;
   ExportOutlookTable(source, dataFile, m_StagedExport, names, m_Wizard.TableChooser(), doc.GetMessageBox());
   TakeDiscovery(source, names);
 }
 
-void CNewProjectFlow::TakeDiscovery(const CDaoListSource& source, const std::vector<std::string>& names)
+void CNewProjectFlow::TakeDiscovery(const CListSource& source, const std::vector<std::string>& names)
 {
   CRavenqulDoc& doc = m_Document;
   doc.m_DBTable = source.m_DBTable;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "project/ListSourceKind.h"
-#include "project/database/CDaoListSource.h"
+#include "lists/CListSource.h"
+#include "lists/ListSourceKind.h"
 
 class CRavenqulDoc;
 class IDocumentFrame;
@@ -39,7 +39,7 @@ private:
   void DiscoverTables(const std::string& databaseName);
   void ExportOutlook(const std::string& dataFile);
   // The table, statement, connect string and field names a database step found.
-  void TakeDiscovery(const CDaoListSource& source, const std::vector<std::string>& names);
+  void TakeDiscovery(const CListSource& source, const std::vector<std::string>& names);
   void SetFirstMessage();
   bool SaveFirstTime();
   bool SaveAs();

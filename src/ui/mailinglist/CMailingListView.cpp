@@ -8,6 +8,7 @@
 
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
+#include "project/ListStructureCheck.h"
 #include "project/RecordStatus.h"
 #include "ui/CommandIds.h"
 #include "ui/mailinglist/CMailingListModel.h"
@@ -16,7 +17,6 @@
 #include "ui/mailinglist/CSelectionMenu.h"
 #include "ui/mailinglist/FilterCommand.h"
 #include "ui/mailinglist/IMailingListHost.h"
-#include "ui/mailinglist/ListStructureCheck.h"
 
 namespace {
 

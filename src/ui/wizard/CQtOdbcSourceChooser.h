@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/database/IOdbcSourceChooser.h"
+#include "lists/database/IOdbcSourceChooser.h"
 
 class QWidget;
 

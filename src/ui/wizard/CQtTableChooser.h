@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/database/ITableChooser.h"
+#include "lists/database/ITableChooser.h"
 
 class QWidget;
 

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "lists/ListSourceKind.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/XdgPaths.h"
-#include "project/ListSourceKind.h"
 #include "settings/CWizardDataBaseFileSettings.h"
 #include "settings/SettingsFieldIo.h"
 #include "ui/wizard/PrefixSearch.h"

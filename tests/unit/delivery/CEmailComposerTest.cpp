@@ -8,7 +8,7 @@
 
 #include "DeliveryFixtures.h"
 #include "delivery/CEmailComposer.h"
-#include "project/IDatabaseList.h"
+#include "lists/IMailingList.h"
 #include "settings/COptionsDlg.h"
 #include "unit/mail/MailTestSupport.h"
 
@@ -335,17 +335,13 @@ TEST_F(CEmailComposerTest, EveryRecordStartsFromAnEmptyMessage)
 }
 
 // A database list, whose values may hold line breaks that a text list cannot.
-class CTableList : public IDatabaseList
+class CTableList : public IMailingList
 {
 public:
   CTableList(Strings names, std::vector<Strings> rows) : m_Names(std::move(names)), m_Rows(std::move(rows)) {}
-  bool Load(CRavenqulDoc& document, const std::string&) override
-  {
-    std::copy(m_Names.begin(), m_Names.end(), document.m_FieldNames.begin());
-    document.m_FieldCount = static_cast<int>(m_Names.size());
-    document.m_RecordCount = static_cast<int>(m_Rows.size());
-    return true;
-  }
+  bool Open(const CListSource&, IMessageBox&, CListOpenFailure&) override { return true; }
+  const std::vector<std::string>& GetFieldNames() const override { return m_Names; }
+  int GetRecordCount() const override { return static_cast<int>(m_Rows.size()); }
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override
   {
     values = m_Rows[static_cast<std::size_t>(record)];
@@ -362,7 +358,7 @@ private:
 TEST_F(CEmailComposerTest, ListValuesCannotAddHeaderLinesOrRecipients)
 {
   const std::string INJECTED = "\r\nBcc: x@evil.example";
-  m_Doc.SetDatabaseList(std::make_unique<CTableList>(
+  m_Doc.SetMailingList(std::make_unique<CTableList>(
       Strings{"Email", "Boss", "Subject"},
       std::vector<Strings>{{"a@example.com" + INJECTED, "", "Hi"},
                            {"b@example.com", "", "Hi" + INJECTED},
@@ -399,7 +395,7 @@ protected:
   // One record of a database list, whose values may hold any text.
   void UseRecord(Strings names, Strings values)
   {
-    m_Doc.SetDatabaseList(std::make_unique<CTableList>(std::move(names), std::vector<Strings>{std::move(values)}));
+    m_Doc.SetMailingList(std::make_unique<CTableList>(std::move(names), std::vector<Strings>{std::move(values)}));
     m_Doc.m_DBFileType = LSK_ACCESS;
     m_Doc.m_DBFile = m_Home.Path("list.mdb");
     ASSERT_TRUE(m_Doc.LoadMailingList());

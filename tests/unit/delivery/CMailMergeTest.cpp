@@ -5,7 +5,7 @@
 
 #include "DeliveryFixtures.h"
 #include "delivery/CMailMerge.h"
-#include "project/IDatabaseList.h"
+#include "lists/IMailingList.h"
 
 namespace {
 
@@ -182,37 +182,36 @@ TEST_F(CMailMergeTest, MergedTextGrowsBeyondTheBodyLimit)
 }
 
 // A database list that counts its readings and can lose its records.
-class CCountingList : public IDatabaseList
+class CCountingList : public IMailingList
 {
 public:
-  bool Load(CRavenqulDoc& document, const std::string&) override
-  {
-    for (int i = 0; i < 5; ++i)
-      document.m_FieldNames[static_cast<std::size_t>(i)] = "F" + std::to_string(i);
-    document.m_FieldCount = 5;
-    document.m_RecordCount = 2;
-    return true;
-  }
+  bool Open(const CListSource&, IMessageBox&, CListOpenFailure&) override { return true; }
+  const std::vector<std::string>& GetFieldNames() const override { return m_FieldNames; }
+  int GetRecordCount() const override { return 2; }
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override
   {
     ++m_Reads;
     if (m_bGone)
       return false;
+    values.clear();
     for (int i = 0; i < 5; ++i)
-      values[static_cast<std::size_t>(i)] = "r" + std::to_string(record) + "v" + std::to_string(i);
+      values.push_back("r" + std::to_string(record) + "v" + std::to_string(i));
     count = 5;
     return true;
   }
   void Close() override {}
   int m_Reads = 0;
   bool m_bGone = false;
+
+private:
+  std::vector<std::string> m_FieldNames{"F0", "F1", "F2", "F3", "F4"};
 };
 
 TEST_F(CMailMergeTest, ARecordIsReadOnceForEveryTextOfItsMessage)
 {
   auto list = std::make_unique<CCountingList>();
   CCountingList& counting = *list;
-  m_Doc.SetDatabaseList(std::move(list));
+  m_Doc.SetMailingList(std::move(list));
   m_Doc.m_DBFileType = LSK_ACCESS;
   m_Doc.m_DBFile = m_Home.Path("list.mdb");
   ASSERT_TRUE(m_Doc.LoadMailingList());

@@ -2,29 +2,20 @@
 
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "ProjectFakes.h"
 #include "project/CRavenqulDoc.h"
+#include "project/ListStructureCheck.h"
 #include "project/RecordStatus.h"
 #include "settings/ProfileStore.h"
+#include "support/ListFixtures.h"
 #include "support/TestHome.h"
 
 namespace {
-
-using Values = std::vector<std::string>;
-
-struct ReadResult
-{
-  bool m_bRead = false;
-  int m_Count = 0;
-  Values m_Values;
-};
 
 class MailingListTest : public HomeTest
 {
@@ -63,77 +54,6 @@ protected:
 
 const std::string FIXTURES = RQ_TEST_FIXTURES "/lists";
 
-long PeakResidentKiB()
-{
-  rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-TEST_F(MailingListTest, ReadsTheTabFixtureWrittenInWindows1252)
-{
-  ASSERT_TRUE(Load(LSK_TAB_TEXT, FIXTURES + "/text/contacts-tab-cp1252-crlf.txt"));
-  EXPECT_EQ(FieldNames(), (Values{"FirstName", "LastName", "Email", "Company", "Notes"}));
-  ASSERT_EQ(m_Doc.m_RecordCount, 7);
-
-  const struct
-  {
-    int m_Record;
-    int m_Count;
-    Values m_Values;
-  } expected[] = {
-      {0, 5, {"Anna", "M\u00fcller", "anna.mueller@example.com", "M\u00fcller GmbH", "Key account"}},
-      {1,
-       5,
-       {"Jos\u00e9", "Garc\u00eda", "jose.garcia@example.org", "Garc\u00eda & Hijos, S.A.", "Said \"hola\" twice"}},
-      {2, 5, {"Siobh\u00e1n", "O'Brien", "siobhan.obrien@example.net", "", ""}},
-      {3, 3, {"Fran\u00e7ois", "Lef\u00e8vre", "f.lefevre@example.com", "", ""}},
-      {4, 5, {"Zo\u00eb", "Smith-Jones", "zoe.smith-jones@example.net", "Smith-Jones Ltd", "Paid \u20ac12 by card"}},
-      {5, 5, {"Wei", "Chen", "wei.chen@example.org", "Chen Trading Co.", "Size 5\" screws"}},
-      {6, 1, {"", "", "", "", ""}},
-  };
-  for (const auto& e : expected) {
-    SCOPED_TRACE(e.m_Record);
-    const ReadResult r = Read(e.m_Record);
-    EXPECT_TRUE(r.m_bRead);
-    EXPECT_EQ(r.m_Count, e.m_Count);
-    EXPECT_EQ(r.m_Values, e.m_Values);
-  }
-  EXPECT_TRUE(m_Box.m_Texts.empty());
-}
-
-TEST_F(MailingListTest, ReadsTheCommaFixtureWithAByteOrderMark)
-{
-  ASSERT_TRUE(Load(LSK_COMMA_TEXT, FIXTURES + "/text/contacts-comma-utf8bom-crlf.csv"));
-  EXPECT_EQ(FieldNames(), (Values{"FirstName", "LastName", "Email", "Company, Inc.", "City"}));
-  ASSERT_EQ(m_Doc.m_RecordCount, 6);
-  EXPECT_EQ(Read(0).m_Values,
-            (Values{"Anna", "M\u00fcller", "anna.mueller@example.com", "M\u00fcller GmbH", "M\u00fcnchen"}));
-  EXPECT_EQ(Read(2).m_Values[3], "O'Brien \"Quality\" Pubs");
-  EXPECT_EQ(Read(3).m_Values[3], "");
-  const ReadResult shortRecord = Read(4);
-  EXPECT_EQ(shortRecord.m_Count, 3);
-  EXPECT_EQ(shortRecord.m_Values, (Values{"Zo\u00eb", "Smith-Jones", "zoe.smith-jones@example.net", "", ""}));
-  EXPECT_EQ(Read(5).m_Values, (Values{"Chen, Wei", "", "wei.chen@example.org", "Chen Trading Co.", "Singapore"}));
-}
-
-TEST_F(MailingListTest, ReadsTheEudoraFixture)
-{
-  ASSERT_TRUE(Load(LSK_EUDORA, FIXTURES + "/eudora/eudora-nndbase-crlf.txt"));
-  EXPECT_EQ(FieldNames(), (Values{"Alias", "EMAIL"}));
-  const Values expected[] = {
-      {"anna", "anna.mueller@example.com"},
-      {"Jose Garcia", "jose.garcia@example.org"},
-      {"team", "anna.mueller@example.com"},
-      {"siobhan", "Siobhan O'Brien <siobhan.obrien@example.net>"},
-      {"wei", " wei.chen@example.org"},
-      {"zoe", "zoe.smith-jones@example.net"},
-  };
-  ASSERT_EQ(m_Doc.m_RecordCount, 6);
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(Read(i).m_Values, expected[i]) << i;
-}
-
 TEST_F(MailingListTest, AShortRecordNeverShowsThePreviousRecordsValues)
 {
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email,City\nAnn,ann@example.com,Rome\nBob\n"));
@@ -145,243 +65,6 @@ TEST_F(MailingListTest, AShortRecordNeverShowsThePreviousRecordsValues)
   ASSERT_TRUE(m_Doc.ReadRecord(1, selected, result, values, count));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(values, (Values{"Bob", "", ""}));
-}
-
-TEST_F(MailingListTest, LineEndsAndLineLengthsDoNotChangeTheRecords)
-{
-  const std::string longValue(100000, 'x');
-  const struct
-  {
-    const char* m_Name;
-    std::string m_Bytes;
-  } forms[] = {
-      {"LF", "A\tB\n1\t" + longValue + "\n\n3\t4"},
-      {"CR LF", "A\tB\r\n1\t" + longValue + "\r\n\r\n3\t4\r\n"},
-      {"CR", "A\tB\r1\t" + longValue + "\r\r3\t4\r"},
-      {"mixed", "A\tB\r1\t" + longValue + "\n\r\n3\t4"},
-  };
-  for (const auto& f : forms) {
-    SCOPED_TRACE(f.m_Name);
-    ASSERT_TRUE(LoadText(LSK_TAB_TEXT, f.m_Bytes));
-    EXPECT_EQ(FieldNames(), (Values{"A", "B"}));
-    ASSERT_EQ(m_Doc.m_RecordCount, 3);
-    EXPECT_EQ(Read(0).m_Values, (Values{"1", longValue}));
-    EXPECT_EQ(Read(1).m_Values, (Values{"", ""}));
-    EXPECT_EQ(Read(2).m_Values, (Values{"3", "4"}));
-  }
-
-  // A CR LF pair split between two reads of the indexer (its first megabyte) is
-  // one line end.
-  const std::string filler((1 << 20) - 3, 'x');
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "N\r\n" + filler + "\r\ny\r\n"));
-  ASSERT_EQ(m_Doc.m_RecordCount, 2);
-  EXPECT_EQ(Read(1).m_Values, (Values{"y"}));
-
-  ASSERT_TRUE(LoadText(LSK_EUDORA, "alias a a@example.com\rnote a x\ralias b b@example.com"));
-  ASSERT_EQ(m_Doc.m_RecordCount, 2);
-  EXPECT_EQ(Read(0).m_Values, (Values{"a", "a@example.com"}));
-  EXPECT_EQ(Read(1).m_Values, (Values{"b", "b@example.com"}));
-}
-
-TEST_F(MailingListTest, RecordsReadInAnyOrderGiveTheirOwnValues)
-{
-  // Lines of many lengths, so that records lie across the reader's window edges.
-  constexpr int RECORDS = 3000;
-  std::string list = "Id,Text\n";
-  const auto text = [](int record) {
-    return std::string(static_cast<std::size_t>(record % 97) * 7, static_cast<char>('a' + record % 26));
-  };
-  for (int i = 0; i < RECORDS; ++i)
-    list += std::to_string(i) + "," + text(i) + "\r\n";
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, list));
-  ASSERT_EQ(m_Doc.m_RecordCount, RECORDS);
-  std::vector<int> order;
-  for (int i = 0; i < RECORDS; ++i)
-    order.push_back(i);
-  for (int i = RECORDS - 1; i >= 0; --i)
-    order.push_back(i);
-  for (int i = 0; i < RECORDS; ++i)
-    order.push_back(i * 7919 % RECORDS);
-  for (const int record : order) {
-    const ReadResult r = Read(record);
-    ASSERT_TRUE(r.m_bRead) << record;
-    ASSERT_EQ(r.m_Values, (Values{std::to_string(record), text(record)})) << record;
-  }
-}
-
-TEST_F(MailingListTest, EmptyAndHeaderOnlyFiles)
-{
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, ""));
-  EXPECT_EQ(m_Doc.m_FieldCount, 0);
-  EXPECT_EQ(m_Doc.m_RecordCount, 0);
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "\xEF\xBB\xBF"));
-  EXPECT_EQ(m_Doc.m_FieldCount, 0);
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\r\n"));
-  EXPECT_EQ(FieldNames(), (Values{"Name", "Email"}));
-  EXPECT_EQ(m_Doc.m_RecordCount, 0);
-  EXPECT_FALSE(Read(0).m_bRead);
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email"));
-  EXPECT_EQ(FieldNames(), (Values{"Name", "Email"}));
-  EXPECT_EQ(m_Doc.m_RecordCount, 0);
-}
-
-TEST_F(MailingListTest, TextThatIsNotUtf8IsWindows1252)
-{
-  // "é" as UTF-8 across the indexer's first megabyte keeps the file UTF-8.
-  std::string utf8 = "Name\n" + std::string((1 << 20) - 6, 'a') + "\xC3\xA9\n";
-  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, utf8));
-  EXPECT_EQ(Read(0).m_Values[0].substr((1 << 20) - 6), "\u00e9");
-
-  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "N\xE4me\n\x80 5\n"));
-  EXPECT_EQ(FieldNames(), (Values{"N\u00e4me"}));
-  EXPECT_EQ(Read(0).m_Values, (Values{"\u20ac 5"}));
-
-  // One bad byte at the very end makes the whole file Windows-1252.
-  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, "N\xC3\xA4me\nx\xC3"));
-  EXPECT_EQ(FieldNames(), (Values{"N\u00c3\u00a4me"}));
-}
-
-TEST_F(MailingListTest, TheEncodingOfALongListIsDecidedFromWholeCharacters)
-{
-  // Indexing stops at the 200000th record, in the middle of what it read last; a
-  // character cut there is not a fault of the file.
-  std::string list = "NN\n";
-  for (int i = 0; i < 240000; ++i)
-    list += "\u00e9\u00e9\u00e9\u00e9\n";
-  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, list));
-  ASSERT_EQ(m_Doc.m_RecordCount, 200000);
-  EXPECT_EQ(Read(0).m_Values, (Values{"\u00e9\u00e9\u00e9\u00e9"}));
-  EXPECT_EQ(Read(199999).m_Values, (Values{"\u00e9\u00e9\u00e9\u00e9"}));
-}
-
-TEST_F(MailingListTest, AHugeFirstLineIsRefusedWithoutBeingHeldInMemory)
-{
-  // 256 MiB without a line end (a sparse file, cheap to make).
-  const std::string path = m_Home.Path("huge.csv");
-  WriteTestFile(path, "Name,");
-  ASSERT_EQ(truncate(path.c_str(), 256L << 20), 0);
-  const long before = PeakResidentKiB();
-  EXPECT_FALSE(Load(LSK_COMMA_TEXT, path));
-  EXPECT_FALSE(m_Doc.ReadCommaHeader(path));
-  EXPECT_LT(PeakResidentKiB() - before, 64L << 10);
-  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
-  EXPECT_NE(m_Box.m_Texts[0].find(path), std::string::npos);
-  EXPECT_NE(m_Box.m_Texts[0].find("first line"), std::string::npos) << m_Box.m_Texts[0];
-}
-
-TEST_F(MailingListTest, ALineEndsAtANulByte)
-{
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, std::string("Name,Email\nAnn,a\0b,c\nBob,bob\n", 29)));
-  ASSERT_EQ(m_Doc.m_RecordCount, 2);
-  EXPECT_EQ(Read(0).m_Values, (Values{"Ann", "a"}));
-  EXPECT_EQ(Read(1).m_Values, (Values{"Bob", "bob"}));
-}
-
-TEST_F(MailingListTest, BinaryGarbageIsReadWithoutHarm)
-{
-  std::string garbage;
-  for (int i = 0; i < 70000; ++i)
-    garbage += static_cast<char>((i * 7919 + i / 13) & 0xFF);
-  for (const int kind : {LSK_TAB_TEXT, LSK_COMMA_TEXT, LSK_EUDORA}) {
-    SCOPED_TRACE(kind);
-    ASSERT_TRUE(LoadText(kind, garbage));
-    for (int i = 0; i < m_Doc.m_RecordCount; ++i) {
-      const ReadResult r = Read(i);
-      EXPECT_TRUE(r.m_bRead);
-      EXPECT_LE(r.m_Count, 300);
-      EXPECT_GE(r.m_Values.size(), static_cast<std::size_t>(m_Doc.m_FieldCount));
-    }
-  }
-}
-
-TEST_F(MailingListTest, AtMost300FieldsAnd200000Records)
-{
-  std::string header300;
-  for (int i = 0; i < 300; ++i)
-    header300 += (i ? "," : "") + std::string("f") + std::to_string(i);
-  std::string record301;
-  for (int i = 0; i < 301; ++i)
-    record301 += (i ? "," : "") + std::to_string(i);
-  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, header300 + "\n" + record301 + "\n"));
-  EXPECT_EQ(m_Doc.m_FieldCount, 300);
-  const ReadResult r = Read(0);
-  EXPECT_EQ(r.m_Count, 300);
-  EXPECT_EQ(r.m_Values.back(), "299");
-
-  // A list with more field names than the tables hold is refused, and the
-  // current list stays.
-  CRecordingFrame frame;
-  m_Doc.SetFrame(&frame);
-  EXPECT_FALSE(LoadText(LSK_COMMA_TEXT, header300 + ",f300\n1\n", "wide.csv"));
-  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
-  EXPECT_NE(m_Box.m_Texts[0].find("more than 300 fields"), std::string::npos);
-  EXPECT_EQ(frame.m_ProjectFiles, (Values{""}));
-  m_Doc.SetFrame(nullptr);
-  EXPECT_EQ(m_Doc.m_FieldCount, 300);
-  EXPECT_EQ(Read(0).m_Count, 300);
-
-  std::string many = "Name\n";
-  for (int i = 0; i < 200001; ++i)
-    many += "x\n";
-  ASSERT_TRUE(LoadText(LSK_TAB_TEXT, many));
-  EXPECT_EQ(m_Doc.m_RecordCount, 200000);
-  EXPECT_TRUE(Read(199999).m_bRead);
-  EXPECT_FALSE(Read(200000).m_bRead);
-}
-
-// Once its file is no longer what was loaded, the list reads no record: its records
-// are no longer the ones the user saw and selected, and a run must not mail one
-// person's message to another.
-TEST_F(MailingListTest, AListWhoseFileChangesAfterLoadingReadsNoMore)
-{
-  const std::string path = m_Home.Path("list.csv");
-  const std::string bytes = "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n";
-  const struct
-  {
-    const char* m_Name;
-    int m_Kind;
-    std::function<void()> m_Change;
-  } cases[] = {
-      {"rows swapped in place, to the same size", LSK_COMMA_TEXT,
-       [&] {
-         const int fd = open(path.c_str(), O_WRONLY);
-         ASSERT_GE(fd, 0);
-         ASSERT_EQ(pwrite(fd, "Bob,bob@example.com\nAnn,ann@example.com\n", 40, 11), 40);
-         close(fd);
-       }},
-      {"cut short", LSK_COMMA_TEXT, [&] { ASSERT_EQ(truncate(path.c_str(), 40), 0); }},
-      {"replaced by another file", LSK_COMMA_TEXT,
-       [&] {
-         WriteTestFile(path + ".new", bytes);
-         ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
-       }},
-      {"removed", LSK_EUDORA, [&] { std::filesystem::remove(path); }},
-      {"only touched", LSK_COMMA_TEXT, [&] { ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.m_Name);
-    WriteTestFile(path, c.m_Kind == LSK_EUDORA ? "alias a a@example.com\nalias b b@example.com\n" : bytes);
-    // Dated back, so that a change made within the same clock tick still shows.
-    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
-    ASSERT_TRUE(Load(c.m_Kind, path));
-    EXPECT_TRUE(Read(1).m_bRead);
-    c.m_Change();
-    for (const int record : {0, 1}) {
-      const ReadResult r = Read(record);
-      EXPECT_FALSE(r.m_bRead) << record;
-      EXPECT_EQ(r.m_Count, 0);
-      EXPECT_EQ(r.m_Values, (Values{"", ""}));
-      EXPECT_EQ(m_Doc.GetListReadError(), "The mailing list file has changed since it was loaded: " + path +
-                                              ". Open the project again to send to the list as it is now.");
-    }
-  }
-
-  // Loaded again, the list is what the file holds now.
-  WriteTestFile(path, "Name,Email\nBea,bea@example.com\n");
-  ASSERT_TRUE(Load(LSK_COMMA_TEXT, path));
-  EXPECT_EQ(Read(0).m_Values, (Values{"Bea", "bea@example.com"}));
-  EXPECT_EQ(m_Doc.GetListReadError(), "");
 }
 
 TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
@@ -408,6 +91,58 @@ TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
 
   ASSERT_EQ(mkfifo(m_Home.Path("pipe").c_str(), 0600), 0);
   EXPECT_FALSE(Load(LSK_COMMA_TEXT, m_Home.Path("pipe")));
+}
+
+TEST_F(MailingListTest, ADatabaseWhoseTableIsGoneHasTheFrameForgetTheProject)
+{
+  // A dBASE database is the folder of its tables.
+  const std::string folder = m_Home.Path("lists");
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(FIXTURES + "/dbf/pydbf-contacts-db3.dbf", folder + "/people.dbf");
+  CRecordingFrame frame;
+  m_Doc.SetFrame(&frame);
+  m_Doc.m_DAOConnectString = "dBASE 5.0;";
+  m_Doc.m_DBTable = "people";
+
+  // The database itself cannot be opened: the project is kept for the next start.
+  m_Doc.m_DBQuery = "Select * From [people]";
+  EXPECT_FALSE(Load(LSK_DBASE, m_Home.Path("moved")));
+  EXPECT_TRUE(frame.m_ProjectFiles.empty());
+
+  // The database opens but its table is gone: the frame forgets the project.
+  m_Doc.m_DBQuery = "Select * From [renamed]";
+  EXPECT_FALSE(Load(LSK_DBASE, folder));
+  EXPECT_EQ(frame.m_ProjectFiles, (Values{""}));
+  EXPECT_EQ(m_Box.m_Texts.size(), 2u);
+  m_Doc.SetFrame(nullptr);
+}
+
+TEST_F(MailingListTest, AWorkbookThatChangesAfterLoadingReadsNoMore)
+{
+  const std::string workbook = m_Home.Path("ragged.xls");
+  std::filesystem::copy_file(FIXTURES + "/xls/ragged.xls", workbook);
+  m_Doc.m_DAOConnectString = "Excel 5.0;";
+  m_Doc.m_DBTable = "Sheet1$";
+  m_Doc.m_DBQuery = "Select * From [Sheet1$]";
+  ASSERT_TRUE(Load(LSK_EXCEL, workbook));
+  std::vector<std::string> values;
+  int selected = 0;
+  int result = 0;
+  int count = 0;
+  ASSERT_TRUE(m_Doc.ReadRecord(0, selected, result, values, count));
+  // Saved again, even unchanged: its records may not be the ones that were loaded.
+  const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, workbook.c_str(), later, 0), 0);
+  EXPECT_FALSE(m_Doc.ReadRecord(0, selected, result, values, count));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(values, Values(static_cast<std::size_t>(m_Doc.m_FieldCount), ""));
+  EXPECT_EQ(m_Doc.GetListReadError(), "The mailing list file has changed since it was loaded: " + workbook +
+                                          ". Open the project again to send to the list as it is now.");
+
+  // Loaded again, the list is what the file holds now.
+  ASSERT_TRUE(Load(LSK_EXCEL, workbook));
+  EXPECT_TRUE(m_Doc.ReadRecord(0, selected, result, values, count));
+  EXPECT_EQ(m_Doc.GetListReadError(), "");
 }
 
 TEST_F(MailingListTest, ChangeDBFileKeepsTheStatusBytesBySlot)
@@ -517,10 +252,14 @@ TEST_F(MailingListTest, RecordIndexesOutsideTheListReadNothing)
 
 TEST_F(MailingListTest, TheWizardsHeaderReadersOnlyNameTheFields)
 {
+  auto list = std::make_unique<CFakeDatabaseList>();
+  const CFakeDatabaseList& held = *list;
+  m_Doc.SetMailingList(std::move(list));
   WriteTestFile(m_Home.Path("h.csv"), "\xEF\xBB\xBF\"Name, Full\",Email\nAnn,a@example.com\n");
   ASSERT_TRUE(m_Doc.ReadCommaHeader(m_Home.Path("h.csv")));
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
-  EXPECT_FALSE(m_Doc.m_ListFile.IsOpen());
+  // The document's list is not opened.
+  EXPECT_TRUE(held.m_Names.empty());
   EXPECT_EQ(m_Doc.m_RecordCount, 0);
   EXPECT_FALSE(m_Doc.ReadTabHeader(m_Home.Path("none.txt")));
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
@@ -575,7 +314,7 @@ TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
 
   auto database = std::make_unique<CFakeDatabaseList>();
   CFakeDatabaseList& fake = *database;
-  m_Doc.SetDatabaseList(std::move(database));
+  m_Doc.SetMailingList(std::move(database));
   ASSERT_TRUE(Load(LSK_LOTUS, "/data/sheets"));
   ASSERT_TRUE(Load(LSK_ODBC, "ignored"));
   EXPECT_EQ(fake.m_Names, (Values{"/data/sheets", ""}));
@@ -583,6 +322,41 @@ TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
   EXPECT_EQ(Read(7).m_Values, (Values{"Name 7", ""}));
   m_Doc.DeleteContents();
   EXPECT_EQ(fake.m_Closed, 1);
+}
+
+TEST_F(MailingListTest, ChangeDBComparesTheFieldsOfTheOtherListWithTheProjects)
+{
+  ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\n"));
+  CRecordingFrame frame;
+  m_Doc.SetFrame(&frame);
+  const struct
+  {
+    const char* m_Header;  // null: no file
+    ListStructure m_Expected;
+  } cases[] = {
+      {"Name,Email", ListStructure::LS_SAME},
+      {"Email,Name", ListStructure::LS_DIFFERENT},
+      {"Name", ListStructure::LS_DIFFERENT},
+      {"Name,Email,City", ListStructure::LS_DIFFERENT},
+      {nullptr, ListStructure::LS_UNREADABLE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Header != nullptr ? c.m_Header : "no file");
+    m_Box.m_Texts.clear();
+    const std::string other = m_Home.Path("other.csv");
+    std::filesystem::remove(other);
+    if (c.m_Header != nullptr)
+      WriteTestFile(other, std::string(c.m_Header) + "\nBob,bob@example.com\nCid,cid@example.com\n");
+    EXPECT_EQ(CompareListStructure(m_Doc, other), c.m_Expected);
+    // Only a list that cannot be opened says so.
+    EXPECT_EQ(m_Box.m_Texts.size(), c.m_Header != nullptr ? 0u : 1u);
+    // The project keeps its list, and stays the one to open at the next start.
+    EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("list.txt"));
+    EXPECT_EQ(m_Doc.m_RecordCount, 1);
+    EXPECT_EQ(Read(0).m_Values, (Values{"Ann", "ann@example.com"}));
+  }
+  EXPECT_TRUE(frame.m_ProjectFiles.empty());
+  m_Doc.SetFrame(nullptr);
 }
 
 }  // namespace

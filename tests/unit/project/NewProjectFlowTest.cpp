@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "DatabaseTestSupport.h"
 #include "ProjectFakes.h"
+#include "lists/database/ITableChooser.h"
 #include "project/CRavenqulDoc.h"
 #include "project/newproject/CNewProjectFlow.h"
 #include "project/newproject/INewProjectHost.h"
@@ -15,6 +15,8 @@
 #include "settings/COptionsDlg.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
+#include "support/ListFixtures.h"
+#include "support/TestHome.h"
 
 namespace {
 

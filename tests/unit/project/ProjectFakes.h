@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "lists/IMailingList.h"
 #include "support/CRecordingMessageBox.h"
 #include "project/CRavenqulDoc.h"
-#include "project/IDatabaseList.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 
@@ -45,20 +45,19 @@ public:
 };
 
 // Stands for a database list: answers with fixed values and leaves one field unread.
-class CFakeDatabaseList : public IDatabaseList
+class CFakeDatabaseList : public IMailingList
 {
 public:
-  bool Load(CRavenqulDoc& document, const std::string& databaseName) override
+  bool Open(const CListSource& source, IMessageBox&, CListOpenFailure&) override
   {
-    m_Names.push_back(databaseName);
-    document.m_FieldNames[0] = "Name";
-    document.m_FieldNames[1] = "Email";
-    document.m_FieldCount = 2;
-    document.m_RecordCount = 250000;
+    m_Names.push_back(source.m_DBFile);
     return true;
   }
+  const std::vector<std::string>& GetFieldNames() const override { return m_FieldNames; }
+  int GetRecordCount() const override { return 250000; }
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override
   {
+    values.assign(2, "");
     values[0] = "Name " + std::to_string(record);
     count = 2;
     return true;
@@ -67,4 +66,7 @@ public:
 
   std::vector<std::string> m_Names;
   int m_Closed = 0;
+
+private:
+  std::vector<std::string> m_FieldNames{"Name", "Email"};
 };

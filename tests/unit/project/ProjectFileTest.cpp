@@ -203,7 +203,7 @@ TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToThe
   const std::string folder = CopyFixtures("odbc");
   const std::string path = folder + "/Odbc.prj";
   auto database = std::make_unique<CFakeDatabaseList>();
-  m_Doc.SetDatabaseList(std::move(database));
+  m_Doc.SetMailingList(std::move(database));
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
   EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
   EXPECT_EQ(m_Doc.m_ODBCDSN, "{CRM}");
@@ -217,7 +217,7 @@ TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToThe
   EXPECT_EQ(GetSecretStore().Lookup({"ODBCPassword", path}), "s3cret");
 
   CRavenqulDoc reopened(m_Box);
-  reopened.SetDatabaseList(std::make_unique<CFakeDatabaseList>());
+  reopened.SetMailingList(std::make_unique<CFakeDatabaseList>());
   ASSERT_TRUE(reopened.OnOpenDocument(path));
   EXPECT_EQ(reopened.m_ODBCPassword, "s3cret");
   EXPECT_EQ(reopened.m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
@@ -395,7 +395,7 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Query);
     CRavenqulDoc saved(m_Box);
-    saved.SetDatabaseList(std::make_unique<CFakeDatabaseList>());
+    saved.SetMailingList(std::make_unique<CFakeDatabaseList>());
     saved.m_DBFileType = LSK_ACCESS;
     saved.m_DBFile = m_Home.Path("db/{2024}.mdb");
     saved.m_DBTable = c.m_Table;
@@ -409,7 +409,7 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
     CRavenqulDoc opened(m_Box);
     auto database = std::make_unique<CFakeDatabaseList>();
     CFakeDatabaseList& list = *database;
-    opened.SetDatabaseList(std::move(database));
+    opened.SetMailingList(std::move(database));
     ASSERT_TRUE(opened.OnOpenDocument(path));
     EXPECT_EQ(opened.m_DBFile, m_Home.Path("db/{2024}.mdb"));
     EXPECT_EQ(list.m_Names, (Texts{m_Home.Path("db/{2024}.mdb")}));
@@ -519,7 +519,7 @@ TEST_F(ProjectFileTest, APasswordInAWindowsConnectStringMovesToTheSecretStore)
   WriteTestFile(m_Home.Path("crm/Crm.msg"), "RQ4\r\nTo: [[Email]]\r\nFrom: a <a@b.c>\r\nSubject: \r\nAttach: \r\n");
   WriteTestFile(path, "[Settings]\r\nMessageFile=C:\\Mail\\Crm.msg\r\nDBTable=Contacts\r\nDBFileType=11\r\n"
                       "DAOConnectString=ODBC;DSN=crm;UID=mailer;PWD=hunter2;\r\n");
-  m_Doc.SetDatabaseList(std::make_unique<CFakeDatabaseList>());
+  m_Doc.SetMailingList(std::make_unique<CFakeDatabaseList>());
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
   EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
   EXPECT_EQ(m_Doc.m_ODBCPassword, "hunter2");

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lists/CListSource.h"
+
+class IMessageBox;
+
+// Why a list did not open.
+struct CListOpenFailure
+{
+  // The reason, for the caller to show; "" when the reader has shown it already.
+  std::string m_Text;
+  // The source is no longer the list its project names (a text list that cannot be
+  // read, a table or query that is gone), so that the project is not to be opened by
+  // itself at the next start.
+  bool m_bForgetProject = false;
+};
+
+// A mailing list held open: opened from its source, it names its fields, counts its
+// records and reads any record by its position, from the source each time, so that
+// a list costs its index in memory and not its records.
+class IMailingList
+{
+public:
+  virtual ~IMailingList() = default;
+
+  // Opens the list that source describes in place of the one open now; a failure
+  // leaves that one open as it was. A reader that shows its failures itself (the
+  // databases) shows them through messageBox.
+  virtual bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) = 0;
+  virtual const std::vector<std::string>& GetFieldNames() const = 0;
+  virtual int GetRecordCount() const = 0;
+  // The values of a record, in field order, as text (values holds them and nothing
+  // else), and in count their number. A record may have fewer values than the list
+  // has fields. False, with count 0, when the record cannot be read.
+  virtual bool ReadRecord(int record, std::vector<std::string>& values, int& count) = 0;
+  // Why the last ReadRecord failed, when it can say (the list's file has changed since
+  // it was opened); "" otherwise.
+  virtual std::string GetReadError() const { return {}; }
+  // Releases the open list, if any.
+  virtual void Close() = 0;
+};

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "project/database/MdbTools.h"
-
-// Fills mdb->catalog with the database's objects (name, type, first page, flags)
-// from its system table MSysObjects, as mdb_read_catalog does but without the
-// objects' display properties: the library's reader of those loops forever on a
-// damaged file, and a list needs none of them. False when the table cannot be read.
-bool ReadMdbCatalog(MdbHandle* mdb);
