@@ -71,6 +71,28 @@ void CRavenqulDoc::ResetProject()
   LoadViews(false);
 }
 
+void CRavenqulDoc::ForgetPreviousProject()
+{
+  m_HelperFile.clear();
+  m_ODBCDSN.clear();
+  m_ODBCLogin.clear();
+  m_ODBCPassword.clear();
+  m_LastIndexSent = 0;
+}
+
+void CRavenqulDoc::SetListSource(int kind, const std::string& file, const std::string& connect)
+{
+  m_DBFileType = kind;
+  m_DBFile = file;
+  m_DAOConnectString = connect;
+}
+
+void CRavenqulDoc::SetListTable(const std::string& table, const std::string& query)
+{
+  m_DBTable = table;
+  m_DBQuery = query;
+}
+
 void CRavenqulDoc::LoadViews(bool bFull)
 {
   ForEachView([bFull](IProjectView& v) { v.LoadPages(bFull); });

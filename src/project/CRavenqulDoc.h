@@ -59,6 +59,15 @@ public:
 
   // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
+  // What of the previous project must not reach a new one: its status helper file,
+  // its ODBC login (which would be saved with the new project) and its resume index
+  // (which would skip the new list's first recipients).
+  void ForgetPreviousProject();
+  // The list the project reads: its kind, its file and the database engine's connect
+  // string; the table or query of a database list; the file alone.
+  void SetListSource(int kind, const std::string& file, const std::string& connect);
+  void SetListTable(const std::string& table, const std::string& query);
+  void SetListFile(const std::string& file) { m_DBFile = file; }
   void LoadViews(bool bFull);
   // Has every view copy its message page into the document (and, with bSaveStatus,
   // save its sent items), so that what is on the page is what the document holds.

@@ -77,13 +77,7 @@ bool CNewProjectFlow::OnNewDocument()
   doc.SetPathName("");
   doc.SetModifiedFlag(false);
   doc.ResetProject();
-  // Nothing of the previous project may reach the new one: its resume index would
-  // skip the new list's first recipients, its ODBC login would be saved with it.
-  doc.m_HelperFile.clear();
-  doc.m_ODBCDSN.clear();
-  doc.m_ODBCLogin.clear();
-  doc.m_ODBCPassword.clear();
-  doc.SetLastIndexSent(0);
+  doc.ForgetPreviousProject();
 
   if (!RunPages())
     return Abandon();
@@ -178,15 +172,11 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
   CRavenqulDoc& doc = m_Document;
   // A table chosen in another database, or for another file of a folder, means
   // nothing here: the user is asked again.
-  if (kind != m_SetUpKind || path != m_SetUpPath) {
-    doc.m_DBTable.clear();
-    doc.m_DBQuery.clear();
-  }
+  if (kind != m_SetUpKind || path != m_SetUpPath)
+    doc.SetListTable("", "");
   m_SetUpKind = kind;
   m_SetUpPath = path;
-  doc.m_DBFile = path;
-  doc.m_DBFileType = kind;
-  doc.m_DAOConnectString = InitialConnectString(kind);
+  doc.SetListSource(kind, path, InitialConnectString(kind));
   switch (kind) {
   case LSK_TAB_TEXT:
     doc.ReadTabHeader(doc.m_DBFile);
@@ -239,7 +229,7 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
   m_StagedExport = programDir + "/Outlook.tmp";
   // An export of an earlier pass must not stand in for one that fails now.
   std::remove(m_StagedExport.c_str());
-  doc.m_DBFile = m_StagedExport;
+  doc.SetListFile(m_StagedExport);
   CListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
   std::vector<std::string> names;
   ExportOutlookTable(source, dataFile, m_StagedExport, names, m_Wizard.TableChooser(), doc.GetMessageBox());
@@ -249,9 +239,8 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
 void CNewProjectFlow::TakeDiscovery(const CListSource& source, const std::vector<std::string>& names)
 {
   CRavenqulDoc& doc = m_Document;
-  doc.m_DBTable = source.m_DBTable;
-  doc.m_DBQuery = source.m_DBQuery;
-  doc.m_DAOConnectString = source.m_DAOConnectString;
+  doc.SetListSource(doc.m_DBFileType, doc.m_DBFile, source.m_DAOConnectString);
+  doc.SetListTable(source.m_DBTable, source.m_DBQuery);
   doc.SetFieldNames(names);
 }
 
@@ -318,7 +307,7 @@ void CNewProjectFlow::KeepExportWithProject()
     return;
   }
   // The list stays open on the staged file, which holds the same records.
-  doc.m_DBFile = target;
+  doc.SetListFile(target);
 }
 
 void CNewProjectFlow::RemoveStagedExport()
