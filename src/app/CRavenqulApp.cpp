@@ -8,6 +8,7 @@
 #include "platform/SessionBus.h"
 #include "platform/TextTools.h"
 #include "platform/XdgPaths.h"
+#include "project/CRavenqulDoc.h"
 #include "project/ProjectPaths.h"
 #include "settings/CAppSettings.h"
 #include "settings/PrivateProfile.h"
@@ -115,7 +116,7 @@ void CRavenqulApp::InitProfile(const std::string& programFile)
 bool CRavenqulApp::ValidateProjectFile(const std::string& projectPath, bool showMessage,
                                        IMessageBox& messageBox) const
 {
-  std::string stored = GetPrivateProfileString("Settings", "MessageFile", "", projectPath);
+  std::string stored = CRavenqulDoc::StoredMessageFile(projectPath);
   if (stored.size() > 255)
     stored.resize(255);
   if (stored.size() <= 4)

@@ -18,7 +18,6 @@
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
 #include "settings/CMessageSettings.h"
-#include "settings/ProfileStore.h"
 
 namespace {
 
@@ -358,7 +357,7 @@ void CSendController::SaveResumeIndex(bool bNow)
   // The first index of a run is written at once: from then on the project resumes.
   if (!bNow && m_SavedResumeIndex > 0 && now - m_ResumeIndexSavedAt < RESUME_INDEX_INTERVAL_SECONDS)
     return;
-  if (PutIniInt("Settings", "LastIndexSent", doc->m_LastIndexSent, doc->GetPathName())) {
+  if (doc->WriteLastIndexSent()) {
     m_SavedResumeIndex = doc->m_LastIndexSent;
     m_ResumeIndexSavedAt = now;
   }

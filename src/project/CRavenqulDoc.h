@@ -75,6 +75,11 @@ public:
   void ShowMailingListInViews();
   // The record at which the next send run starts (0 when the stored one is out of range).
   int GetLastIndexSent();
+  // Writes the resume index into the project file at once, so that a run cut short
+  // by a crash resumes; false when the file could not be written.
+  bool WriteLastIndexSent() const;
+  // The message file a project file names, as stored.
+  static std::string StoredMessageFile(const std::string& projectPath);
   // The record the next tick and the next run begin with; kept within the list
   // (an index past its end means the run is over).
   void SetLastIndexSent(int index);

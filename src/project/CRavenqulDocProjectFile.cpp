@@ -21,6 +21,8 @@
 namespace {
 
 const std::string SECTION = "Settings";
+const char* const KEY_MESSAGE_FILE = "MessageFile";
+const char* const KEY_LAST_INDEX_SENT = "LastIndexSent";
 const char* const VERSION = "4.5.0.6, April 28, 2011";
 const char* const MSG_SAVE_FAILED = "Error saving mailing project.";
 const char* const MSG_LOAD_FAILED = "Error loading project";
@@ -138,13 +140,13 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   // The password goes to the secret store; the file keeps an empty value.
   if (!m_ODBCPassword.empty())
     GetSecretStore().Store(OdbcPasswordKey(path), m_ODBCPassword);
-  projectFile.PutText(SECTION, "MessageFile", m_MessageFile);
+  projectFile.PutText(SECTION, KEY_MESSAGE_FILE, m_MessageFile);
   projectFile.PutText(SECTION, "DBFile", m_DBFile);
   projectFile.PutText(SECTION, "DBTable", m_DBTable);
   projectFile.PutText(SECTION, "DBQuery", StoredQuery(m_DBQuery));
   projectFile.PutInt(SECTION, "DBFileType", m_DBFileType);
   projectFile.PutText(SECTION, "HelperFile", m_HelperFile);
-  projectFile.PutInt(SECTION, "LastIndexSent", m_LastIndexSent);
+  projectFile.PutInt(SECTION, KEY_LAST_INDEX_SENT, m_LastIndexSent);
   projectFile.PutText(SECTION, "DAOConnectString", m_DAOConnectString);
   projectFile.PutText(SECTION, "ODBCDSN", m_ODBCDSN);
   projectFile.PutString(SECTION, "ODBCLogin", m_ODBCLogin);
@@ -208,7 +210,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
     return true;
   }
 
-  const std::string storedMessageFile = GetText("MessageFile", path);
+  const std::string storedMessageFile = GetText(KEY_MESSAGE_FILE, path);
   if (storedMessageFile.size() < 3) {
     m_MessageBox.Show(MSG_LOAD_FAILED, MB_OK);
     return OpenFailed();
@@ -246,7 +248,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
     if (m_ODBCPassword.empty())
       m_ODBCPassword = inConnectString;
   }
-  m_LastIndexSent = GetIniInt(SECTION, "LastIndexSent", 0, path);
+  m_LastIndexSent = GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path);
   if (m_LastIndexSent < 0 || m_LastIndexSent >= MAX_RECORDS)
     m_LastIndexSent = 0;
   m_SentItems.SetSavedArchivedRows(GetIniInt(SECTION, "SentItemsArchived", 0, path));
@@ -265,4 +267,14 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   UpdateSelectedCount(-1);
   SetModifiedFlag(false);
   return true;
+}
+
+std::string CRavenqulDoc::StoredMessageFile(const std::string& projectPath)
+{
+  return GetText(KEY_MESSAGE_FILE, projectPath);
+}
+
+bool CRavenqulDoc::WriteLastIndexSent() const
+{
+  return PutIniInt(SECTION, KEY_LAST_INDEX_SENT, m_LastIndexSent, m_PathName);
 }
