@@ -190,6 +190,35 @@ TEST_F(CommandLineSendTest, AKilledRunResumesWithoutSendingTwice)
     EXPECT_EQ(bytes.at(i) & 0x0F, 1) << "record " << i << " is not marked as sent";
 }
 
+TEST_F(CommandLineSendTest, CtrlCHaltsTheRunAndTheNextSendGoesOnWithoutDuplicates)
+{
+  CSmtpServerSetup slow;
+  slow.m_Delay = 0.05;
+  CSmtpTestServer server(m_Home.Path("received"), slow);
+  UseServer(server);
+  std::vector<std::string> addresses;
+  for (int i = 0; i < 30; ++i)
+    addresses.push_back("person" + std::to_string(i) + "@example.com");
+  WriteProject(addresses);
+
+  CTestProcess program;
+  ASSERT_TRUE(program.Start({RQ_RAVENQUILL, "-send", ProjectPath(), "-exit"}, "", m_Home.Path("run.log")));
+  ASSERT_NE(program.WaitForLine("3: ", 30000), "") << ReadTestFile(m_Home.Path("run.log"));
+  program.Signal(SIGINT);
+  EXPECT_EQ(program.Wait(60000), 3) << ReadTestFile(m_Home.Path("run.log"));
+  const int sentBeforeHalt = server.MessageCount();
+  EXPECT_GE(sentBeforeHalt, 3);
+  EXPECT_LT(sentBeforeHalt, 30) << "the run went on after Ctrl+C";
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("Send Halted"), std::string::npos);
+
+  EXPECT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
+  std::map<std::string, int> received;
+  for (int n = 1; n <= server.MessageCount(); ++n)
+    ++received[server.Envelope(n).at(1)];
+  for (const std::string& address : addresses)
+    EXPECT_EQ(received[address], 1) << address;
+}
+
 // A small tmpfs over the project's folder, taken away again at the end.
 class CSmallDisk
 {
