@@ -291,12 +291,13 @@ void CSendController::OnDeliveryDone(const CDelivery& delivery)
       // question: shown in quiet runs too.
       HaltAt(*doc, i);
       m_MessageBox.Show(MSG_LOGIN_REFUSED + delivery.StatusText() + MSG_LOGIN_REFUSED_END, MB_OK | MB_ICONEXCLAMATION);
-    } else if (delivery.IsHaltRequested())
+    } else if (delivery.IsHaltRequested()) {
       // A halt asked for while the message was on its way takes effect once its
       // result is kept: the next run starts after it.
       HaltOnRequest(*doc, i + 1);
-    else
+    } else {
       EndRecord(*doc, i);
+    }
   }
   EndTick();
 }
