@@ -28,8 +28,15 @@ void CDelivery::Run()
     m_StatusText = m_pSender->GetErrorText();
     m_Error = m_pSender->GetLastError();
   } catch (const std::exception& e) {
-    m_Result = SR_FAILED;
-    m_StatusText = std::string("The message could not be sent: ") + e.what();
-    m_Error = {EMailErrorKind::Local, 0, "", m_StatusText};
+    Fail(std::string("The message could not be sent: ") + e.what());
+  } catch (...) {
+    Fail("The message could not be sent");
   }
+}
+
+void CDelivery::Fail(const std::string& text)
+{
+  m_Result = SR_FAILED;
+  m_StatusText = text;
+  m_Error = {EMailErrorKind::Local, 0, "", text};
 }

@@ -36,6 +36,8 @@ public:
   const CMailError& Error() const { return m_Error; }
 
 private:
+  void Fail(const std::string& text);
+
   std::shared_ptr<IMailSender> m_pSender;
   std::shared_ptr<CEmailComposer> m_pComposer;
   std::atomic<bool> m_bHaltRequested{false};

@@ -63,9 +63,8 @@ void CHeadlessTimerHost::WaitForWork(Clock::time_point until)
 
 void CHeadlessTimerHost::RunUntil(const std::function<bool()>& bDone)
 {
-  m_bQuit = false;
   Clock::time_point nextIdle = Clock::now() + IDLE_SLICE;
-  while (!m_bQuit && !bDone()) {
+  while (!bDone()) {
     // Asked by the clock, not only when nothing happens: a run whose messages
     // follow each other without a pause still hears a halt request.
     if (m_IdleHandler && Clock::now() >= nextIdle) {

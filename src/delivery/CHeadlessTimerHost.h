@@ -21,15 +21,14 @@ public:
   // Queues a call for the loop's thread; safe from any thread.
   void Post(std::function<void()> call);
 
-  // Runs due timers and posted calls until Quit() is called or bDone says so (asked
+  // Runs due timers and posted calls until bDone says so (asked
   // after each of them). While it waits, the idle handler is called every few
   // milliseconds, so that a request from outside (a signal) is taken without
   // waiting for a long interval to pass.
   void RunUntil(const std::function<bool()>& bDone);
-  // Until Quit() or until no timer is left.
+  // Until no timer is left.
   void Run();
   void SetIdleHandler(std::function<void()> handler) { m_IdleHandler = std::move(handler); }
-  void Quit() { m_bQuit = true; }
   bool IsRunning(int timerId) const { return m_Timers.count(timerId) > 0; }
 
 private:
@@ -49,7 +48,6 @@ private:
   ITimerTarget* m_pTarget = nullptr;
   std::function<void()> m_IdleHandler;
   std::map<int, Timer> m_Timers;
-  bool m_bQuit = false;
   std::mutex m_PostedMutex;
   std::condition_variable m_PostedWake;
   std::deque<std::function<void()>> m_Posted;

@@ -259,23 +259,23 @@ void CSendController::StartDelivery(int record, const std::string& address)
 {
   auto delivery = std::make_shared<CDelivery>(m_pMailSender, m_pComposer);
   m_pDelivery = delivery;
-  m_DeliveryRecord = record;
-  m_DeliveryAddress = address;
   std::weak_ptr<char> lifetime = m_pLifetime;
   m_Deliveries.Start([delivery] { delivery->Run(); },
-                     [this, lifetime, delivery] {
+                     [this, lifetime, delivery, record, address] {
                        if (!lifetime.expired())
-                         OnDeliveryDone(*delivery);
+                         OnDeliveryDone(*delivery, record, address);
                      });
 }
 
-void CSendController::OnDeliveryDone(const CDelivery& delivery)
+void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std::string& address)
 {
   m_pDelivery.reset();
-  const int i = m_DeliveryRecord;
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
   if (doc == nullptr) {
-    m_SendState = SS_COMPLETE;
+    // Nowhere to keep the result: the run must not end as if it went through.
+    if (!delivery.WasHaltedBeforeDelivery())
+      ++(delivery.Result() == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+    m_SendState = SS_HALTED;
   } else if (delivery.WasHaltedBeforeDelivery()) {
     // The user asked to halt before this message went: it keeps no result, and
     // the next run starts with it.
@@ -283,7 +283,7 @@ void CSendController::OnDeliveryDone(const CDelivery& delivery)
   } else {
     const int result = delivery.Result();
     ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
-    if (!Record(*doc, i, m_DeliveryAddress, result, delivery.StatusText())) {
+    if (!Record(*doc, i, address, result, delivery.StatusText())) {
       HaltAt(*doc, i + 1);
     } else if (delivery.Error().m_Kind == EMailErrorKind::AuthenticationFailed) {
       // Every later record would be refused the same way, and a server counts the

@@ -89,15 +89,14 @@ public:
   int m_ScheduleDay = 0;
   int m_ScheduleHour = 0;
   int m_ScheduleMinute = 0;
-  // The project the pending schedule sends.
-  std::string m_ScheduleProject;
 
 private:
   void StartSendTimer();
   void CheckSchedule();
   // Hands the composed message of the record to the delivery runner.
   void StartDelivery(int record, const std::string& address);
-  void OnDeliveryDone(const CDelivery& delivery);
+  // The delivery of the record's message, to its first To address, is back.
+  void OnDeliveryDone(const CDelivery& delivery, int record, const std::string& address);
   // The record's message has been dealt with: the share of the run done, and the
   // resume index after it.
   void EndRecord(CRavenqulDoc& doc, int record);
@@ -124,6 +123,8 @@ private:
   IClock& m_Clock;
   IMailSenderFactory& m_MailSenders;
   std::shared_ptr<CEmailComposer> m_pComposer;
+  // The project the pending schedule sends.
+  std::string m_ScheduleProject;
   std::string m_ScheduleStatusText;
   // A run the schedule started keeps its questions quiet although the schedule is gone.
   bool m_bQuietRun = false;
@@ -131,10 +132,8 @@ private:
   int m_RunDone = 0;
   int m_SavedResumeIndex = -1;
   std::time_t m_ResumeIndexSavedAt = 0;
-  // The delivery in flight, its record and the record's first To address.
+  // The delivery in flight.
   std::shared_ptr<CDelivery> m_pDelivery;
-  int m_DeliveryRecord = 0;
-  std::string m_DeliveryAddress;
   // A completion that comes back after the controller is gone finds this expired.
   std::shared_ptr<char> m_pLifetime = std::make_shared<char>();
   CSendRunSummary m_LastRun;

@@ -283,12 +283,8 @@ std::size_t CMailSocket::ReadSome(char* buffer, std::size_t size, const CDeadlin
       // a read that would only say "not yet".
       wait(POLLIN);
       got = recv(m_Fd, buffer, size, 0);
-      if (got < 0 && errno == EINTR)
+      if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
         continue;
-      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        wait(POLLIN);
-        continue;
-      }
       if (got < 0)
         Fail(EMailErrorKind::ConnectionLost, "Connection to " + m_Host + " broken: " + ErrnoText(errno));
     }

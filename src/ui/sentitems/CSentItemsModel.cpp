@@ -61,6 +61,12 @@ void CSentItemsModel::RemoveRows(std::vector<int> rows)
   }
 }
 
+void CSentItemsModel::RemoveFirstEntries(int count)
+{
+  ShowAddedRows();
+  removeRows(0, std::min(count, m_RowCount));
+}
+
 bool CSentItemsModel::removeRows(int row, int count, const QModelIndex& parent)
 {
   if (parent.isValid() || row < 0 || count < 1 || row + count > m_RowCount)

@@ -34,6 +34,8 @@ public:
   void ShowAddedRows();
   // Removes the entries of these rows (in any order, each once) from the list.
   void RemoveRows(std::vector<int> rows);
+  // Removes the list's first count entries, also those that are no rows yet.
+  void RemoveFirstEntries(int count);
   // Changes the list as a whole (read again, emptied) and shows it anew. The change
   // shows nothing after it has altered the list, since the views may repaint then.
   void ChangeList(const std::function<void(CSentItems&)>& change);

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
-#include <numeric>
 
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
@@ -83,16 +82,6 @@ void StatusView::SetDocument(CRavenqulDoc* pDoc)
   m_pModel->SetList(pDoc != nullptr ? &pDoc->GetSentItems() : nullptr);
 }
 
-std::string StatusView::GetStatusFilePath() const
-{
-  return CSentItemsFile::StatusFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
-}
-
-std::string StatusView::GetArchiveFilePath() const
-{
-  return CSentItemsFile::ArchiveFilePath(m_pDoc != nullptr ? m_pDoc->GetPathName() : std::string());
-}
-
 int StatusView::PendingCount() const { return m_pModel->PendingCount(); }
 
 void StatusView::AddStatusEntry(int /*record*/, const std::string& /*address*/, int /*code*/,
@@ -133,9 +122,7 @@ void StatusView::SaveStatusList(bool bSaving)
   m_pDoc->GetSentItems().Save(m_pDoc->GetPathName(), m_ArchiveThreshold, [this](std::size_t archived) {
     if (!MayRunCommand() || m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) != IDYES || !MayRunCommand())
       return;
-    std::vector<int> rows(archived);
-    std::iota(rows.begin(), rows.end(), 0);
-    m_pModel->RemoveRows(std::move(rows));
+    m_pModel->RemoveFirstEntries(static_cast<int>(archived));
   });
 }
 

@@ -61,9 +61,6 @@ public:
   void FlushPendingEntries();
   // Writes the entries in the status file's line format; a failure is reported.
   bool WriteStatusReport(const std::string& path);
-  // The two files beside the project, from the document's current path.
-  std::string GetStatusFilePath() const;
-  std::string GetArchiveFilePath() const;
 
   // The entries that are no rows yet.
   int PendingCount() const;

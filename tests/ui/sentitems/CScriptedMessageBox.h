@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
   {
     m_Texts.push_back(text);
     m_Types.push_back(type);
+    if (m_WhileShown)
+      m_WhileShown(text);
     if (m_Answers.empty())
       return IDOK;
     const int answer = m_Answers.front();
@@ -24,4 +27,6 @@ public:
   std::deque<int> m_Answers;
   std::vector<std::string> m_Texts;
   std::vector<unsigned> m_Types;
+  // What happens in the event loop while a box is on the screen.
+  std::function<void(const std::string&)> m_WhileShown;
 };

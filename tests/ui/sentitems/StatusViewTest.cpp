@@ -356,6 +356,25 @@ private slots:
     QCOMPARE(ReadTestFile(ArchivePath()), firstThree + "0,new@example.com,Fri 12/11/2026 05:20 PM,Failed\r\n");
   }
 
+  void AResultThatComesInDuringTheDeleteQuestionStays()
+  {
+    // The page is hidden: its results are no rows yet when the project is saved.
+    m_pPage->SetArchiveThreshold(2);
+    AddResults(*m_pPage, 3);
+    m_pBox->m_Answers = {IDYES, IDYES};
+    m_pBox->m_WhileShown = [this](const std::string& text) {
+      if (text == StatusView::MSG_DELETE_ALL)
+        AddResult(*m_pPage, 3, "late@example.com", SR_SENT, "Success");
+    };
+    m_pPage->SaveStatusList(true);
+    m_pBox->m_WhileShown = nullptr;
+    m_pPage->FlushPendingEntries();
+    const std::vector<CSentItem> rows = Rows(*m_pPage);
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(rows[0].m_Address, std::string("late@example.com"));
+    QCOMPARE(ReadTestFile(StatusPath()), std::string("1,late@example.com,Fri 12/11/2026 05:20 PM,Success\r\n"));
+  }
+
   void ArchivingKnowsArchivedRowsByTheirPlace()
   {
     // Every result reads the same: one address, one text, one minute.

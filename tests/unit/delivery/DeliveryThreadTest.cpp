@@ -12,6 +12,14 @@
 
 namespace {
 
+// Runs the loop until done says so or a few seconds have passed, so that a
+// completion that never comes fails the test instead of hanging it.
+void RunLoopUntil(CHeadlessTimerHost& loop, const std::function<bool()>& done)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  loop.RunUntil([&] { return done() || std::chrono::steady_clock::now() > deadline; });
+}
+
 TEST(DeliveryThread, EveryDeliveryRunsOnOneThreadAndComesBackInOrder)
 {
   CHeadlessTimerHost loop;
@@ -27,7 +35,7 @@ TEST(DeliveryThread, EveryDeliveryRunsOnOneThreadAndComesBackInOrder)
                          completionThreads.push_back(std::this_thread::get_id());
                        });
     }
-    loop.RunUntil([&] { return completed.size() == 5; });
+    RunLoopUntil(loop, [&] { return completed.size() == 5; });
   }
   EXPECT_EQ(completed, (std::vector<int>{0, 1, 2, 3, 4}));
   ASSERT_EQ(workThreads.size(), 1u) << "no thread per message";
@@ -51,7 +59,7 @@ TEST(DeliveryThread, ItsEndWaitsForTheDeliveryUnderWayAndStillReportsIt)
         [&] { bCompleted = true; });
   }
   EXPECT_TRUE(bWorkEnded);
-  loop.RunUntil([&] { return bCompleted; });
+  RunLoopUntil(loop, [&] { return bCompleted; });
   EXPECT_TRUE(bCompleted);
 }
 
@@ -61,7 +69,7 @@ TEST(DeliveryThread, AFailingDeliveryStillComesBack)
   bool bCompleted = false;
   CDeliveryThread deliveries([&loop](std::function<void()> done) { loop.Post(std::move(done)); });
   deliveries.Start([] { throw std::runtime_error("no route"); }, [&] { bCompleted = true; });
-  loop.RunUntil([&] { return bCompleted; });
+  RunLoopUntil(loop, [&] { return bCompleted; });
   EXPECT_TRUE(bCompleted);
 }
 

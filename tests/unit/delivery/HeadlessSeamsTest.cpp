@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -80,7 +81,9 @@ TEST(HeadlessSeams, TheIdleHandlerIsAskedEvenWhenCallsKeepComing)
   // A call that posts the next one at once: the loop never waits.
   std::function<void()> again = [&] { host.Post(again); };
   host.Post(again);
-  host.RunUntil([&] { return idle > 0; });
+  // Bounded, so that an idle handler that is never asked fails instead of hanging.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  host.RunUntil([&] { return idle > 0 || std::chrono::steady_clock::now() > deadline; });
   EXPECT_GT(idle, 0);
 }
 
