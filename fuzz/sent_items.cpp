@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -44,7 +45,11 @@ std::size_t FileSize(int fd)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   g_StatusPath = MemoryFilePath("status", g_StatusFd);
-  g_ArchivePath = MemoryFilePath("archive", g_ArchiveFd);
+  // Appended to no-follow, so a real file, not a link to an in-memory one.
+  g_ArchivePath = std::string(FuzzHome()) + "/SendItemStatus-Archive.txt";
+  g_ArchiveFd = open(g_ArchivePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (g_ArchiveFd < 0)
+    std::abort();
   // Written through a new file renamed over it, so a file in a folder.
   g_CopyPath = std::string(FuzzHome()) + "/copy-SendItemStatus.txt";
   return 0;

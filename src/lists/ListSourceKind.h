@@ -26,6 +26,12 @@ inline bool IsTextListKind(int kind)
   return (kind >= LSK_TAB_TEXT && kind <= LSK_ADDRESS_BOOK) || kind == LSK_EUDORA;
 }
 
+// Kinds whose database is a folder of tables, one table a file.
+inline bool IsFolderListKind(int kind)
+{
+  return kind == LSK_DBASE || kind == LSK_PARADOX || kind == LSK_FOXPRO || kind == LSK_LOTUS;
+}
+
 // Kinds whose list is held open in a database.
 inline bool IsDatabaseListKind(int kind)
 {

@@ -71,15 +71,6 @@ void CRavenqulDoc::ResetProject()
   LoadViews(false);
 }
 
-void CRavenqulDoc::ForgetPreviousProject()
-{
-  m_HelperFile.clear();
-  m_ODBCDSN.clear();
-  m_ODBCLogin.clear();
-  m_ODBCPassword.clear();
-  m_LastIndexSent = 0;
-}
-
 void CRavenqulDoc::SetListSource(int kind, const std::string& file, const std::string& connect)
 {
   m_DBFileType = kind;

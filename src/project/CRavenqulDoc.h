@@ -59,10 +59,11 @@ public:
 
   // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
-  // What of the previous project must not reach a new one: its status helper file,
-  // its ODBC login (which would be saved with the new project) and its resume index
-  // (which would skip the new list's first recipients).
-  void ForgetPreviousProject();
+  // What of the previous project must not reach a new one or a later save: its
+  // status helper file, its ODBC login (which would be saved with the new project),
+  // its resume index (which would skip the new list's first recipients) and its
+  // archived count.
+  void ForgetProject();
   // The list the project reads: its kind, its file and the database engine's connect
   // string; the table or query of a database list; the file alone.
   void SetListSource(int kind, const std::string& file, const std::string& connect);
@@ -220,7 +221,6 @@ private:
   // Loads the list; only while a project is opened is a list that is not at its
   // path looked for beside the project.
   bool LoadList(bool bOpening);
-  void ForgetProject();
   bool OpenFailed();
   void ReadHelperFileFrom(const std::string& path);
 

@@ -169,8 +169,6 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
 
 void CRavenqulDoc::ForgetProject()
 {
-  // Nothing of the previous project may remain for a later send or save to write
-  // into that project's files.
   m_HelperFile.clear();
   m_ODBCDSN.clear();
   m_ODBCLogin.clear();

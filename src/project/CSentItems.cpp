@@ -50,12 +50,15 @@ void CSentItems::Save(const std::string& projectPath, int archiveThreshold,
     m_ArchivedRows = 0;
     m_ArchivedTo = archivePath;
   }
+  // The count stored with the project describes the status file on disk: it moves
+  // only when a write of that file went through.
   if (static_cast<long long>(m_Items.size()) <= archiveThreshold ||
-      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES)
-    WriteStatusReport(statusPath);
-  else
+      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES) {
+    if (WriteStatusReport(statusPath))
+      m_SavedArchivedRows = static_cast<int>(m_ArchivedRows);
+  } else {
     Archive(statusPath, archivePath, deleteArchived);
-  m_SavedArchivedRows = static_cast<int>(m_ArchivedRows);
+  }
 }
 
 void CSentItems::Archive(const std::string& statusPath, const std::string& archivePath,
@@ -71,11 +74,13 @@ void CSentItems::Archive(const std::string& statusPath, const std::string& archi
     return;
   }
   m_ArchivedRows = m_Items.size();
+  m_SavedArchivedRows = static_cast<int>(m_ArchivedRows);
   // Results that come in while the user is asked are not archived yet: only the
   // archived entries may go.
   deleteArchived(m_ArchivedRows);
   m_MessageBox.Show(MSG_ARCHIVED + archivePath, MB_OK);
-  WriteStatusReport(statusPath);
+  if (WriteStatusReport(statusPath))
+    m_SavedArchivedRows = static_cast<int>(m_ArchivedRows);
 }
 
 void CSentItems::Load(const std::string& projectPath)

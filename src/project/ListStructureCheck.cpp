@@ -6,15 +6,6 @@
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 
-namespace {
-
-bool IsFolderKind(int kind)
-{
-  return kind == LSK_DBASE || kind == LSK_PARADOX || kind == LSK_FOXPRO || kind == LSK_LOTUS;
-}
-
-}  // namespace
-
 ListStructure CompareListStructure(CRavenqulDoc& doc, const std::string& path)
 {
   // The other list is opened on the side by the readers the project loads its list
@@ -36,7 +27,7 @@ ListStructure CompareListStructure(CRavenqulDoc& doc, const std::string& path)
 std::string ListFileFor(const CRavenqulDoc& doc, const std::string& path)
 {
   std::string file = path;
-  if (IsFolderKind(doc.m_DBFileType))
+  if (IsFolderListKind(doc.m_DBFileType))
     CRavenqulDoc::StripFileName(file);
   return file;
 }

@@ -77,7 +77,7 @@ bool CNewProjectFlow::OnNewDocument()
   doc.SetPathName("");
   doc.SetModifiedFlag(false);
   doc.ResetProject();
-  doc.ForgetPreviousProject();
+  doc.ForgetProject();
 
   if (!RunPages())
     return Abandon();
@@ -195,11 +195,14 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
   case LSK_DBASE:
   case LSK_PARADOX:
   case LSK_FOXPRO:
-  case LSK_LOTUS:
+  case LSK_LOTUS: {
     // These databases are folders of tables, one table a file.
-    CRavenqulDoc::StripFileName(doc.m_DBFile);
-    DiscoverTables(doc.m_DBFile);
+    std::string folder = doc.m_DBFile;
+    CRavenqulDoc::StripFileName(folder);
+    doc.SetListFile(folder);
+    DiscoverTables(folder);
     break;
+  }
   case LSK_EUDORA:
     doc.SetEudoraFieldNames(doc.m_DBFile);
     break;

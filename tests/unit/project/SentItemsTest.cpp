@@ -188,4 +188,18 @@ TEST_F(SentItemsTest, FilesThatCannotBeReadOrWrittenAreSaid)
   EXPECT_EQ(m_Box.m_Texts, (Texts{"The sent items could not be written to " + StatusPath() + "."}));
 }
 
+TEST_F(SentItemsTest, TheStoredArchivedCountMovesOnlyWithAStatusFileThatWasWritten)
+{
+  Add("ann@example.com");
+  Add("bob@example.com");
+  SaveArchiving(ProjectPath());
+  ASSERT_EQ(m_Items.GetSavedArchivedRows(), 2);
+  // The file keeps its two archived lines; a list that lost them cannot be saved.
+  m_Items.DeleteRows(0, 2);
+  std::filesystem::remove(StatusPath());
+  std::filesystem::create_directory(StatusPath());
+  m_Items.Save(ProjectPath(), 10, [](std::size_t) {});
+  EXPECT_EQ(m_Items.GetSavedArchivedRows(), 2);
+}
+
 }  // namespace
