@@ -124,7 +124,7 @@ void DeliveryInFlightTest::PageButtonsAndCommandsChangeNothing()
   QCOMPARE(std::vector<std::uint8_t>(doc.m_StatusBytes.begin(), doc.m_StatusBytes.begin() + 20), statusBefore);
   QCOMPARE(Frame().SendController().m_SendState, int(SS_SENDING));
 
-  // The same command once the run is over does what it always does.
+  // The run itself was not touched: it ends as it would have.
   m_pServer->Release();
   QTRY_COMPARE_WITH_TIMEOUT(Frame().SendController().m_SendState, int(SS_IDLE), 20000);
   QVERIFY(!Frame().SendController().GetLastRun().m_bHalted);
@@ -172,8 +172,9 @@ void DeliveryInFlightTest::ADialogOpenedBeforeTheTickClosesAsUsual()
   QDialog dialog(&Frame());
   bool bInFlightUnderTheDialog = false;
   QTimer::singleShot(0, &dialog, [&] {
-    QVERIFY(QTest::qWaitFor([&] { return Frame().SendController().IsDeliveryInFlight(); }, 5000));
-    bInFlightUnderTheDialog = true;
+    // The Esc goes in whatever happened, so that a failure cannot hold the dialog open.
+    bInFlightUnderTheDialog =
+        QTest::qWaitFor([&] { return Frame().SendController().IsDeliveryInFlight(); }, 5000);
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   QCOMPARE(dialog.exec(), int(QDialog::Rejected));

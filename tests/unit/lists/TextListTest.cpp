@@ -52,8 +52,6 @@ protected:
   CMailingList m_List;
 };
 
-const std::string FIXTURES = RQ_TEST_FIXTURES "/lists";
-
 long PeakResidentKiB()
 {
   rusage usage {};
@@ -63,7 +61,7 @@ long PeakResidentKiB()
 
 TEST_F(TextListTest, ReadsTheTabFixtureWrittenInWindows1252)
 {
-  ASSERT_TRUE(Open(LSK_TAB_TEXT, FIXTURES + "/text/contacts-tab-cp1252-crlf.txt"));
+  ASSERT_TRUE(Open(LSK_TAB_TEXT, ListFixture("text/contacts-tab-cp1252-crlf.txt")));
   EXPECT_EQ(FieldNames(), (Values{"FirstName", "LastName", "Email", "Company", "Notes"}));
   ASSERT_EQ(m_List.GetRecordCount(), 7);
 
@@ -95,7 +93,7 @@ TEST_F(TextListTest, ReadsTheTabFixtureWrittenInWindows1252)
 
 TEST_F(TextListTest, ReadsTheCommaFixtureWithAByteOrderMark)
 {
-  ASSERT_TRUE(Open(LSK_COMMA_TEXT, FIXTURES + "/text/contacts-comma-utf8bom-crlf.csv"));
+  ASSERT_TRUE(Open(LSK_COMMA_TEXT, ListFixture("text/contacts-comma-utf8bom-crlf.csv")));
   EXPECT_EQ(FieldNames(), (Values{"FirstName", "LastName", "Email", "Company, Inc.", "City"}));
   ASSERT_EQ(m_List.GetRecordCount(), 6);
   EXPECT_EQ(Read(0).m_Values,
@@ -110,7 +108,7 @@ TEST_F(TextListTest, ReadsTheCommaFixtureWithAByteOrderMark)
 
 TEST_F(TextListTest, ReadsTheEudoraFixture)
 {
-  ASSERT_TRUE(Open(LSK_EUDORA, FIXTURES + "/eudora/eudora-nndbase-crlf.txt"));
+  ASSERT_TRUE(Open(LSK_EUDORA, ListFixture("eudora/eudora-nndbase-crlf.txt")));
   EXPECT_EQ(FieldNames(), (Values{"Alias", "EMAIL"}));
   const Values expected[] = {
       {"anna", "anna.mueller@example.com"},

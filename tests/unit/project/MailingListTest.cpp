@@ -52,8 +52,6 @@ protected:
   CRavenqulDoc m_Doc{m_Box};
 };
 
-const std::string FIXTURES = RQ_TEST_FIXTURES "/lists";
-
 TEST_F(MailingListTest, AShortRecordNeverShowsThePreviousRecordsValues)
 {
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email,City\nAnn,ann@example.com,Rome\nBob\n"));
@@ -98,7 +96,7 @@ TEST_F(MailingListTest, ADatabaseWhoseTableIsGoneHasTheFrameForgetTheProject)
   // A dBASE database is the folder of its tables.
   const std::string folder = m_Home.Path("lists");
   std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(FIXTURES + "/dbf/pydbf-contacts-db3.dbf", folder + "/people.dbf");
+  std::filesystem::copy_file(ListFixture("dbf/pydbf-contacts-db3.dbf"), folder + "/people.dbf");
   CRecordingFrame frame;
   m_Doc.SetFrame(&frame);
   m_Doc.m_DAOConnectString = "dBASE 5.0;";
@@ -120,7 +118,7 @@ TEST_F(MailingListTest, ADatabaseWhoseTableIsGoneHasTheFrameForgetTheProject)
 TEST_F(MailingListTest, AWorkbookThatChangesAfterLoadingReadsNoMore)
 {
   const std::string workbook = m_Home.Path("ragged.xls");
-  std::filesystem::copy_file(FIXTURES + "/xls/ragged.xls", workbook);
+  std::filesystem::copy_file(ListFixture("xls/ragged.xls"), workbook);
   m_Doc.m_DAOConnectString = "Excel 5.0;";
   m_Doc.m_DBTable = "Sheet1$";
   m_Doc.m_DBQuery = "Select * From [Sheet1$]";
@@ -172,17 +170,17 @@ TEST_F(MailingListTest, AFailedChangeDBKeepsTheDatabaseListUsable)
 {
   m_Doc.m_DBTable = "Customers";
   m_Doc.m_DBQuery = "Select * From [Customers]";
-  ASSERT_TRUE(Load(LSK_ACCESS, FIXTURES + "/mdb/psc-Northwind.mdb"));
+  ASSERT_TRUE(Load(LSK_ACCESS, ListFixture("mdb/psc-Northwind.mdb")));
   const Values names = FieldNames();
   const int records = m_Doc.m_RecordCount;
   const Values first = Read(0).m_Values;
   ASSERT_EQ(first[0], "ALFKI");
 
   // A database that is not there, and one without the table.
-  for (const std::string& path : {m_Home.Path("none.mdb"), FIXTURES + "/mdb/queryTestV2000.mdb"}) {
+  for (const std::string& path : {m_Home.Path("none.mdb"), ListFixture("mdb/queryTestV2000.mdb")}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(m_Doc.ChangeDBFile(path));
-    EXPECT_EQ(m_Doc.m_DBFile, FIXTURES + "/mdb/psc-Northwind.mdb");
+    EXPECT_EQ(m_Doc.m_DBFile, ListFixture("mdb/psc-Northwind.mdb"));
     EXPECT_EQ(FieldNames(), names);
     EXPECT_EQ(m_Doc.m_RecordCount, records);
     EXPECT_EQ(Read(0).m_Values, first);
