@@ -68,9 +68,7 @@ void CEmailComposer::Prepare(const CMessageSettings& settings)
   m_HtmlEncode = settings.m_HtmlEncode;
   m_Merge.SetWrapping(settings);
 
-  // The message file's folder; a project without one takes the current folder.
-  const std::size_t slash = m_Document.m_MessageFile.rfind('/');
-  m_BaseFolder = slash == std::string::npos ? std::string() : m_Document.m_MessageFile.substr(0, slash + 1);
+  m_BaseFolder = m_Document.GetMessageFolder();
   m_Mht.put_BaseFolder(m_BaseFolder);
 
   m_Files.Clear();

@@ -106,6 +106,12 @@ int CRavenqulDoc::GetLastIndexSent()
   return m_LastIndexSent;
 }
 
+std::string CRavenqulDoc::GetMessageFolder() const
+{
+  const std::size_t slash = m_MessageFile.rfind('/');
+  return slash == std::string::npos ? std::string() : m_MessageFile.substr(0, slash + 1);
+}
+
 void CRavenqulDoc::SetLastIndexSent(int index) { m_LastIndexSent = std::clamp(index, 0, m_RecordCount); }
 
 void CRavenqulDoc::StripFileName(std::string& path)

@@ -95,6 +95,9 @@ public:
   void SetAttach(std::string_view text);
   void SetBody(std::string_view text);
   const std::string& GetBody() const { return m_Body; }
+  // The message file's folder with its closing "/", where relative attachment and
+  // picture paths start; empty (the current folder) for a project without one.
+  std::string GetMessageFolder() const;
 
   // The message file and the field-name file, beside the project file.
   bool WriteMessageFile();

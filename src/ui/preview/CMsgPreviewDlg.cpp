@@ -170,10 +170,7 @@ void CMsgPreviewDlg::OnHtmlPreview()
 {
   // The body of the record last shown (empty when none was); each press replaces it.
   const std::string path = PreviewFilePath(m_ProgramDir);
-  const std::string& messageFile = m_pDoc->m_MessageFile;
-  const std::size_t slash = messageFile.rfind('/');
-  const std::string messageFolder = slash == std::string::npos ? std::string() : messageFile.substr(0, slash + 1);
-  if (!WritePreviewFile(path, m_Body, messageFolder)) {
+  if (!WritePreviewFile(path, m_Body, m_pDoc->GetMessageFolder())) {
     m_MessageBox.Show("The preview could not be written to " + path + ".", MB_OK);
     return;
   }
