@@ -23,8 +23,9 @@ void CDelivery::Run()
     // A failed connection was this message's attempt, its cause the status text:
     // the delivery would only wait out the same time-out again.
     if (bConnected)
-      m_Result = m_pSender->DeliverEmail(&m_pComposer->GetEmail());
-    m_pSender->Disconnect();
+      m_Result = m_pSender->DeliverEmailAndDisconnect(&m_pComposer->GetEmail());
+    else
+      m_pSender->Disconnect();
     m_StatusText = m_pSender->GetErrorText();
     m_Error = m_pSender->GetLastError();
   } catch (const std::exception& e) {

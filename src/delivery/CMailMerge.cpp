@@ -22,6 +22,17 @@ void WrapText(const std::string& text, long wrapColumn, std::string& dest)
   long column = 0;
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (column == 0) {
+      // A stretch up to the line's end that has no more bytes than the column has
+      // no more characters either: nothing in it is broken.
+      const void* lf = std::memchr(text.data() + i, '\n', text.size() - i);
+      const std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data())
+                                            : text.size();
+      if (static_cast<long>(end - i) <= wrapColumn) {
+        i = end;
+        continue;
+      }
+    }
     const char c = text[i];
     if (c == '\n')
       column = 0;

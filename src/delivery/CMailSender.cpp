@@ -118,7 +118,7 @@ int CMailSender::DeliverDirect(const CkEmail& email)
   std::string notDelivered;
   for (const CDomainRecipients& group : groups) {
     const bool sent = m_MailMan.OpenExchangerConnection(group.m_Domain, SMTP_PORT) &&
-                      m_MailMan.SendMime(from, group.m_Addresses, mime);
+                      m_MailMan.SendMime(from, group.m_Addresses, mime, true);
     const CMailError error = m_MailMan.LastError();
     m_MailMan.CloseSmtpConnection();
     if (sent)
@@ -139,6 +139,20 @@ int CMailSender::DeliverDirect(const CkEmail& email)
 
 int CMailSender::DeliverEmail(const CkEmail* email)
 {
+  // A limit of 0 (an imported profile) would otherwise keep one connection for the
+  // whole run; it closes after every message instead.
+  return Deliver(email, m_SentOnConnection + 1 >= std::max(1, m_Connections));
+}
+
+int CMailSender::DeliverEmailAndDisconnect(const CkEmail* email)
+{
+  const int result = Deliver(email, true);
+  Disconnect();
+  return result;
+}
+
+int CMailSender::Deliver(const CkEmail* email, bool bLastOnConnection)
+{
   m_StatusText = "Success";
   m_LastError = CMailError();
   if (email == nullptr) {
@@ -153,15 +167,13 @@ int CMailSender::DeliverEmail(const CkEmail* email)
     // time-out again.
     return SR_FAILED;
   }
-  if (!m_MailMan.SendEmail(*email)) {
+  if (!m_MailMan.SendEmail(*email, bLastOnConnection)) {
     TakeClientError();
     Disconnect();
     return SR_FAILED;
   }
   ++m_SentOnConnection;
-  if (m_SentOnConnection >= std::max(1, m_Connections))
-    // A limit of 0 (an imported profile) would otherwise keep one connection for
-    // the whole run; it closes after every message instead.
+  if (bLastOnConnection)
     Disconnect();
   return SR_SENT;
 }

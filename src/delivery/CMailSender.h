@@ -32,6 +32,7 @@ public:
   bool Disconnect() override;
   // Sends one message: SR_SENT or SR_FAILED (with the cause in the status text).
   int DeliverEmail(const CkEmail* email) override;
+  int DeliverEmailAndDisconnect(const CkEmail* email) override;
   // The status text of the last delivery: "Success" or the cause of its failure
   // (after a failed Connect, its cause).
   std::string GetErrorText() override;
@@ -63,6 +64,7 @@ public:
 
 private:
   int DeliverDirect(const CkEmail& email);
+  int Deliver(const CkEmail* email, bool bLastOnConnection);
   // Takes the mail client's failure as the outcome of the step.
   void TakeClientError();
 

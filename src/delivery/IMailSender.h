@@ -17,6 +17,9 @@ public:
   virtual bool Disconnect() = 0;
   // SR_SENT or SR_FAILED.
   virtual int DeliverEmail(const CkEmail* email) = 0;
+  // DeliverEmail, then Disconnect; the sender may end the connection within the
+  // delivery's last exchange with the server.
+  virtual int DeliverEmailAndDisconnect(const CkEmail* email) = 0;
   // The status text of the last delivery: "Success" or what went wrong; after a
   // failed Connect, its cause.
   virtual std::string GetErrorText() = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
-#include <sstream>
 
 #include "mail/Base64.h"
 #include "mail/CMailFailure.h"
@@ -11,6 +11,7 @@
 #include "mail/DomainName.h"
 #include "mail/GreetingName.h"
 #include "mail/SmtpData.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -18,6 +19,19 @@ std::string Upper(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
+}
+
+std::vector<std::string> Words(const std::string& line)
+{
+  static const char BLANKS[] = " \t\r\n\v\f";
+  std::vector<std::string> words;
+  for (std::size_t start = line.find_first_not_of(BLANKS); start != std::string::npos;
+       start = line.find_first_not_of(BLANKS, start)) {
+    const std::size_t end = std::min(line.find_first_of(BLANKS, start), line.size());
+    words.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  return words;
 }
 
 }
@@ -107,9 +121,11 @@ void CSmtpClient::Hello(const CSmtpOptions& options)
   }
   Expect(reply, 250, m_Host + " refused the greeting");
   for (std::size_t i = 1; i < reply.m_Lines.size(); ++i) {
-    std::istringstream words(Upper(reply.m_Lines[i].substr(std::min<std::size_t>(4, reply.m_Lines[i].size()))));
-    std::string keyword;
-    words >> keyword;
+    const std::vector<std::string> words =
+        Words(Upper(reply.m_Lines[i].substr(std::min<std::size_t>(4, reply.m_Lines[i].size()))));
+    if (words.empty())
+      continue;
+    std::string keyword = words.front();
     // Some servers still write "AUTH=LOGIN PLAIN".
     if (keyword.rfind("AUTH=", 0) == 0) {
       m_AuthMechanisms.push_back(keyword.substr(5));
@@ -117,11 +133,13 @@ void CSmtpClient::Hello(const CSmtpOptions& options)
     }
     m_Extensions.insert(keyword);
     if (keyword == "AUTH")
-      for (std::string mechanism; words >> mechanism;)
-        m_AuthMechanisms.push_back(mechanism);
+      m_AuthMechanisms.insert(m_AuthMechanisms.end(), words.begin() + 1, words.end());
     // "SIZE" alone or "SIZE 0" names no limit; so does a number that cannot be read.
-    if (keyword == "SIZE" && !(words >> m_SizeLimit))
-      m_SizeLimit = 0;
+    if (keyword == "SIZE" && words.size() > 1) {
+      const std::string& number = words[1];
+      if (std::from_chars(number.data(), number.data() + number.size(), m_SizeLimit).ec != std::errc())
+        m_SizeLimit = 0;
+    }
   }
 }
 
@@ -165,7 +183,7 @@ void CSmtpClient::Login(const CSmtpOptions& options)
 }
 
 void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::string>& utf8Recipients,
-                       const std::string& mime)
+                       const std::string& mime, bool bLastOnSession)
 {
   // International domain names go in their ASCII form; an address then needs
   // SMTPUTF8 only for a local part beyond ASCII.
@@ -189,11 +207,11 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
     throw CMailFailure(EMailErrorKind::Local, "The message has no recipient");
   // Text beyond ASCII in the envelope or anywhere in the header (an address, a
   // header read from a message file as it stood) is for servers that say they take it.
-  bool utf8 = HasEightBitBytes(from) || HasEightBitBytes(HeaderSection(mime));
+  bool utf8 = !IsAscii(from) || !IsAscii(HeaderSection(mime));
   for (const std::string& recipient : recipients) {
     if (!IsSafeEnvelopeAddress(recipient))
       throw CMailFailure(EMailErrorKind::Local, "The recipient address \"" + recipient + "\" cannot be used");
-    utf8 = utf8 || HasEightBitBytes(recipient);
+    utf8 = utf8 || !IsAscii(recipient);
   }
   std::string parameters;
   if (utf8) {
@@ -203,9 +221,9 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
                                                     "characters (no SMTPUTF8); nothing was sent");
     parameters += " SMTPUTF8";
   }
-  if (Offers("8BITMIME") && HasEightBitBytes(mime))
+  if (Offers("8BITMIME") && !IsAscii(mime))
     parameters += " BODY=8BITMIME";
-  const std::string data = EncodeSmtpData(mime);
+  std::string data = EncodeSmtpData(mime);
   if (Offers("SIZE")) {
     // A message over the server's limit would be refused only after all of it went
     // up the line.
@@ -218,11 +236,19 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
   }
 
   StartTransaction(from, parameters, recipients);
+  // The end of the message may be followed by QUIT in the same go (RFC 2920), which
+  // saves the session's last round trip; the message's fate is still the reply to
+  // its end, read before the one to QUIT.
+  const bool bQuitToo = bLastOnSession && Offers("PIPELINING");
+  if (bQuitToo)
+    data += "QUIT\r\n";
   m_Socket.Write(data, m_TimeoutMs);
   CReply reply;
   try {
     reply = ReadReply(m_DataEndTimeoutMs);
   } catch (const CMailFailure& failure) {
+    if (bQuitToo)
+      m_Socket.Close();
     if (failure.Error().m_Kind != EMailErrorKind::TimedOut)
       throw;
     // The whole message went out: a person must know it may be there.
@@ -230,6 +256,8 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
                        "No answer from " + m_Host + " within " + CDeadline::AfterMs(m_DataEndTimeoutMs).SpanText() +
                            " after the end of the message: timed out after the message was sent, so it may have arrived");
   }
+  if (bQuitToo)
+    m_Socket.CloseAfter([this] { ReadReply(m_TimeoutMs); });
   Expect(reply, 250, m_Host + " refused the message");
 }
 

@@ -43,8 +43,10 @@ public:
 
   void Open(const CSmtpOptions& options);
   bool IsOpen() const { return m_Socket.IsOpen(); }
-  // One message on the open session: all recipients or none.
-  void Send(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime);
+  // One message on the open session: all recipients or none. With bLastOnSession
+  // the session ends after it, as Quit would end it.
+  void Send(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime,
+            bool bLastOnSession = false);
   // Says QUIT and closes; never fails.
   void Quit();
 

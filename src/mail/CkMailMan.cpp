@@ -148,13 +148,17 @@ bool CkMailMan::OpenExchangerConnection(const std::string& domain, int port)
   return false;
 }
 
-bool CkMailMan::SendMime(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime)
+bool CkMailMan::SendMime(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime,
+                         bool bCloseAfter)
 {
   Begin("SendEmail", m_SmtpPassword);
   if (!OpenIfNeeded())
     return false;
   // A session that failed half-way is not used again.
-  return Attempt([&] { m_pSmtp->Send(from, recipients, mime); }, [this] { m_pSmtp->Quit(); });
+  const bool sent = Attempt([&] { m_pSmtp->Send(from, recipients, mime, bCloseAfter); }, [this] { m_pSmtp->Quit(); });
+  if (bCloseAfter)
+    m_pSmtp->Quit();
+  return sent;
 }
 
 bool CkMailMan::CloseSmtpConnection()

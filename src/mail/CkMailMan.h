@@ -66,11 +66,14 @@ public:
   // opens a connection to the first of them that takes one, in the order of their
   // MX preference (random among equals).
   bool OpenExchangerConnection(const std::string& domain, int port);
-  // Sends the message; opens a connection itself when none is open.
-  bool SendEmail(const CkEmail& email);
+  // Sends the message; opens a connection itself when none is open. With
+  // bCloseAfter the connection is closed after the message, as CloseSmtpConnection
+  // would close it, in fewer round trips.
+  bool SendEmail(const CkEmail& email, bool bCloseAfter = false);
   // The same for a message given as envelope sender, every recipient address and
   // the complete MIME text.
-  bool SendMime(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime);
+  bool SendMime(const std::string& from, const std::vector<std::string>& recipients, const std::string& mime,
+                bool bCloseAfter = false);
   bool CloseSmtpConnection();
   bool IsSmtpConnected() const;
 

@@ -3,7 +3,7 @@
 
 // Kept apart from the rest of the client so that a program using only the
 // transport does not need the message class.
-bool CkMailMan::SendEmail(const CkEmail& email)
+bool CkMailMan::SendEmail(const CkEmail& email, bool bCloseAfter)
 {
-  return SendMime(email.GetFromAddress(), email.GetRecipients(), email.GetMime());
+  return SendMime(email.GetFromAddress(), email.GetRecipients(), email.GetMime(), bCloseAfter);
 }

@@ -2,11 +2,11 @@
 
 #include <idn2.h>
 
-#include "mail/SmtpData.h"
+#include "platform/TextEncoding.h"
 
 bool DomainToAscii(std::string_view domain, std::string& ascii)
 {
-  if (!HasEightBitBytes(domain)) {
+  if (IsAscii(domain)) {
     ascii = std::string(domain);
     return true;
   }

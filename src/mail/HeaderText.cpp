@@ -6,6 +6,7 @@
 
 #include "mail/MailCharset.h"
 #include "mail/MimeEncoding.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 

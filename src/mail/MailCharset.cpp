@@ -134,15 +134,6 @@ bool IsUtf8Name(std::string_view charset)
   return EqualsIgnoringCase(charset, "utf-8") || EqualsIgnoringCase(charset, "utf8");
 }
 
-bool IsAscii(std::string_view text)
-{
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return false;
-  }
-  return true;
-}
-
 std::string RepairUtf8(std::string_view text)
 {
   if (IsValidUtf8(text))

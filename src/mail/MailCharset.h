@@ -26,7 +26,6 @@ bool ConvertFromUtf8(const std::string& charset, std::string_view utf8, std::str
 std::string RepairUtf8(std::string_view text);
 
 bool IsUtf8Name(std::string_view charset);
-bool IsAscii(std::string_view text);
 
 // ASCII letters lowered without the locale; other bytes as they are.
 std::string AsciiLower(std::string_view text);

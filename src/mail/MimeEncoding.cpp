@@ -1,6 +1,9 @@
 #include "mail/MimeEncoding.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -49,15 +52,18 @@ bool HasCrLfLineEnds(std::string_view text)
 
 bool FitsSevenBit(std::string_view crlfText)
 {
-  std::size_t lineLength = 0;
-  for (const char c : crlfText) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 || b == 0)
+  if (!IsAscii(crlfText) || crlfText.find('\0') != std::string_view::npos)
+    return false;
+  for (std::size_t start = 0; start < crlfText.size();) {
+    std::size_t end = crlfText.find('\n', start);
+    if (end == std::string_view::npos)
+      end = crlfText.size();
+    // CRs are not counted: only a line far too long needs them counted.
+    const std::string_view line = crlfText.substr(start, end - start);
+    if (line.size() > MAX_LINE &&
+        line.size() - static_cast<std::size_t>(std::count(line.begin(), line.end(), '\r')) > MAX_LINE)
       return false;
-    if (b == '\n')
-      lineLength = 0;
-    else if (b != '\r' && ++lineLength > MAX_LINE)
-      return false;
+    start = end + 1;
   }
   return true;
 }

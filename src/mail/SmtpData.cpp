@@ -1,23 +1,30 @@
 #include "mail/SmtpData.h"
 
+#include <cstring>
+
 std::string EncodeSmtpData(std::string_view mime)
 {
   std::string out;
-  out.reserve(mime.size() + mime.size() / 32 + 8);
+  // Room for the closing line and a QUIT after it.
+  out.reserve(mime.size() + mime.size() / 32 + 16);
+  const char* const text = mime.data();
+  const std::size_t size = mime.size();
   bool lineStart = true;
-  for (std::size_t i = 0; i < mime.size(); ++i) {
-    const char c = mime[i];
-    if (c == '\r' || c == '\n') {
-      out += "\r\n";
-      if (c == '\r' && i + 1 < mime.size() && mime[i + 1] == '\n')
-        ++i;
-      lineStart = true;
-      continue;
-    }
-    if (lineStart && c == '.')
+  // A line at a time: up to the next LF, or a CR before it.
+  for (std::size_t start = 0; start < size;) {
+    if (text[start] == '.')
       out += '.';
-    out += c;
-    lineStart = false;
+    const void* lf = std::memchr(text + start, '\n', size - start);
+    const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : size;
+    const void* cr = std::memchr(text + start, '\r', lfAt - start);
+    const std::size_t end = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text) : lfAt;
+    out.append(text + start, end - start);
+    if (end == size) {
+      lineStart = false;
+      break;
+    }
+    out += "\r\n";
+    start = end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
   }
   if (!lineStart)
     out += "\r\n";
@@ -64,12 +71,4 @@ std::string_view HeaderSection(std::string_view mime)
     start = end + 1;
   }
   return mime;
-}
-
-bool HasEightBitBytes(std::string_view text)
-{
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return true;
-  return false;
 }

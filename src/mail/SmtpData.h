@@ -17,9 +17,6 @@ std::size_t SmtpMessageSize(std::string_view data);
 // control character, blank or angle bracket, and is not empty.
 bool IsSafeEnvelopeAddress(std::string_view address);
 
-// True when some byte is not 7-bit ASCII.
-bool HasEightBitBytes(std::string_view text);
-
 // The header of a message: everything before its first empty line (the whole text
 // when it has none).
 std::string_view HeaderSection(std::string_view mime);

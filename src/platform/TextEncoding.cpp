@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -59,15 +60,32 @@ void AppendUtf8(std::string& out, char32_t cp)
   }
 }
 
+std::size_t AsciiPrefixLength(std::string_view bytes)
+{
+  // Eight bytes at a time: every message passes here more than once.
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if ((word & HIGH_BITS) != 0)
+      break;
+  }
+  while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80)
+    ++i;
+  return i;
+}
+
+bool IsAscii(std::string_view bytes) { return AsciiPrefixLength(bytes) == bytes.size(); }
+
 bool IsValidUtf8(std::string_view bytes)
 {
   std::size_t i = 0;
   while (i < bytes.size()) {
     // Plain ASCII runs are the common case.
-    if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+    i += AsciiPrefixLength(bytes.substr(i));
+    if (i == bytes.size())
+      break;
     const std::size_t len = Utf8SequenceLength(bytes.substr(i));
     if (len == 0)
       return false;

@@ -7,6 +7,10 @@
 // Windows-1252; a file that is not valid UTF-8 is taken to be Windows-1252.
 
 bool IsValidUtf8(std::string_view bytes);
+// Whether every byte is below 0x80.
+bool IsAscii(std::string_view bytes);
+// The length of the leading run of bytes below 0x80.
+std::size_t AsciiPrefixLength(std::string_view bytes);
 // Length of the valid UTF-8 sequence at the start of s (not empty), or 0 when it is
 // not valid.
 std::size_t Utf8SequenceLength(std::string_view s);

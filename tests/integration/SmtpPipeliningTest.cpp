@@ -24,6 +24,23 @@ struct PipelineCase
 
 void PrintTo(const PipelineCase& c, std::ostream* os) { *os << c.m_Name; }
 
+// The greeting and the answer to EHLO of a server that offers pipelining.
+bool GreetWithPipelining(CScriptedConnection& connection)
+{
+  std::string line;
+  return connection.Send("220 scripted ESMTP\r\n") && connection.ReadLine(line) &&
+         connection.Send("250-scripted\r\n250 PIPELINING\r\n");
+}
+
+// A client on the scripted server, connected.
+void Connect(CkMailMan& client, const CScriptedServer& server)
+{
+  client.put_SmtpHost("127.0.0.1");
+  client.put_SmtpPort(server.Port());
+  client.put_ConnectTimeout(2);
+  ASSERT_TRUE(client.OpenSmtpConnection()) << client.LastError().m_Text;
+}
+
 class SmtpPipeliningTest : public ::testing::TestWithParam<PipelineCase>
 {
 };
@@ -34,10 +51,8 @@ TEST_P(SmtpPipeliningTest, TheEnvelopeGoesInOneBatchAndTheFirstRefusalIsReported
   std::atomic<bool> bMessageTaken{false};
   CScriptedServer server([&](CScriptedConnection& connection) {
     std::string line;
-    connection.Send("220 scripted ESMTP\r\n");
-    if (!connection.ReadLine(line))
+    if (!GreetWithPipelining(connection))
       return;
-    connection.Send("250-scripted\r\n250 PIPELINING\r\n");
     for (int i = 0; i < 4; ++i) {
       if (!connection.ReadLine(line))
         return;
@@ -56,10 +71,7 @@ TEST_P(SmtpPipeliningTest, TheEnvelopeGoesInOneBatchAndTheFirstRefusalIsReported
     }
   });
   CkMailMan client;
-  client.put_SmtpHost("127.0.0.1");
-  client.put_SmtpPort(server.Port());
-  client.put_ConnectTimeout(2);
-  ASSERT_TRUE(client.OpenSmtpConnection()) << client.LastError().m_Text;
+  ASSERT_NO_FATAL_FAILURE(Connect(client, server));
   const bool sent = client.SendMime("ann@example.org", {"bob@example.org", "carol@example.org"}, MIME);
   const std::string text = client.LastError().m_Text;
   client.CloseSmtpConnection();
@@ -95,21 +107,72 @@ TEST(SmtpPipelining, AServerThatHangsUpAfterARefusalIsReportedByItsRefusal)
 {
   CScriptedServer server([](CScriptedConnection& connection) {
     std::string line;
-    connection.Send("220 scripted ESMTP\r\n");
-    if (!connection.ReadLine(line))
+    if (!GreetWithPipelining(connection))
       return;
-    connection.Send("250-scripted\r\n250 PIPELINING\r\n");
     if (connection.ReadLine(line))
       connection.Send("421 4.7.0 too busy, closing\r\n");
   });
   CkMailMan client;
-  client.put_SmtpHost("127.0.0.1");
-  client.put_SmtpPort(server.Port());
-  client.put_ConnectTimeout(2);
-  ASSERT_TRUE(client.OpenSmtpConnection());
+  ASSERT_NO_FATAL_FAILURE(Connect(client, server));
   EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME));
   EXPECT_EQ(client.LastError().m_Text, "127.0.0.1 refused the sender <ann@example.org>: 421 4.7.0 too busy, closing");
   EXPECT_EQ(client.LastError().m_ReplyCode, 421);
 }
+
+// A server that answers the end of a message only once the QUIT after it has come:
+// a client that waits for that answer before it says QUIT never gets one.
+struct QuitCase
+{
+  const char* m_Name;
+  std::string m_DataEndAnswer;
+  bool m_bAnswersQuit;
+  bool m_bSent;
+  std::string m_Text;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.m_Name; }
+
+class SmtpQuitAfterMessageTest : public ::testing::TestWithParam<QuitCase>
+{
+};
+
+TEST_P(SmtpQuitAfterMessageTest, TheLastMessageOfASessionCarriesItsQuit)
+{
+  const QuitCase& c = GetParam();
+  std::atomic<int> quits{0};
+  CScriptedServer server([&](CScriptedConnection& connection) {
+    std::string line;
+    if (!GreetWithPipelining(connection))
+      return;
+    for (int i = 0; i < 3; ++i) {
+      if (!connection.ReadLine(line))
+        return;
+    }
+    connection.Send("250 ok\r\n250 ok\r\n354 go on\r\n");
+    if (!connection.ReadUntilDot() || !connection.ReadLine(line) || line != "QUIT")
+      return;
+    ++quits;
+    connection.Send(c.m_DataEndAnswer + "\r\n" + (c.m_bAnswersQuit ? "221 bye\r\n" : ""));
+    if (!c.m_bAnswersQuit)
+      return;
+    while (connection.ReadLine(line))
+      quits += line == "QUIT" ? 1 : 0;
+  });
+  CkMailMan client;
+  ASSERT_NO_FATAL_FAILURE(Connect(client, server));
+  EXPECT_EQ(client.SendMime("ann@example.org", {"bob@example.org"}, MIME, true), c.m_bSent);
+  EXPECT_EQ(client.LastError().m_Text, c.m_Text);
+  EXPECT_FALSE(client.IsSmtpConnected());
+  client.CloseSmtpConnection();
+  EXPECT_EQ(quits.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmtpQuitAfterMessageTest,
+    ::testing::Values(QuitCase{"Taken", "250 queued", true, true, ""},
+                      // The message's fate is the answer to its end, not to QUIT.
+                      QuitCase{"Refused", "554 5.7.1 spam", true, false, "127.0.0.1 refused the message: 554 5.7.1 spam"},
+                      QuitCase{"TakenAndHungUpWithoutAnsweringQuit", "250 queued", false, true, ""}),
+    [](const auto& param) { return std::string(param.param.m_Name); });
 
 }  // namespace

@@ -210,6 +210,8 @@ TEST_F(SmtpTransportTest, TheMessageSizeIsDeclaredAndAMessageOverTheServersLimit
       {"SIZE", mail + " SIZE=33", true},
       {"SIZE 0", mail + " SIZE=33", true},
       {"SIZE 33", mail + " SIZE=33", true},
+      {"SIZE lots", mail + " SIZE=33", true},
+      {"SIZE\t 32", "", false},
       {"SIZE 32", "", false},
   };
   for (const Case& c : cases) {

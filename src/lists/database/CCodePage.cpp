@@ -12,14 +12,6 @@ constexpr int CP_WINDOWS_1252 = 1252;
 const iconv_t NO_ICONV = reinterpret_cast<iconv_t>(-1);
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
 
-bool IsAscii(std::string_view bytes)
-{
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return false;
-  return true;
-}
-
 }  // namespace
 
 CCodePage::CCodePage(int codePage) : m_CodePage(codePage)

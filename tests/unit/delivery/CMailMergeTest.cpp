@@ -147,6 +147,7 @@ TEST_F(CMailMergeTest, BodyIsWrappedAfterTheBlankPastTheColumn)
       // A line feed starts the count again; a line without blanks is never broken.
       {1, "5", "abcdef\nab", "abcdef\nab"},
       {1, "5", "abcdefghij", "abcdefghij"},
+      {1, "5", "ab cd\nabcdef gh ij", "ab cd\nabcdef \r\ngh ij"},
       // A CR counts as a column, CR LF pairs of the text included.
       {1, "4", "ab\rc d", "ab\rc \r\nd"},
       {1, "4", "abc d", "abc d"},

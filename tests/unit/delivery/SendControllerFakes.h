@@ -181,6 +181,12 @@ public:
       m_Error = CMailError();
       return SR_SENT;
     }
+    int DeliverEmailAndDisconnect(const CkEmail* email) override
+    {
+      const int result = DeliverEmail(email);
+      Disconnect();
+      return result;
+    }
     std::string GetErrorText() override { return m_Error.Failed() ? m_Error.m_Text : "Success"; }
     CMailError GetLastError() const override { return m_Error; }
 

@@ -3,6 +3,7 @@
 #include "mail/Base64.h"
 #include "mail/CMailLog.h"
 #include "mail/LoopbackAddress.h"
+#include "mail/MimeEncoding.h"
 #include "mail/MxLookup.h"
 #include "mail/PrintableText.h"
 #include "mail/SmtpData.h"
@@ -85,10 +86,30 @@ TEST(SmtpDataTest, LineEndsDotsAndTheClosingLine)
       {"x\r\n.\r\ny", "x\r\n..\r\ny\r\n.\r\n"},
       {"..dots\n.", "...dots\r\n..\r\n.\r\n"},
       {"mid.dle .", "mid.dle .\r\n.\r\n"},
+      {"a\r\r\nb\n\n.c\r", "a\r\n\r\nb\r\n\r\n..c\r\n.\r\n"},
       {"", ".\r\n"},
   };
   for (const auto& [in, out] : cases)
     EXPECT_EQ(EncodeSmtpData(in), out) << in;
+}
+
+TEST(MimeEncodingTest, SevenBitTextHasNoNulNoByteBeyondAsciiAndNoLineOver998Characters)
+{
+  const std::string longest(998, 'x');
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"a\r\nb\r\n", true},
+      {longest + "\r\n" + longest, true},
+      {longest + "x\r\n", false},
+      {"a\r\n" + longest + "x", false},
+      // CRs are not characters of the line.
+      {longest.substr(0, 500) + "\r" + longest.substr(500) + "\r\n", true},
+      {std::string("a\0b", 3), false},
+      {"caf\xC3\xA9", false},
+      {longest.substr(0, 20) + "\x7F", true},
+  };
+  for (const auto& [text, fits] : cases)
+    EXPECT_EQ(FitsSevenBit(text), fits) << text.substr(0, 40) << " (" << text.size() << " bytes)";
 }
 
 TEST(SmtpDataTest, TheSizeCountsLineEndsAsCrLfButNeitherDoubledDotsNorTheClosingLine)

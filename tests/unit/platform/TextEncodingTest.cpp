@@ -26,6 +26,22 @@ TEST(TextEncoding, FilesThatAreNotUtf8AreReadAsWindows1252)
     EXPECT_EQ(DecodeFileText(c.m_Bytes), c.m_Text) << c.m_Name;
 }
 
+TEST(TextEncoding, BytesBeyondAsciiAreFoundWhereverTheyStand)
+{
+  // Long ASCII runs are checked eight bytes at a time: the first byte beyond ASCII
+  // may stand anywhere in or after such a block.
+  const std::string run = "abcdefghijklmnop";
+  for (std::size_t at = 0; at <= run.size(); ++at) {
+    const std::string before = run.substr(0, at);
+    EXPECT_EQ(AsciiPrefixLength(before + "\xC3\xBC" + "xyz"), at);
+    EXPECT_TRUE(IsValidUtf8(before + "\xC3\xBC" + "xyz")) << at;
+    EXPECT_FALSE(IsValidUtf8(before + "\xC3")) << at;
+    EXPECT_FALSE(IsValidUtf8(before + "\xFF" + run)) << at;
+    EXPECT_FALSE(IsAscii(before + "\x80"));
+    EXPECT_TRUE(IsAscii(before));
+  }
+}
+
 TEST(TextEncoding, CutsNeverSplitACharacter)
 {
   const std::string text = "ab\xE2\x82\xAC" "cd";  // a, b, euro sign (3 bytes), c, d
