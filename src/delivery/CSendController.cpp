@@ -377,6 +377,8 @@ void CSendController::FinishSend()
   }
   if (m_LastRun.m_bStarted)
     SaveResumeIndex(true);
+  if (doc != nullptr)
+    doc->CloseResultFiles();
   m_pMailSender.reset();
   m_pComposer.reset();
   m_SendState = SS_IDLE;

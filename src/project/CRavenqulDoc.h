@@ -9,6 +9,7 @@
 
 #include "lists/CListSource.h"
 #include "lists/ListSourceKind.h"
+#include "platform/CKeptFile.h"
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
 #include "project/CSentItems.h"
@@ -142,6 +143,9 @@ public:
   bool WriteHelperFile();
   bool UpdateHelperByte(int record);
   bool ReadHelperFile();
+  // The files a result is written to stay open from one result to the next; the end
+  // of a send run lets them go.
+  void CloseResultFiles();
   // The project's sent items: every result recorded, and the file that keeps them.
   CSentItems& GetSentItems() { return m_SentItems; }
   // Why the last write of a status file failed: the file's path and the reason.
@@ -232,6 +236,8 @@ private:
   std::vector<IProjectView*> m_Views;
   std::unique_ptr<IMailingList> m_pMailingList;
   CSentItems m_SentItems;
+  // The status helper file, held open while a run writes its results.
+  CKeptFile m_HelperFileKept;
   CSystemClock m_SystemClock;
   IClock* m_pClock = &m_SystemClock;
   std::string m_LastFileError;

@@ -139,6 +139,7 @@ void CRavenqulDoc::OnUnselectSuccessful()
 
 bool CRavenqulDoc::WriteHelperFile()
 {
+  m_HelperFileKept.Close();
   std::string reason;
   if (WriteStatusHelperFile(m_HelperFile, m_StatusBytes, reason))
     return true;
@@ -151,10 +152,17 @@ bool CRavenqulDoc::UpdateHelperByte(int record)
   if (!IsRecordIndex(record))
     return false;
   std::string reason;
-  if (UpdateStatusHelperByte(m_HelperFile, record, m_StatusBytes[static_cast<std::size_t>(record)], reason))
+  if (UpdateStatusHelperByte(m_HelperFileKept, m_HelperFile, record, m_StatusBytes[static_cast<std::size_t>(record)],
+                             reason))
     return true;
   m_LastFileError = FileError("The status helper file", m_HelperFile, reason);
   return false;
+}
+
+void CRavenqulDoc::CloseResultFiles()
+{
+  m_HelperFileKept.Close();
+  m_SentItems.CloseStatusFile();
 }
 
 bool CRavenqulDoc::ReadHelperFile()

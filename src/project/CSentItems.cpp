@@ -11,7 +11,8 @@ bool CSentItems::Add(const std::string& projectPath, CSentItem item, std::string
 {
   // The file first: it keeps the result even if the program ends right after.
   const bool written =
-      projectPath.empty() || CSentItemsFile::Append(CSentItemsFile::StatusFilePath(projectPath), item, reason);
+      projectPath.empty() ||
+      CSentItemsFile::Append(m_StatusFile, CSentItemsFile::StatusFilePath(projectPath), item, reason);
   m_Items.push_back(std::move(item));
   return written;
 }
@@ -34,6 +35,8 @@ void CSentItems::Clear()
 
 bool CSentItems::WriteStatusReport(const std::string& path)
 {
+  // The path may be the status file's: the one held open is being replaced.
+  m_StatusFile.Close();
   if (CSentItemsFile::Write(path, m_Items))
     return true;
   m_MessageBox.Show("The sent items could not be written to " + path + ".", MB_OK);
@@ -85,6 +88,7 @@ void CSentItems::Archive(const std::string& statusPath, const std::string& archi
 
 void CSentItems::Load(const std::string& projectPath)
 {
+  m_StatusFile.Close();
   const std::string statusPath = CSentItemsFile::StatusFilePath(projectPath);
   std::vector<CSentItem> items;
   std::error_code ignored;

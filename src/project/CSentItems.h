@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CKeptFile.h"
 #include "project/CSentItemsFile.h"
 
 class IMessageBox;
@@ -37,6 +38,8 @@ public:
   void DeleteRows(std::size_t first, std::size_t count);
   // Removes every entry.
   void Clear();
+  // The status file stays open from one result to the next; this lets it go.
+  void CloseStatusFile() { m_StatusFile.Close(); }
 
   // The project at projectPath is being saved: the status file is rewritten from the
   // list. With more entries than archiveThreshold the user is first asked whether to
@@ -64,6 +67,7 @@ private:
 
   IMessageBox& m_MessageBox;
   std::vector<CSentItem> m_Items;
+  CKeptFile m_StatusFile;
   // The first entries, as many as this, are in the archive m_ArchivedTo already:
   // entries only ever join at the end, and deleting keeps the order.
   std::size_t m_ArchivedRows = 0;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/CKeptFile.h"
 #include "platform/FileIo.h"
 #include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
@@ -76,28 +77,26 @@ std::string DecodeLine(std::string_view line)
 // buffer. A write cut short (a full disk) is taken back, so that no half line is
 // left for the next one to be glued to; and a file that ends inside a line (a crash
 // of an older version, a disk that filled before) gets a line end first.
-bool AppendLines(const std::string& path, const std::string& lines, std::string& reason)
+bool AppendLines(CKeptFile& file, const std::string& path, const std::string& lines, std::string& reason)
 {
-  const int fd = OpenRegularFile(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, reason);
+  struct stat st {};
+  const int fd = file.Open(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, st, reason);
   if (fd < 0)
     return false;
-  struct stat st {};
   char last = '\n';
-  if (fstat(fd, &st) != 0 || (st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) != 1)) {
+  if (st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) != 1) {
     reason = std::strerror(errno);
-    close(fd);
+    file.Close();
     return false;
   }
-  const bool written = WriteWhole(fd, last == '\n' ? lines : "\r\n" + lines, reason);
+  if (WriteWhole(fd, last == '\n' ? lines : "\r\n" + lines, reason))
+    return true;
   // The program is the file's only writer while it sends, so its old end is where
   // this write began.
-  if (!written && ftruncate(fd, st.st_size) != 0)
+  if (ftruncate(fd, st.st_size) != 0)
     reason += "; the file now ends with part of a line";
-  if (close(fd) != 0 && written) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  return written;
+  file.Close();
+  return false;
 }
 
 }  // namespace
@@ -124,9 +123,9 @@ std::string CSentItemsFile::FormatTime(std::time_t time)
   return text;
 }
 
-bool CSentItemsFile::Append(const std::string& path, const CSentItem& item, std::string& reason)
+bool CSentItemsFile::Append(CKeptFile& file, const std::string& path, const CSentItem& item, std::string& reason)
 {
-  return AppendLines(path, FormatLine(item, std::string::npos), reason);
+  return AppendLines(file, path, FormatLine(item, std::string::npos), reason);
 }
 
 bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>& items)
@@ -203,5 +202,6 @@ bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::s
   std::string added = status.substr(start);
   if (added.back() != '\n')
     added += "\r\n";
-  return AppendLines(archivePath, added, reason);
+  CKeptFile archive;
+  return AppendLines(archive, archivePath, added, reason);
 }

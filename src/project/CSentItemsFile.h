@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class CKeptFile;
+
 // One send result as the project's send history keeps it.
 struct CSentItem
 {
@@ -28,10 +30,11 @@ public:
   // "Fri 12/11/2026 05:20 AM": English names whatever the locale, as the file is shared.
   static std::string FormatTime(std::time_t time);
 
-  // Appends one line with the texts whole; false, with the reason, when the file
-  // cannot be written or is no regular file (a symbolic link is not followed). The
-  // line is in the file whole or not at all, and always on a line of its own.
-  static bool Append(const std::string& path, const CSentItem& item, std::string& reason);
+  // Appends one line with the texts whole, on the descriptor file keeps for path;
+  // false, with the reason, when the file cannot be written or is no regular file (a
+  // symbolic link is not followed). The line is in the file whole or not at all, and
+  // always on a line of its own.
+  static bool Append(CKeptFile& file, const std::string& path, const CSentItem& item, std::string& reason);
   // Rewrites the file from the list, each text cut to 255 bytes.
   static bool Write(const std::string& path, const std::vector<CSentItem>& items);
   // The entries of the file; false when it cannot be read. Lines may be of any

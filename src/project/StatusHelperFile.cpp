@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "platform/CKeptFile.h"
 #include "platform/FileIo.h"
 #include "platform/RegularFile.h"
 
@@ -25,7 +26,8 @@ bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8
   return false;
 }
 
-bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t value, std::string& reason)
+bool UpdateStatusHelperByte(CKeptFile& file, const std::string& path, int index, std::uint8_t value,
+                            std::string& reason)
 {
   if (path.empty()) {
     reason = "the project has no file yet";
@@ -37,18 +39,18 @@ bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t val
   }
   // Only an existing file is rewritten; the whole table is written at save and
   // before a send run.
-  const int fd = OpenRegularFile(path, O_WRONLY | O_NOFOLLOW, reason);
+  struct stat st {};
+  const int fd = file.Open(path, O_WRONLY | O_NOFOLLOW, st, reason);
   if (fd < 0)
     return false;
   ssize_t n = 0;
   do {
     n = pwrite(fd, &value, 1, index);
   } while (n < 0 && errno == EINTR);
-  const int writeError = n < 0 ? errno : ENOSPC;
-  const bool closed = close(fd) == 0;
-  if (n == 1 && closed)
+  if (n == 1)
     return true;
-  reason = std::strerror(n == 1 ? errno : writeError);
+  reason = std::strerror(n < 0 ? errno : ENOSPC);
+  file.Close();
   return false;
 }
 

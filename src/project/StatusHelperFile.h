@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class CKeptFile;
+
 // The status helper file keeps a project's record status bytes between sessions:
 // always MAX_RECORDS bytes, byte i for record slot i, no header. A write that fails
 // gives the reason in the system's words.
@@ -13,10 +15,10 @@ bool WriteStatusHelperFile(const std::string& path, const std::vector<std::uint8
                            std::string& reason);
 
 // Rewrites one byte of an existing regular file in place, never through a symbolic
-// link. The byte is handed to the
-// system before the call returns, so a crash of the program right after it cannot
-// lose it.
-bool UpdateStatusHelperByte(const std::string& path, int index, std::uint8_t value, std::string& reason);
+// link, on the descriptor file keeps for path. The byte is handed to the system
+// before the call returns, so a crash of the program right after it cannot lose it.
+bool UpdateStatusHelperByte(CKeptFile& file, const std::string& path, int index, std::uint8_t value,
+                            std::string& reason);
 
 // Reads the file's bytes over the first entries of the table (at most its size);
 // entries beyond a short file keep their values. False, with the table untouched,

@@ -20,6 +20,17 @@ const char* const Q_RESUME = "Your last send operation did not complete.";
 const char* const Q_CONFIRM = "You are about to send your message to";
 const char* const M_IDENTIFICATION = "Some settings, such as your Name and Email Address";
 
+// How many of this process's descriptors are open on the file at path.
+int DescriptorsOn(const std::string& path)
+{
+  int count = 0;
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(path, error);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    count += std::filesystem::read_symlink(entry.path(), error) == file ? 1 : 0;
+  return count;
+}
+
 // Records what the document tells its view: the send results.
 class CResultView : public CNullProjectView
 {
@@ -209,6 +220,9 @@ TEST_F(SendControllerTest, ARunSendsEverySelectedRecordOnceWithItsResult)
   EXPECT_EQ(m_Senders.m_Connects, 3);
   EXPECT_EQ(m_Senders.m_Disconnects, 3);
   EXPECT_EQ(m_Senders.m_SendersMade, 1);
+  // The files are held open during the run only: a project on a removable disk can go.
+  EXPECT_EQ(DescriptorsOn(m_Doc.m_HelperFile), 0);
+  EXPECT_EQ(DescriptorsOn(m_Home.Path("p/Spring-SendItemStatus.txt")), 0);
   EXPECT_EQ(m_View.m_MailingListShown, 1);
   EXPECT_EQ(m_Status.m_Texts, (std::vector<std::string>{"", "Connecting...", "Starting Send", "Sending... 33% complete",
                                                          "Sending... 66% complete", "Sending... 100% complete",
@@ -311,6 +325,7 @@ TEST_F(SendControllerTest, AHaltBetweenTicksKeepsTheResumeIndexAndTheNextRunResu
   EXPECT_EQ(m_Doc.m_LastIndexSent, 2);
   EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 2);
   EXPECT_EQ(m_Host.m_SaveAndCloseCalls, 1) << "exit after send holds after a halt too";
+  EXPECT_EQ(DescriptorsOn(m_Doc.m_HelperFile), 0);
 
   m_Box.m_Texts.clear();
   m_Controller.OnSendMessage();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -165,6 +166,43 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
   m_Doc.m_HelperFile = m_Home.Path("Spring.prh");
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), RS_SELECTED | SR_SENT);
+}
+
+TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
+{
+  // The files stay open from one result to the next; one that was replaced or
+  // removed meanwhile must not take the next result.
+  m_Doc.m_RecordCount = 5;
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  ASSERT_TRUE(m_Doc.SetRecordResult(0, "a@example.com", SR_SENT, "Success"));
+  const auto replace = [&](const std::string& path, const std::string& bytes) {
+    WriteTestFile(path + ".new", bytes);
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  };
+  replace(m_Doc.m_HelperFile, std::string(200000, '\0'));
+  replace(SentItemsPath(), "0,x@example.com,t,Earlier\r\n");
+  ASSERT_TRUE(m_Doc.SetRecordResult(1, "b@example.com", SR_SENT, "Success")) << m_Doc.GetLastFileError();
+  EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), Status(1));
+  EXPECT_EQ(ReadTestFile(SentItemsPath()).find("0,x@example.com,t,Earlier\r\n1,b@example.com,"), 0u);
+
+  std::filesystem::remove(SentItemsPath());
+  ASSERT_TRUE(m_Doc.SetRecordResult(2, "c@example.com", SR_SENT, "Success"));
+  EXPECT_EQ(ReadTestFile(SentItemsPath()).find("1,c@example.com,"), 0u);
+
+  // Another project's files, after a save under another name.
+  m_Doc.SetPathName(m_Home.Path("Autumn.prj"));
+  m_Doc.m_HelperFile = m_Home.Path("Autumn.prh");
+  ASSERT_TRUE(m_Doc.WriteHelperFile());
+  ASSERT_TRUE(m_Doc.SetRecordResult(3, "d@example.com", SR_SENT, "Success"));
+  EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[3]), Status(3));
+  EXPECT_EQ(ReadTestFile(m_Home.Path("Autumn-SendItemStatus.txt")).find("1,d@example.com,"), 0u);
+  EXPECT_EQ(ReadTestFile(SentItemsPath()).find("d@example.com"), std::string::npos);
+
+  // A helper file removed during a run is not made anew: only a save writes it whole.
+  m_Doc.CloseResultFiles();
+  std::filesystem::remove(m_Doc.m_HelperFile);
+  EXPECT_FALSE(m_Doc.SetRecordResult(4, "e@example.com", SR_SENT, "Success"));
+  EXPECT_NE(m_Doc.GetLastFileError().find("No such file or directory"), std::string::npos);
 }
 
 TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)

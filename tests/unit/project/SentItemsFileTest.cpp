@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/CKeptFile.h"
 #include "project/CSentItemsFile.h"
 #include "support/TestHome.h"
 
@@ -16,13 +17,15 @@ using namespace std::string_literals;
 class SentItemsFileTest : public HomeTest
 {
 protected:
-  static bool Append(const std::string& path, const CSentItem& item)
+  bool Append(const std::string& path, const CSentItem& item)
   {
     std::string reason;
-    const bool appended = CSentItemsFile::Append(path, item, reason);
+    const bool appended = CSentItemsFile::Append(m_File, path, item, reason);
     EXPECT_EQ(reason.empty(), appended) << reason;
     return appended;
   }
+
+  CKeptFile m_File;
 };
 
 TEST_F(SentItemsFileTest, PathsSitBesideTheProject)
@@ -174,7 +177,8 @@ TEST_F(SentItemsFileTest, NothingIsWrittenThroughASymbolicLink)
   const std::string status = m_Home.Path("News-SendItemStatus.txt");
   ASSERT_EQ(symlink(other.c_str(), status.c_str()), 0);
   std::string reason;
-  EXPECT_FALSE(CSentItemsFile::Append(status, {false, "a@b", "t", "550 server text"}, reason));
+  CKeptFile file;
+  EXPECT_FALSE(CSentItemsFile::Append(file, status, {false, "a@b", "t", "550 server text"}, reason));
   EXPECT_EQ(reason, "Is a symbolic link");
 
   const std::string realStatus = m_Home.Path("real.txt");
@@ -198,8 +202,9 @@ TEST_F(SentItemsFileTest, AResultLineIsWrittenWholeOrNotAtAll)
     const rlim_t limit = first.size() + 10;
     const rlimit size{limit, limit};
     std::string reason;
+    CKeptFile file;
     const bool appended = setrlimit(RLIMIT_FSIZE, &size) == 0 &&
-                          CSentItemsFile::Append(path, {true, "p2@example.com", "t", "Success"}, reason);
+                          CSentItemsFile::Append(file, path, {true, "p2@example.com", "t", "Success"}, reason);
     _exit(appended || reason.empty() ? 1 : 0);
   }
   int status = 0;
@@ -231,7 +236,8 @@ TEST_F(SentItemsFileTest, OnlyRegularFilesAreReadOrWritten)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Path);
     std::string reason;
-    EXPECT_FALSE(CSentItemsFile::Append(c.m_Path, {true, "a@b", "t", "Success"}, reason));
+    CKeptFile file;
+    EXPECT_FALSE(CSentItemsFile::Append(file, c.m_Path, {true, "a@b", "t", "Success"}, reason));
     EXPECT_EQ(reason, c.m_Reason);
     std::vector<CSentItem> items;
     EXPECT_FALSE(CSentItemsFile::Read(c.m_Path, items));
