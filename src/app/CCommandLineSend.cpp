@@ -6,8 +6,8 @@
 
 #include "app/CRavenqulApp.h"
 #include "delivery/CConsoleStatusLine.h"
-#include "delivery/CDeliveryThread.h"
 #include "delivery/CHeadlessTimerHost.h"
+#include "delivery/CLoopDeliveryRunner.h"
 #include "delivery/CSendController.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "platform/IClock.h"
@@ -100,7 +100,7 @@ int CCommandLineSend::Run(const std::string& projectPath)
 
   CConsoleStatusLine statusLine(m_Out);
   CHeadlessTimerHost timers;
-  CDeliveryThread deliveries([&timers](std::function<void()> done) { timers.Post(std::move(done)); });
+  CLoopDeliveryRunner deliveries(timers);
   CSystemClock clock;
   CSendController controller(*this, messageBox, statusLine, timers, deliveries, clock, m_MailSenders);
   timers.SetTarget(&controller);

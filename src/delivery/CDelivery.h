@@ -10,18 +10,19 @@ class CEmailComposer;
 class IMailSender;
 
 // One message on its way to the server. The send controller makes it on its own
-// thread and hands it to the delivery thread, which runs Run; the completion brings
-// it back to the controller's thread, which alone reads the outcome.
+// thread and hands it to the delivery runner, which runs Run (on the window's
+// delivery thread, or from the terminal's loop); the completion brings it back to
+// the controller's thread, which alone reads the outcome.
 //
 // It shares the run's mail sender and the composer that holds the e-mail: from Start
-// to the completion only the delivery thread touches them, and whatever happens to
-// the run meanwhile, nothing they use is freed under it.
+// to the completion only Run touches them, and whatever happens to the run
+// meanwhile, nothing they use is freed under it.
 class CDelivery
 {
 public:
   CDelivery(std::shared_ptr<IMailSender> sender, std::shared_ptr<CEmailComposer> composer);
 
-  // On the delivery thread: connects, delivers and disconnects. A halt asked for
+  // On the runner's thread: connects, delivers and disconnects. A halt asked for
   // before the message is handed to the server stops it there.
   void Run();
 

@@ -9,11 +9,11 @@
 
 #include "delivery/IDeliveryRunner.h"
 
-// The one thread that carries a program's messages to the server. The first
-// delivery starts it and it lives until it is destroyed, so that a run creates no
-// thread per message. A delivery's completion goes to postBack, on this thread;
-// postBack queues it to the event loop of the thread that owns the send (a queued
-// call under a window, the headless loop in a terminal).
+// The one thread that carries the window's messages to the server, so that the
+// window stays live while one is on its way. The first delivery starts it and it
+// lives until it is destroyed, so that a run creates no thread per message. A
+// delivery's completion goes to postBack, on this thread; postBack queues it to the
+// event loop of the thread that owns the send.
 class CDeliveryThread final : public IDeliveryRunner
 {
 public:

@@ -2,9 +2,10 @@
 
 #include <functional>
 
-// Carries a message to the server off the thread that runs the send, and reports
-// back: work runs elsewhere, then done runs on the calling thread, from its event
-// loop, never from within Start. Deliveries run one after the other.
+// Carries a message to the server and reports back: work runs (under a window on a
+// thread of its own, so that the window stays live meanwhile), then done runs on the
+// calling thread, from its event loop. Neither runs from within Start. Deliveries
+// run one after the other.
 class IDeliveryRunner
 {
 public:

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -71,6 +74,42 @@ TEST(DeliveryThread, AFailingDeliveryStillComesBack)
   deliveries.Start([] { throw std::runtime_error("no route"); }, [&] { bCompleted = true; });
   RunLoopUntil(loop, [&] { return bCompleted; });
   EXPECT_TRUE(bCompleted);
+}
+
+}  // namespace
+
+#include "delivery/CLoopDeliveryRunner.h"
+
+namespace {
+
+TEST(LoopDeliveryRunner, DeliveriesRunOnTheLoopsThreadAndEachComesBackAfterIt)
+{
+  CHeadlessTimerHost loop;
+  CLoopDeliveryRunner deliveries(loop);
+  std::vector<std::string> events;
+  std::set<std::thread::id> workThreads;
+  for (int i = 0; i < 3; ++i) {
+    deliveries.Start(
+        [&, i] {
+          workThreads.insert(std::this_thread::get_id());
+          events.push_back("work " + std::to_string(i));
+        },
+        [&, i] { events.push_back("done " + std::to_string(i)); });
+  }
+  EXPECT_TRUE(events.empty()) << "nothing runs from within Start";
+  deliveries.Start([] { throw std::runtime_error("no route"); }, [&] { events.push_back("done after a failure"); });
+  RunLoopUntil(loop, [&] { return events.size() == 7; });
+
+  EXPECT_EQ(workThreads, std::set<std::thread::id>{std::this_thread::get_id()});
+  std::vector<std::string> completions;
+  std::copy_if(events.begin(), events.end(), std::back_inserter(completions),
+               [](const std::string& event) { return event.rfind("done", 0) == 0; });
+  EXPECT_EQ(completions, (std::vector<std::string>{"done 0", "done 1", "done 2", "done after a failure"}));
+  for (int i = 0; i < 3; ++i) {
+    const auto work = std::find(events.begin(), events.end(), "work " + std::to_string(i));
+    const auto done = std::find(events.begin(), events.end(), "done " + std::to_string(i));
+    EXPECT_LT(work, done) << i;
+  }
 }
 
 }  // namespace
