@@ -32,7 +32,8 @@ struct CProfileWrite
 };
 
 // Makes the writes, in their order, with one replace of the file: the file is
-// rewritten and synced once, however many keys change.
+// rewritten and synced once, however many keys change, and not at all when they
+// change nothing.
 bool WritePrivateProfileStrings(const std::vector<CProfileWrite>& writes, const std::string& path);
 
 // How many files the cache holds.

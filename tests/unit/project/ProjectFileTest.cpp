@@ -362,8 +362,8 @@ TEST_F(ProjectFileTest, ASaveWritesEachFileOnceAndLeavesNothingInTheCache)
   CFileReplaceCounter counter(m_Home.Path("p"));
   for (int i = 0; i < 5; ++i)
     ASSERT_TRUE(m_Doc.OnSaveDocument(path));
-  EXPECT_EQ(counter.Replaced(),
-            (std::map<std::string, int>{{"Spring.fields", 5}, {"Spring.msg", 5}, {"Spring.prh", 5}, {"Spring.prj", 5}}));
+  // The project file would not change: it is left as it is.
+  EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"Spring.fields", 5}, {"Spring.msg", 5}, {"Spring.prh", 5}}));
   EXPECT_EQ(CountCachedPrivateProfiles(), cached);
   EXPECT_EQ(FilesIn(m_Home.Path("p")),
             (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj", "people.csv"}));

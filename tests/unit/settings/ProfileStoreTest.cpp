@@ -148,6 +148,15 @@ TEST_F(ProfileStoreTest, ABatchWritesItsKeysAtOnceOrNotAtAll)
   EXPECT_EQ(ReadTestFile(path), "[Settings]\r\nCustom=1\r\nQuery=a}{b\r\nPath=/x/{lists}/people.csv\r\n"
                                 "Count=-1\r\n");
 
+  // The same values again change nothing, and the file is left as it is.
+  {
+    CProfileWriteBatch batch(path);
+    batch.PutInt("Settings", "Count", -1);
+    batch.PutText("Settings", "Path", "/x/{lists}/people.csv");
+    ASSERT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"p.prj", 1}}));
+
   // A batch dropped without Commit writes nothing; one that cannot write says so.
   {
     CProfileWriteBatch batch(path);
