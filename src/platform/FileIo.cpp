@@ -66,6 +66,29 @@ void SyncDirectory(const std::string& dir)
   }
 }
 
+// True when the regular file at path (not a symbolic link) holds exactly data; it is
+// then synced, since what it holds may have been written in place without a sync.
+bool HoldsAndSyncs(const std::string& path, std::string_view data)
+{
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == data.size();
+  char buffer[65536];
+  for (std::size_t at = 0; same && at < data.size();) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    same = n > 0 && static_cast<std::size_t>(n) <= data.size() - at &&
+           data.compare(at, static_cast<std::size_t>(n), std::string_view(buffer, static_cast<std::size_t>(n))) == 0;
+    at += n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+  same = same && fsync(fd) == 0;
+  close(fd);
+  return same;
+}
+
 bool WriteAll(int fd, std::string_view data)
 {
   while (!data.empty()) {
@@ -89,8 +112,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t 
   // private file.
   mode_t mode = newFileMode;
   struct stat st {};
-  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // Saves write every file of a project whether it changed or not: one that holds
+    // the data already is left in place, which spares a new file, a rename and the
+    // folder's sync.
+    if (static_cast<std::size_t>(st.st_size) == data.size() && HoldsAndSyncs(path, data))
+      return true;
     mode = st.st_mode & 07777;
+  }
 
   std::string dir = DirectoryOf(path);
   if (dir.empty())

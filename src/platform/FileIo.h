@@ -17,7 +17,8 @@ bool ReadRegularFile(const std::string& path, std::string& contents);
 // Writes the data to a new file beside path and renames it over path, so that a
 // crash or a full disk leaves either the old file or the new one, never half of one.
 // An existing regular file keeps its permission bits; a new file, or one that
-// replaces a symbolic link or anything else, gets newFileMode.
+// replaces a symbolic link or anything else, gets newFileMode. A regular file that
+// holds the data already is only synced.
 bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t newFileMode = 0600);
 
 // True when a file at path can be written by WriteFileAtomically: its folder exists

@@ -122,17 +122,10 @@ bool WritePrivateProfileStrings(const std::vector<CProfileWrite>& writes, const 
 {
   if (writes.empty())
     return true;
-  const CIniFile& current = Load(path);
-  CIniFile changed = current;
+  CIniFile changed = Load(path);
   for (const CProfileWrite& write : writes)
     changed.Set(write.m_Section, write.m_Key, write.m_Value);
-  const std::string text = changed.Serialize();
-  // Settings and projects are saved whole at every turn (a run's start and end, the
-  // program's end): a file that would not change is left as it is, rather than
-  // written and synced to the disk again. Only files that exist are cached.
-  if (Cache().count(path) > 0 && text == current.Serialize())
-    return true;
-  if (!WriteFileAtomically(path, text, 0600))
+  if (!WriteFileAtomically(path, changed.Serialize(), 0600))
     return false;
   const FileStamp stamp = StampOf(path);
   if (stamp.m_bExists)

@@ -72,6 +72,33 @@ TEST_F(FileIoTest, OnlyAnExistingRegularFilePassesItsModeOn)
   EXPECT_EQ(ReadTestFile(m_Home.Path("shared.txt")), "target");
 }
 
+TEST_F(FileIoTest, AFileThatHoldsTheDataAlreadyStaysButALinkToSuchAFileIsReplaced)
+{
+  const auto inodeOf = [](const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const std::string same = m_Home.Path("same.prh");
+  WriteTestFile(same, "new");
+  const ino_t sameInode = inodeOf(same);
+  ASSERT_TRUE(WriteFileAtomically(same, "new", 0600));
+  EXPECT_EQ(inodeOf(same), sameInode);
+
+  // The same size is not the same data.
+  const std::string other = m_Home.Path("other.prh");
+  WriteTestFile(other, "nex");
+  ASSERT_TRUE(WriteFileAtomically(other, "new", 0600));
+  EXPECT_EQ(ReadTestFile(other), "new");
+
+  const std::string link = m_Home.Path("link.prh");
+  ASSERT_EQ(symlink(same.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomically(link, "new", 0600));
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(st.st_ino, sameInode);
+}
+
 TEST_F(FileIoTest, AWriteIntoAMissingFolderFails)
 {
   EXPECT_FALSE(WriteFileAtomically(m_Home.Path("missing/data.txt"), "x"));

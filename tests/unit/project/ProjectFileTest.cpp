@@ -360,10 +360,15 @@ TEST_F(ProjectFileTest, ASaveWritesEachFileOnceAndLeavesNothingInTheCache)
   ASSERT_TRUE(m_Doc.OnSaveDocument(path));
   const std::size_t cached = CountCachedPrivateProfiles();
   CFileReplaceCounter counter(m_Home.Path("p"));
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 5; ++i) {
+    m_Doc.SetBody("Hello " + std::to_string(i));
+    m_Doc.ToggleRecordSelection(0);
+    m_Doc.SetLastIndexSent((i + 1) % 2);
     ASSERT_TRUE(m_Doc.OnSaveDocument(path));
-  // The project file would not change: it is left as it is.
-  EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"Spring.fields", 5}, {"Spring.msg", 5}, {"Spring.prh", 5}}));
+  }
+  // A file that would not change is left as it is.
+  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"Spring.msg", 5}, {"Spring.prh", 5}, {"Spring.prj", 5}}));
   EXPECT_EQ(CountCachedPrivateProfiles(), cached);
   EXPECT_EQ(FilesIn(m_Home.Path("p")),
             (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj", "people.csv"}));
