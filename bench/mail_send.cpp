@@ -47,7 +47,8 @@ int main()
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < MESSAGES; ++i) {
-    if (!client.OpenSmtpConnection() || !client.SendMime("ann@example.org", {"bob@example.org"}, mime))
+    // As a run sends: the connection ends with its one message.
+    if (!client.OpenSmtpConnection() || !client.SendMime("ann@example.org", {"bob@example.org"}, mime, true))
       ++failed;
     client.CloseSmtpConnection();
   }
