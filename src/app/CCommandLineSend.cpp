@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <ostream>
+#include <string>
 
 #include "app/CRavenqulApp.h"
 #include "delivery/CConsoleStatusLine.h"
@@ -79,7 +80,10 @@ void CCommandLineSend::ShowRecordResult(int, const std::string& address, int, co
 {
   // The document has written the result to the project's files; this only shows it.
   ++m_Handled;
-  m_Out << m_Handled << ": " << (address.empty() ? "(no address)" : address) << ": " << statusText << '\n';
+  // One piece per line: a fast run shows thousands of them.
+  const std::string line = std::to_string(m_Handled) + ": " + (address.empty() ? "(no address)" : address) + ": " +
+                           statusText + "\n";
+  m_Out.write(line.data(), static_cast<std::streamsize>(line.size()));
   m_Out.flush();
 }
 
