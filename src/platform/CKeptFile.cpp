@@ -26,10 +26,10 @@ int CKeptFile::Open(const std::string& path, int flags, struct stat& st, std::st
   return m_Fd;
 }
 
-void CKeptFile::Close()
+bool CKeptFile::Close()
 {
-  if (m_Fd >= 0)
-    close(m_Fd);
+  const bool closed = m_Fd < 0 || close(m_Fd) == 0;
   m_Fd = -1;
   m_Path.clear();
+  return closed;
 }

@@ -21,7 +21,8 @@ public:
   // The descriptor for path, opened as OpenRegularFile opens it when it is not
   // open; st gets the file's status. -1 with the reason when it cannot be opened.
   int Open(const std::string& path, int flags, struct stat& st, std::string& reason, mode_t mode = 0600);
-  void Close();
+  // False when the system reports an error as it closes the file.
+  bool Close();
 
 private:
   int m_Fd = -1;

@@ -203,5 +203,6 @@ bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::s
   if (added.back() != '\n')
     added += "\r\n";
   CKeptFile archive;
-  return AppendLines(archive, archivePath, added, reason);
+  // The archive is written once: what its close reports counts too.
+  return AppendLines(archive, archivePath, added, reason) && archive.Close();
 }
