@@ -21,6 +21,9 @@ std::string Upper(std::string text)
   return text;
 }
 
+// The code of a reply line that starts with three digits.
+int CodeOf(const std::string& line) { return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0'); }
+
 std::vector<std::string> Words(const std::string& line)
 {
   static const char BLANKS[] = " \t\r\n\v\f";
@@ -342,7 +345,7 @@ CSmtpClient::CReply CSmtpClient::ReadReply(int timeoutMs)
       throw CMailFailure(EMailErrorKind::Protocol, m_Host + " does not answer as a mail server: " + line.substr(0, 200));
     }
     const bool more = line.size() > 3 && line[3] == '-';
-    reply.m_Code = std::stoi(line.substr(0, 3));
+    reply.m_Code = CodeOf(line);
     reply.m_Lines.push_back(std::move(line));
     if (!more)
       break;
@@ -350,7 +353,7 @@ CSmtpClient::CReply CSmtpClient::ReadReply(int timeoutMs)
   // The last line's code is the reply's; a server whose lines say different things
   // ("250-queued" then "550 rejected") cannot be taken at its word either way.
   for (const std::string& line : reply.m_Lines) {
-    if (std::stoi(line.substr(0, 3)) != reply.m_Code) {
+    if (CodeOf(line) != reply.m_Code) {
       std::string all;
       for (const std::string& each : reply.m_Lines)
         all += (all.empty() ? "" : " ") + each;

@@ -31,5 +31,6 @@ bool CKeptFile::Close()
   const bool closed = m_Fd < 0 || close(m_Fd) == 0;
   m_Fd = -1;
   m_Path.clear();
+  m_WrittenEnd = -1;
   return closed;
 }

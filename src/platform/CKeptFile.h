@@ -24,8 +24,14 @@ public:
   // False when the system reports an error as it closes the file.
   bool Close();
 
+  // Where the holder's last write left the end of the file, while it stays open;
+  // -1 when it is not known.
+  off_t WrittenEnd() const { return m_WrittenEnd; }
+  void SetWrittenEnd(off_t end) { m_WrittenEnd = end; }
+
 private:
   int m_Fd = -1;
   int m_Flags = 0;
   std::string m_Path;
+  off_t m_WrittenEnd = -1;
 };

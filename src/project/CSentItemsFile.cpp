@@ -83,14 +83,20 @@ bool AppendLines(CKeptFile& file, const std::string& path, const std::string& li
   const int fd = file.Open(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, st, reason);
   if (fd < 0)
     return false;
+  // The lines written here end with a line end: a file that still ends where the
+  // last of them left it needs no look at its last byte.
   char last = '\n';
-  if (st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) != 1) {
+  if (st.st_size > 0 && st.st_size != file.WrittenEnd() && pread(fd, &last, 1, st.st_size - 1) != 1) {
     reason = std::strerror(errno);
     file.Close();
     return false;
   }
-  if (WriteWhole(fd, last == '\n' ? lines : "\r\n" + lines, reason))
+  const std::string withLineEnd = last == '\n' ? std::string() : "\r\n" + lines;
+  const std::string& text = last == '\n' ? lines : withLineEnd;
+  if (WriteWhole(fd, text, reason)) {
+    file.SetWrittenEnd(st.st_size + static_cast<off_t>(text.size()));
     return true;
+  }
   // The program is the file's only writer while it sends, so its old end is where
   // this write began.
   if (ftruncate(fd, st.st_size) != 0)
