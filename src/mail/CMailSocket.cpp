@@ -58,9 +58,10 @@ bool Poll(int fd, short events, int timeoutMs)
   return ready != 0;
 }
 
-// Connects one address within timeoutMs; the socket, or -1 with the reason.
+// Connects one address within timeoutMs, its share of the deadline, which a time-out
+// names; the socket, or -1 with the reason.
 int ConnectOne(const CHostAddress& address, int timeoutMs, std::string& error, EMailErrorKind& kind,
-               const std::string& spanText)
+               const CDeadline& deadline)
 {
   const auto* target = reinterpret_cast<const sockaddr*>(&address.m_Address);
   const int fd = socket(target->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -82,7 +83,7 @@ int ConnectOne(const CHostAddress& address, int timeoutMs, std::string& error, E
       ready = poll(&wait, 1, timeoutMs);
     } while (ready < 0 && errno == EINTR);
     if (ready == 0) {
-      error = "no answer within " + spanText + " (time-out)";
+      error = "no answer within " + deadline.SpanText() + " (time-out)";
       kind = EMailErrorKind::TimedOut;
       close(fd);
       return -1;
@@ -124,7 +125,7 @@ void CMailSocket::Connect(const std::string& host, int port, const CDeadline& de
     }
     // Each address gets its share of the time left; the last one gets all of it.
     const int share = std::max(1, left / static_cast<int>(addresses.size() - i));
-    m_Fd = ConnectOne(addresses[i], share, error, kind, deadline.SpanText());
+    m_Fd = ConnectOne(addresses[i], share, error, kind, deadline);
     if (m_Fd >= 0)
       m_PeerAddress = addresses[i].m_Numeric;
   }
