@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "lists/ListLimits.h"
 #include "lists/database/CDaoException.h"
+#include "lists/database/MdbCatalog.h"
 #include "lists/database/MdbValue.h"
 
 CMdbRecordset::CMdbRecordset(std::shared_ptr<MdbHandle> mdb, MdbCatalogEntry* table) : m_Mdb(std::move(mdb))
@@ -32,16 +32,11 @@ CMdbRecordset::CMdbRecordset(std::shared_ptr<MdbHandle> mdb, const std::string& 
   table->strategy = MDB_TABLE_SCAN;
   for (unsigned i = 0; i < m_Sql->num_columns; ++i) {
     const auto* wanted = static_cast<MdbSQLColumn*>(g_ptr_array_index(m_Sql->columns, i));
-    for (unsigned j = 0; j < table->num_cols; ++j) {
-      auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, j));
-      if (strcasecmp(column->name, wanted->name) == 0) {
-        m_Columns.push_back(column);
-        break;
-      }
-    }
+    MdbColumn* column = FindMdbColumn(table, wanted->name);
+    if (column == nullptr)
+      throw CDaoException("The query names a column that its table does not have.");
+    m_Columns.push_back(column);
   }
-  if (m_Columns.size() != m_Sql->num_columns)
-    throw CDaoException("The query names a column that its table does not have.");
 }
 
 CMdbRecordset::~CMdbRecordset()

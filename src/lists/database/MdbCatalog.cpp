@@ -12,7 +12,9 @@ constexpr unsigned long CATALOG_PAGE = 2;  // MSysObjects always starts here
 // A damaged catalogue cannot make the list of objects grow without end.
 constexpr int MAX_OBJECTS = 1000000;
 
-MdbColumn* Column(MdbTableDef* table, const char* name)
+}  // namespace
+
+MdbColumn* FindMdbColumn(MdbTableDef* table, const char* name)
 {
   for (unsigned i = 0; i < table->num_cols; ++i) {
     auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
@@ -21,8 +23,6 @@ MdbColumn* Column(MdbTableDef* table, const char* name)
   }
   return nullptr;
 }
-
-}  // namespace
 
 bool ReadMdbCatalog(MdbHandle* mdb)
 {
@@ -40,10 +40,10 @@ bool ReadMdbCatalog(MdbHandle* mdb)
   std::unique_ptr<MdbTableDef, decltype(&mdb_free_tabledef)> table(mdb_read_table(&objects), &mdb_free_tabledef);
   if (!table || mdb_read_columns(table.get()) == nullptr)
     return false;
-  MdbColumn* id = Column(table.get(), "Id");
-  MdbColumn* name = Column(table.get(), "Name");
-  MdbColumn* type = Column(table.get(), "Type");
-  MdbColumn* flags = Column(table.get(), "Flags");
+  MdbColumn* id = FindMdbColumn(table.get(), "Id");
+  MdbColumn* name = FindMdbColumn(table.get(), "Name");
+  MdbColumn* type = FindMdbColumn(table.get(), "Type");
+  MdbColumn* flags = FindMdbColumn(table.get(), "Flags");
   if (id == nullptr || name == nullptr || type == nullptr || flags == nullptr)
     return false;
 

@@ -7,3 +7,7 @@
 // objects' display properties: the library's reader of those loops forever on a
 // damaged file, and a list needs none of them. False when the table cannot be read.
 bool ReadMdbCatalog(MdbHandle* mdb);
+
+// The column of the table with that name, in any case (names in statements may
+// differ in case from the stored ones); nullptr when it has none.
+MdbColumn* FindMdbColumn(MdbTableDef* table, const char* name);
