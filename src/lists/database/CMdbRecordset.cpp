@@ -11,8 +11,11 @@
 CMdbRecordset::CMdbRecordset(std::shared_ptr<MdbHandle> mdb, MdbCatalogEntry* table) : m_Mdb(std::move(mdb))
 {
   m_Table = mdb_read_table(table);
-  if (m_Table == nullptr || mdb_read_columns(m_Table) == nullptr)
+  if (m_Table == nullptr || mdb_read_columns(m_Table) == nullptr) {
+    // A constructor that throws gets no destructor.
+    Release();
     throw CDaoException("The table \"" + std::string(table->object_name) + "\" cannot be read.");
+  }
   for (unsigned i = 0; i < m_Table->num_cols; ++i)
     m_Columns.push_back(static_cast<MdbColumn*>(g_ptr_array_index(m_Table->columns, i)));
 }
@@ -23,6 +26,8 @@ CMdbRecordset::CMdbRecordset(std::shared_ptr<MdbHandle> mdb, const std::string& 
   m_Sql->mdb = m_Mdb.get();
   if (mdb_sql_run_query(m_Sql, statement.c_str()) == nullptr || m_Sql->cur_table == nullptr) {
     const std::string message = mdb_sql_has_error(m_Sql) ? mdb_sql_last_error(m_Sql) : "";
+    // A constructor that throws gets no destructor.
+    Release();
     throw CDaoException("The query cannot be run here" + (message.empty() ? std::string(".") : ": " + message));
   }
   MdbTableDef* table = m_Sql->cur_table;
@@ -33,13 +38,17 @@ CMdbRecordset::CMdbRecordset(std::shared_ptr<MdbHandle> mdb, const std::string& 
   for (unsigned i = 0; i < m_Sql->num_columns; ++i) {
     const auto* wanted = static_cast<MdbSQLColumn*>(g_ptr_array_index(m_Sql->columns, i));
     MdbColumn* column = FindMdbColumn(table, wanted->name);
-    if (column == nullptr)
+    if (column == nullptr) {
+      Release();
       throw CDaoException("The query names a column that its table does not have.");
+    }
     m_Columns.push_back(column);
   }
 }
 
-CMdbRecordset::~CMdbRecordset()
+CMdbRecordset::~CMdbRecordset() { Release(); }
+
+void CMdbRecordset::Release()
 {
   if (m_Sql != nullptr) {
     // The library hands the conditions to the table and frees them with neither.
@@ -53,6 +62,8 @@ CMdbRecordset::~CMdbRecordset()
   }
   if (m_Table != nullptr)
     mdb_free_tabledef(m_Table);
+  m_Sql = nullptr;
+  m_Table = nullptr;
 }
 
 std::string CMdbRecordset::GetFieldName(int index)

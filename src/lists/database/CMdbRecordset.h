@@ -39,6 +39,8 @@ private:
 
   void IndexRows();
   void RestorePage();
+  // Frees what the recordset holds of the library.
+  void Release();
 
   std::shared_ptr<MdbHandle> m_Mdb;
   MdbTableDef* m_Table = nullptr;  // owned, unless m_Sql owns it
