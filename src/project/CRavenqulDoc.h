@@ -224,6 +224,8 @@ private:
       f(*pView);
   }
   static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
+  // Stores the selected count and has the frame show it.
+  void ShowSelectedCount(int count);
   std::string ListFilePath(const std::string& file) const;
   // Loads the list; only while a project is opened is a list that is not at its
   // path looked for beside the project.

@@ -56,22 +56,25 @@ int CRavenqulDoc::IsRecordSelected(int record) const
 
 void CRavenqulDoc::UpdateSelectedCount(int count)
 {
-  if (count < 0) {
-    const auto first = m_StatusBytes.begin();
-    count = static_cast<int>(std::count_if(first, first + m_RecordCount,
-                                           [](std::uint8_t s) { return (s & RS_SELECTED) != 0; }));
-  }
-  m_SelectedCount = count;
-  if (m_pFrame != nullptr)
-    m_pFrame->ShowSelectedCount(count, m_RecordCount);
+  if (count < 0)
+    RecountSelected();
+  else
+    ShowSelectedCount(count);
   SetModifiedFlag(true);
 }
 
 void CRavenqulDoc::RecountSelected()
 {
-  const bool bModified = m_bModified;
-  UpdateSelectedCount(-1);
-  m_bModified = bModified;
+  const auto first = m_StatusBytes.begin();
+  ShowSelectedCount(static_cast<int>(
+      std::count_if(first, first + m_RecordCount, [](std::uint8_t s) { return (s & RS_SELECTED) != 0; })));
+}
+
+void CRavenqulDoc::ShowSelectedCount(int count)
+{
+  m_SelectedCount = count;
+  if (m_pFrame != nullptr)
+    m_pFrame->ShowSelectedCount(count, m_RecordCount);
 }
 
 void CRavenqulDoc::ClearStatus(int start)

@@ -9,6 +9,7 @@
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IDocumentFrame.h"
+#include "project/ListStructureCheck.h"
 #include "project/newproject/INewProjectHost.h"
 #include "project/newproject/INewProjectWizard.h"
 #include "settings/CIdentificationSettings.h"
@@ -177,6 +178,8 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
   m_SetUpKind = kind;
   m_SetUpPath = path;
   doc.SetListSource(kind, path, InitialConnectString(kind));
+  // Some databases are folders of tables, one table a file: their list is the folder.
+  doc.SetListFile(ListFileFor(doc, path));
   switch (kind) {
   case LSK_TAB_TEXT:
     doc.ReadTabHeader(doc.m_DBFile);
@@ -190,19 +193,12 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
     break;
   case LSK_ACCESS:
   case LSK_EXCEL:
-    DiscoverTables(doc.m_DBFile);
-    break;
   case LSK_DBASE:
   case LSK_PARADOX:
   case LSK_FOXPRO:
-  case LSK_LOTUS: {
-    // These databases are folders of tables, one table a file.
-    std::string folder = doc.m_DBFile;
-    CRavenqulDoc::StripFileName(folder);
-    doc.SetListFile(folder);
-    DiscoverTables(folder);
+  case LSK_LOTUS:
+    DiscoverTables(doc.m_DBFile);
     break;
-  }
   case LSK_EUDORA:
     doc.SetEudoraFieldNames(doc.m_DBFile);
     break;
