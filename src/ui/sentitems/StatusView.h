@@ -76,6 +76,9 @@ protected:
 
 private:
   bool MayRunCommand() const;
+  // The Delete All question, asked only while the command gate lets it through and
+  // true only when the gate still does after a Yes.
+  bool ConfirmDeleteAll();
 
   IMessageBox& m_MessageBox;
   ReportFileChooser m_ChooseReportFile;
