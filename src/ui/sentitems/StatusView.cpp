@@ -84,8 +84,7 @@ void StatusView::SetDocument(CRavenqulDoc* pDoc)
 
 int StatusView::PendingCount() const { return m_pModel->PendingCount(); }
 
-void StatusView::AddStatusEntry(int /*record*/, const std::string& /*address*/, int /*code*/,
-                                const std::string& /*statusText*/)
+void StatusView::OnEntryAdded()
 {
   // While another page is in front, as during a send run, the hidden list is not
   // updated for every message.
