@@ -130,9 +130,11 @@ void CProjectView::ClearModifiedFlags() { m_pMessageView->ResetModifiedFlags(); 
 
 void CProjectView::RedrawMailingList() { m_pMailingListView->RedrawVisibleRows(); }
 
-void CProjectView::ShowRecordResult(int record, const std::string& address, int code, const std::string& statusText)
+void CProjectView::ShowRecordResult(int record, const std::string& /*address*/, int /*code*/,
+                                    const std::string& /*statusText*/)
 {
-  m_pStatusView->AddStatusEntry(record, address, code, statusText);
+  // The page shows the entry the document has recorded.
+  m_pStatusView->OnEntryAdded();
   m_pMailingListView->RedrawRow(record);
 }
 

@@ -35,19 +35,25 @@ private slots:
   void ASilentPopServerLeavesTheWindowAlive();
 
 private:
-  // Opens the example project and starts its send against the silent port; true
-  // once the first message is on its way.
+  // Opens the example project in a new window that sends to a silent port.
+  bool OpenProjectForSilentServer();
+  // Then starts its send; true once the first message is on its way.
   bool StartSendAgainstSilentServer();
   QPushButton* Button(QWidget* page, const QString& text) const;
 
   std::unique_ptr<CSilentPort> m_pServer;
 };
 
-bool DeliveryInFlightTest::StartSendAgainstSilentServer()
+bool DeliveryInFlightTest::OpenProjectForSilentServer()
 {
   m_pServer = std::make_unique<CSilentPort>();
   ConfigureSending(m_pServer->Port(), 0);
-  if (!MakeFrame() || !OpenProject(CopyExampleProject()))
+  return MakeFrame() && OpenProject(CopyExampleProject());
+}
+
+bool DeliveryInFlightTest::StartSendAgainstSilentServer()
+{
+  if (!OpenProjectForSilentServer())
     return false;
   Frame().Action(ID_SEND_MESSAGE)->trigger();
   return QTest::qWaitFor([&] { return Frame().SendController().IsDeliveryInFlight(); }, 5000);
@@ -161,10 +167,7 @@ void DeliveryInFlightTest::EscInTheWindowHaltsWhenTheMessageIsBack()
 
 void DeliveryInFlightTest::ADialogOpenedBeforeTheTickClosesAsUsual()
 {
-  m_pServer = std::make_unique<CSilentPort>();
-  ConfigureSending(m_pServer->Port(), 0);
-  QVERIFY(MakeFrame());
-  QVERIFY(OpenProject(CopyExampleProject()));
+  QVERIFY(OpenProjectForSilentServer());
   Frame().Action(ID_SEND_MESSAGE)->trigger();
   QVERIFY(!Frame().SendController().IsDeliveryInFlight());
 
@@ -189,8 +192,6 @@ void DeliveryInFlightTest::ADialogOpenedBeforeTheTickClosesAsUsual()
 void DeliveryInFlightTest::ASilentPopServerLeavesTheWindowAlive()
 {
   CSilentPort pop;
-  m_pServer = std::make_unique<CSilentPort>();
-  ConfigureSending(m_pServer->Port(), 0);
   PutRegistryInt("MailServerConfiguration", "AuthenticationType", 2);
   PutRegistryString("MailServerConfiguration", "PopServer", "127.0.0.1");
   PutRegistryString("MailServerConfiguration", "PopPort", std::to_string(pop.Port()));
@@ -198,8 +199,7 @@ void DeliveryInFlightTest::ASilentPopServerLeavesTheWindowAlive()
   settings.m_Username = "ann";
   settings.m_Password = "right horse";
   QVERIFY(settings.SaveSettings());
-  QVERIFY(MakeFrame());
-  QVERIFY(OpenProject(CopyExampleProject()));
+  QVERIFY(OpenProjectForSilentServer());
 
   int ticks = 0;
   QTimer clock;

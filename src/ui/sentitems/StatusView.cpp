@@ -84,8 +84,7 @@ void StatusView::SetDocument(CRavenqulDoc* pDoc)
 
 int StatusView::PendingCount() const { return m_pModel->PendingCount(); }
 
-void StatusView::AddStatusEntry(int /*record*/, const std::string& /*address*/, int /*code*/,
-                                const std::string& /*statusText*/)
+void StatusView::OnEntryAdded()
 {
   // While another page is in front, as during a send run, the hidden list is not
   // updated for every message.
@@ -116,13 +115,11 @@ void StatusView::SaveStatusList(bool bSaving)
   if (!bSaving || m_pDoc == nullptr)
     return;
   FlushPendingEntries();
-  // Archiving ends with the Delete All button's question, and no deletion while a
-  // delivery is in flight; results that come in while it is asked were not archived
-  // and stay.
+  // Archiving ends with the Delete All button's question; results that come in while
+  // it is asked were not archived and stay.
   m_pDoc->GetSentItems().Save(m_pDoc->GetPathName(), m_ArchiveThreshold, [this](std::size_t archived) {
-    if (!MayRunCommand() || m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) != IDYES || !MayRunCommand())
-      return;
-    m_pModel->RemoveFirstEntries(static_cast<int>(archived));
+    if (ConfirmDeleteAll())
+      m_pModel->RemoveFirstEntries(static_cast<int>(archived));
   });
 }
 
@@ -149,14 +146,17 @@ void StatusView::OnDelete()
   m_pModel->RemoveRows(std::move(rows));
 }
 
+bool StatusView::ConfirmDeleteAll()
+{
+  // No deletion while a delivery is in flight; a run may also have gone on while the
+  // question was on the screen.
+  return MayRunCommand() && m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) == IDYES && MayRunCommand();
+}
+
 void StatusView::OnDeleteAll()
 {
-  if (!MayRunCommand())
-    return;
-  // A run may have gone on while the question was on the screen.
-  if (m_MessageBox.Show(MSG_DELETE_ALL, MB_YESNO) != IDYES || !MayRunCommand())
-    return;
-  ClearStatusList();
+  if (ConfirmDeleteAll())
+    ClearStatusList();
 }
 
 void StatusView::OnSave()

@@ -44,10 +44,9 @@ public:
   // application's m_ArchiveThreshold).
   void SetArchiveThreshold(int threshold) { m_ArchiveThreshold = threshold; }
 
-  // One send result, which the document has added to the project's sent items: a
-  // row at once while the page is visible, else when it is next shown. The
-  // arguments are not used.
-  void AddStatusEntry(int record, const std::string& address, int code, const std::string& statusText);
+  // The document has added one send result to the project's sent items: a row at
+  // once while the page is visible, else when it is next shown.
+  void OnEntryAdded();
   // With bSaving (the project is being saved): the project's sent items are saved to
   // their status file, after the archive question when they are more than the
   // threshold.
@@ -76,6 +75,9 @@ protected:
 
 private:
   bool MayRunCommand() const;
+  // The Delete All question, asked only while the command gate lets it through and
+  // true only when the gate still does after a Yes.
+  bool ConfirmDeleteAll();
 
   IMessageBox& m_MessageBox;
   ReportFileChooser m_ChooseReportFile;

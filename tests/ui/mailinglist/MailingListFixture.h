@@ -43,14 +43,9 @@ public:
     auto* pSelection = qobject_cast<CSelectionMenu*>(&menu);
     return pSelection != nullptr ? pSelection->FindCommand(m_MenuChoice) : nullptr;
   }
-  bool MayRunCommand() override
-  {
-    ++m_GateAsked;
-    return m_bMayRunCommand;
-  }
+  // No run goes on beside the page alone.
+  bool MayRunCommand() override { return true; }
 
-  bool m_bMayRunCommand = true;
-  int m_GateAsked = 0;
   std::string m_OpenFileAnswer;
   std::vector<QString> m_FileDialogs;
   std::function<int(QDialog&)> m_RunDialog;

@@ -21,9 +21,9 @@ public:
     m_FileDialogs.push_back(title + " | " + filter);
     return m_File;
   }
-  bool MayRunCommand() override { return m_bMayRunCommand; }
+  // No run goes on beside the page alone.
+  bool MayRunCommand() override { return true; }
 
-  bool m_bMayRunCommand = true;
   std::string m_MergeField;
   std::string m_File;
   std::vector<QPoint> m_ChooserPoints;

@@ -71,7 +71,7 @@ private:
   void AddResult(StatusView& page, int record, const std::string& address, int code, const std::string& statusText)
   {
     QVERIFY(m_pDoc->SetRecordResult(record, address, code, statusText));
-    page.AddStatusEntry(record, address, code, statusText);
+    page.OnEntryAdded();
   }
 
   void AddResults(StatusView& page, int count)
@@ -202,7 +202,7 @@ private slots:
     StatusView& reopened = *m_pPage;
     std::string reason;
     QVERIFY(m_pDoc->GetSentItems().Add("", {true, "stale@example.com", "t", "waiting"}, reason));
-    reopened.AddStatusEntry(9, "stale@example.com", SR_SENT, "waiting");
+    reopened.OnEntryAdded();
     QCOMPARE(reopened.PendingCount(), 1);
     reopened.LoadStatusList(true);
     QCOMPARE(reopened.PendingCount(), 0);
