@@ -97,20 +97,15 @@ bool CEmailComposer::MergeAttachment(const std::string& entry, std::string& path
   // fills in a name: it may not lead out of that folder.
   const bool bFieldAlone = entry.starts_with("[[") && CMailMerge::FieldEnd(entry, 0) == entry.size();
   path.clear();
-  std::string value;
-  for (std::size_t at = 0; at < entry.size();) {
-    value.clear();
-    if (entry.compare(at, 2, "[[") != 0 || !m_Merge.ExpandMergeField(value, entry, at)) {
-      path += entry[at++];
-      continue;
-    }
-    if (!bFieldAlone && (value.find('/') != std::string::npos || value.find("..") != std::string::npos)) {
-      failureText = "The attachment \"" + entry + "\" cannot be made with the list value \"" + value +
-                    "\": a value inside a file name may not hold \"/\" or \"..\".";
-      return false;
-    }
-    path += value;
-  }
+  const bool bMerged = m_Merge.AppendMerged(entry, path, [&](std::string_view value) {
+    if (bFieldAlone || (value.find('/') == std::string_view::npos && value.find("..") == std::string_view::npos))
+      return true;
+    failureText = "The attachment \"" + entry + "\" cannot be made with the list value \"" + std::string(value) +
+                  "\": a value inside a file name may not hold \"/\" or \"..\".";
+    return false;
+  });
+  if (!bMerged)
+    return false;
   if (!path.empty())
     MendEntry(path);
   path = std::string(TrimWhiteSpace(path));

@@ -104,7 +104,8 @@ bool CMailMerge::ExpandMergeField(std::string& dest, std::string_view source, st
   return true;
 }
 
-void CMailMerge::AppendMerged(std::string_view source, std::string& dest) const
+bool CMailMerge::AppendMerged(std::string_view source, std::string& dest,
+                              const std::function<bool(std::string_view value)>& accept) const
 {
   dest.reserve(dest.size() + source.size() + source.size() / 4);
   std::size_t at = 0;
@@ -117,11 +118,16 @@ void CMailMerge::AppendMerged(std::string_view source, std::string& dest) const
     at = next;
     if (at == source.size())
       break;
-    if (at + 1 < source.size() && source[at + 1] == '[' && ExpandMergeField(dest, source, at))
+    const std::size_t valueAt = dest.size();
+    if (at + 1 < source.size() && source[at + 1] == '[' && ExpandMergeField(dest, source, at)) {
+      if (accept && !accept(std::string_view(dest).substr(valueAt)))
+        return false;
       continue;
+    }
     dest += '[';
     ++at;
   }
+  return true;
 }
 
 void CMailMerge::MergeText(std::string_view source, std::string& dest) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,11 @@ public:
   bool ExpandMergeField(std::string& dest, std::string_view source, std::size_t& sourcePos) const;
   // A header text (To, Subject, From, attachment line) merged into dest.
   void MergeText(std::string_view source, std::string& dest) const;
-  // The same, appended to what dest holds.
-  void AppendMerged(std::string_view source, std::string& dest) const;
+  // The same, appended to what dest holds. With accept, each field's value is
+  // handed to it as it is merged; the first one it refuses stops the merge there,
+  // with false.
+  bool AppendMerged(std::string_view source, std::string& dest,
+                    const std::function<bool(std::string_view value)>& accept = {}) const;
   // The body merged into dest and wrapped; returns its length in bytes, the
   // inserted line breaks included.
   std::size_t MergeBody(std::string_view body, std::string& dest);

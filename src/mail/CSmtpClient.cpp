@@ -267,52 +267,54 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
 void CSmtpClient::StartTransaction(const std::string& from, const std::string& parameters,
                                    const std::vector<std::string>& recipients)
 {
-  const std::string mailFrom = "MAIL FROM:<" + from + ">" + parameters;
-  const std::string refusedSender = m_Host + " refused the sender <" + from + ">";
-  if (!Offers("PIPELINING")) {
-    Expect(Command(mailFrom), 250, refusedSender);
-    for (const std::string& recipient : recipients) {
-      const CReply reply = Command("RCPT TO:<" + recipient + ">");
-      if (reply.m_Code / 100 != 2)
-        Refused(reply, m_Host + " refused the recipient <" + recipient + ">");
-    }
-    Expect(Command("DATA"), 354, m_Host + " refused to take the message");
-    return;
-  }
-  // The server takes the envelope in one go (RFC 2920) and answers each command in
-  // turn; every answer is read, so that the first refusal is the one reported.
-  std::string commands = mailFrom + "\r\n";
-  for (const std::string& recipient : recipients)
-    commands += "RCPT TO:<" + recipient + ">\r\n";
-  commands += "DATA\r\n";
-  m_Socket.Write(commands, m_TimeoutMs);
-  std::optional<CMailFailure> refusal;
-  const auto check = [&](const CReply& reply, bool bAccepted, const std::string& what) {
-    if (!bAccepted && !refusal)
-      refusal = CMailFailure(EMailErrorKind::ServerRejected, what + ": " + reply.Text(), reply.m_Code, reply.Body());
+  // Each command with the answer that takes it (0: any 2xx) and what its refusal says.
+  struct CStep
+  {
+    std::string m_Command;
+    int m_Accepted;
+    std::string m_Refused;
   };
+  std::vector<CStep> steps;
+  steps.push_back({"MAIL FROM:<" + from + ">" + parameters, 250, m_Host + " refused the sender <" + from + ">"});
+  for (const std::string& recipient : recipients)
+    steps.push_back({"RCPT TO:<" + recipient + ">", 0, m_Host + " refused the recipient <" + recipient + ">"});
+  steps.push_back({"DATA", 354, m_Host + " refused to take the message"});
+
+  // A server that offers pipelining takes the envelope in one go (RFC 2920) and
+  // answers each command in turn; every answer is read, so that the first refusal
+  // is the one reported. Without it each command waits for its answer, and the
+  // first refusal ends the transaction.
+  const bool bPipelined = Offers("PIPELINING");
+  if (bPipelined) {
+    std::string commands;
+    for (const CStep& step : steps)
+      commands += step.m_Command + "\r\n";
+    m_Socket.Write(commands, m_TimeoutMs);
+  }
+  std::optional<CMailFailure> refusal;
   CReply reply;
   try {
-    reply = ReadReply(m_TimeoutMs);
-    check(reply, reply.m_Code == 250, refusedSender);
-    for (const std::string& recipient : recipients) {
+    for (const CStep& step : steps) {
+      if (!bPipelined)
+        m_Socket.Write(step.m_Command + "\r\n", m_TimeoutMs);
       reply = ReadReply(m_TimeoutMs);
-      check(reply, reply.m_Code / 100 == 2, m_Host + " refused the recipient <" + recipient + ">");
+      const bool bAccepted = step.m_Accepted == 0 ? reply.m_Code / 100 == 2 : reply.m_Code == step.m_Accepted;
+      if (!bAccepted && !refusal)
+        refusal = Refusal(reply, step.m_Refused);
+      if (refusal && !bPipelined)
+        break;
     }
-    reply = ReadReply(m_TimeoutMs);
   } catch (const CMailFailure&) {
     // A server that hangs up after refusing: the refusal is the cause.
     if (refusal)
       throw *refusal;
     throw;
   }
-  if (!refusal) {
-    Expect(reply, 354, m_Host + " refused to take the message");
+  if (!refusal)
     return;
-  }
   // The server waits for a message that must not go to the recipients it took:
   // the connection ends without one, which drops the transaction.
-  if (reply.m_Code == 354)
+  if (bPipelined && reply.m_Code == 354)
     m_Socket.Close();
   throw *refusal;
 }
@@ -371,9 +373,14 @@ void CSmtpClient::Expect(const CReply& reply, int code, const std::string& what)
     Refused(reply, what);
 }
 
+CMailFailure CSmtpClient::Refusal(const CReply& reply, const std::string& what, EMailErrorKind kind)
+{
+  return CMailFailure(kind, what + ": " + reply.Text(), reply.m_Code, reply.Body());
+}
+
 void CSmtpClient::Refused(const CReply& reply, const std::string& what, EMailErrorKind kind)
 {
-  throw CMailFailure(kind, what + ": " + reply.Text(), reply.m_Code, reply.Body());
+  throw Refusal(reply, what, kind);
 }
 
 bool CSmtpClient::Offers(const std::string& extension) const { return m_Extensions.count(extension) > 0; }

@@ -6,6 +6,7 @@
 
 #include "mail/CMailSocket.h"
 
+class CMailFailure;
 class CMailLog;
 
 // How to reach and greet one SMTP server.
@@ -69,6 +70,9 @@ private:
   // go-ahead for the message; throws at a refusal of any of them.
   void StartTransaction(const std::string& from, const std::string& parameters,
                         const std::vector<std::string>& recipients);
+  // The failure of a step the server refused, its reply kept.
+  static CMailFailure Refusal(const CReply& reply, const std::string& what,
+                              EMailErrorKind kind = EMailErrorKind::ServerRejected);
   [[noreturn]] void Refused(const CReply& reply, const std::string& what,
                             EMailErrorKind kind = EMailErrorKind::ServerRejected);
   // Connects (in TLS from the first byte when asked), reads the greeting and says EHLO.

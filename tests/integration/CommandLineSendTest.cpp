@@ -73,6 +73,24 @@ protected:
   }
 
   std::string StatusBytes() { return ReadTestFile(m_Home.Path("project/News.prh")); }
+
+  // As many recipients as count: person0@example.com, person1@example.com, ...
+  static std::vector<std::string> People(int count)
+  {
+    std::vector<std::string> addresses;
+    for (int i = 0; i < count; ++i)
+      addresses.push_back("person" + std::to_string(i) + "@example.com");
+    return addresses;
+  }
+
+  // How many messages the server took for each recipient.
+  static std::map<std::string, int> ReceivedCounts(const CSmtpTestServer& server)
+  {
+    std::map<std::string, int> received;
+    for (int n = 1; n <= server.MessageCount(); ++n)
+      ++received[server.Envelope(n).at(1)];
+    return received;
+  }
 };
 
 TEST_F(CommandLineSendTest, SendsEverySelectedRecipientItsOwnMessage)
@@ -155,9 +173,7 @@ TEST_F(CommandLineSendTest, AKilledRunResumesWithoutSendingTwice)
   slow.m_Delay = 0.01;
   CSmtpTestServer server(m_Home.Path("received"), slow);
   UseServer(server);
-  std::vector<std::string> addresses;
-  for (int i = 0; i < 120; ++i)
-    addresses.push_back("person" + std::to_string(i) + "@example.com");
+  const std::vector<std::string> addresses = People(120);
   WriteProject(addresses);
 
   std::mt19937 random(20261212);
@@ -176,9 +192,7 @@ TEST_F(CommandLineSendTest, AKilledRunResumesWithoutSendingTwice)
   }
   ASSERT_EQ(lastStatus, 0) << ReadTestFile(m_Home.Path("run.log"));
 
-  std::map<std::string, int> received;
-  for (int n = 1; n <= server.MessageCount(); ++n)
-    ++received[server.Envelope(n).at(1)];
+  std::map<std::string, int> received = ReceivedCounts(server);
   int duplicates = 0;
   for (const std::string& address : addresses) {
     EXPECT_GE(received[address], 1) << address << " never got the message";
@@ -196,9 +210,7 @@ TEST_F(CommandLineSendTest, CtrlCHaltsTheRunAndTheNextSendGoesOnWithoutDuplicate
   slow.m_Delay = 0.05;
   CSmtpTestServer server(m_Home.Path("received"), slow);
   UseServer(server);
-  std::vector<std::string> addresses;
-  for (int i = 0; i < 30; ++i)
-    addresses.push_back("person" + std::to_string(i) + "@example.com");
+  const std::vector<std::string> addresses = People(30);
   WriteProject(addresses);
 
   CTestProcess program;
@@ -212,9 +224,7 @@ TEST_F(CommandLineSendTest, CtrlCHaltsTheRunAndTheNextSendGoesOnWithoutDuplicate
   EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("Send Halted"), std::string::npos);
 
   EXPECT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
-  std::map<std::string, int> received;
-  for (int n = 1; n <= server.MessageCount(); ++n)
-    ++received[server.Envelope(n).at(1)];
+  std::map<std::string, int> received = ReceivedCounts(server);
   for (const std::string& address : addresses)
     EXPECT_EQ(received[address], 1) << address;
 }
@@ -271,9 +281,7 @@ TEST_P(UnwritableFolderTest, ARunThatCannotRecordSendsNothingAndTheNextRunSendsE
     GTEST_SKIP() << disk.Problem();
   CSmtpTestServer server(m_Home.Path("received"));
   UseServer(server);
-  std::vector<std::string> addresses;
-  for (int i = 0; i < 20; ++i)
-    addresses.push_back("person" + std::to_string(i) + "@example.com");
+  const std::vector<std::string> addresses = People(20);
   WriteProject(addresses);
   const std::string filler = m_Home.Path("project/filler");
   if (bReadOnly)
@@ -291,9 +299,7 @@ TEST_P(UnwritableFolderTest, ARunThatCannotRecordSendsNothingAndTheNextRunSendsE
   else
     std::filesystem::remove(filler);
   ASSERT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
-  std::map<std::string, int> received;
-  for (int n = 1; n <= server.MessageCount(); ++n)
-    ++received[server.Envelope(n).at(1)];
+  std::map<std::string, int> received = ReceivedCounts(server);
   for (const std::string& address : addresses)
     EXPECT_EQ(received[address], 1) << address;
 }
