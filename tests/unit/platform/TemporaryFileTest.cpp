@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,21 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A child process that is killed (kill -9) and waited for, at the latest when the
+// test ends.
+struct CKilledOnExit
+{
+  pid_t m_Pid;
+  bool Kill()
+  {
+    const pid_t pid = m_Pid;
+    m_Pid = -1;
+    int status = 0;
+    return pid > 0 && kill(pid, SIGKILL) == 0 && waitpid(pid, &status, 0) == pid;
+  }
+  ~CKilledOnExit() { Kill(); }
+};
 
 class TemporaryFileTest : public HomeTest
 {
@@ -102,6 +118,8 @@ TEST_F(TemporaryFileTest, AFileBeingWrittenIsKeptAndOneLeftByAKilledWriterGoes)
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // It must not outlive the test, whatever happens to the test.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int fd = open(name.c_str(), O_RDWR);
     if (fd < 0 || flock(fd, LOCK_EX) != 0)
       _exit(1);
@@ -111,6 +129,7 @@ TEST_F(TemporaryFileTest, AFileBeingWrittenIsKeptAndOneLeftByAKilledWriterGoes)
     for (;;)
       pause();
   }
+  CKilledOnExit writer{child};
   close(ready[1]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);  // the child holds the lock
@@ -119,9 +138,7 @@ TEST_F(TemporaryFileTest, AFileBeingWrittenIsKeptAndOneLeftByAKilledWriterGoes)
   RemoveLeftoverTemporaryFiles(m_Folder);
   EXPECT_TRUE(Exists(name));
 
-  ASSERT_EQ(kill(child, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(writer.Kill());
   RemoveLeftoverTemporaryFiles(m_Folder);
   EXPECT_FALSE(Exists(name));
 }
