@@ -37,8 +37,9 @@ bool IsLeftoverCandidate(const struct stat& st, time_t now)
   return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_mtime <= now - LEFTOVER_AGE_SECONDS;
 }
 
-// The file is removed only while this holds its lock, and only when the name still
-// names the file that was locked.
+// The file is removed only while this holds a lock on it, and only when the name
+// still names the file that was locked. A shared lock is enough to know that no
+// writer holds its own, and NFS grants it on a file opened for reading.
 void RemoveIfLeftover(int dirFd, const char* name, time_t now)
 {
   struct stat named {};
@@ -50,7 +51,7 @@ void RemoveIfLeftover(int dirFd, const char* name, time_t now)
     return;
   struct stat opened {};
   if (fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-      IsLeftoverCandidate(opened, now) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      IsLeftoverCandidate(opened, now) && flock(fd, LOCK_SH | LOCK_NB) == 0) {
     struct stat again {};
     if (fstatat(dirFd, name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_dev == opened.st_dev &&
         again.st_ino == opened.st_ino)
