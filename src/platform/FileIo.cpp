@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/CTemporaryFile.h"
 #include "platform/XdgPaths.h"
 
 namespace {
@@ -124,20 +125,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t 
   std::string dir = DirectoryOf(path);
   if (dir.empty())
     dir = ".";
-  std::string temp;
-  temp.reserve(dir.size() + 16);
-  temp.append(dir).append("/.rq-XXXXXX");
-  const int fd = mkstemp(temp.data());
-  if (fd < 0)
+  CTemporaryFile temp;
+  if (!temp.Create(dir))
     return false;
+  const int fd = temp.Descriptor();
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok)
-    ok = rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
+  ok = temp.CloseDescriptor() && ok;
+  if (!ok || !temp.RenameTo(path))
     return false;
-  }
   SyncDirectory(dir);
   return true;
 }
@@ -148,7 +143,13 @@ bool CanReplaceFile(const std::string& path)
   if (dir.empty())
     dir = ".";
   struct stat st {};
-  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK | X_OK) == 0;
+  if (stat(dir.c_str(), &st) != 0)
+    return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 bool IsReadableFile(const std::string& path)

@@ -18,11 +18,12 @@ bool ReadRegularFile(const std::string& path, std::string& contents);
 // crash or a full disk leaves either the old file or the new one, never half of one.
 // An existing regular file keeps its permission bits; a new file, or one that
 // replaces a symbolic link or anything else, gets newFileMode. A regular file that
-// holds the data already is only synced.
+// holds the data already is only synced. The new file is a CTemporaryFile until
+// the rename. False, with errno telling why, when the file could not be written.
 bool WriteFileAtomically(const std::string& path, std::string_view data, mode_t newFileMode = 0600);
 
 // True when a file at path can be written by WriteFileAtomically: its folder exists
-// and may be written to.
+// and may be written to. False with errno telling why.
 bool CanReplaceFile(const std::string& path);
 
 // True when path names a regular file that can be opened for reading.

@@ -1,15 +1,19 @@
 // The project file of the project document: save and open with every companion file.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 #include "lists/database/OdbcConnectString.h"
+#include "platform/CTemporaryFile.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/ISecretStore.h"
 #include "platform/TextEncoding.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
+#include "project/FileError.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/ProjectPaths.h"
@@ -28,6 +32,21 @@ const char* const MSG_SAVE_FAILED = "Error saving mailing project.";
 const char* const MSG_LOAD_FAILED = "Error loading project";
 const char* const MSG_DEFAULT_PROJECT =
     "To create a new mailing project or open an existing project, select the File menu.";
+
+std::string DefaultNameText(const std::string& path)
+{
+  return "The mailing project cannot be saved as \"" + StoredFileName(path) +
+         "\": that name is kept for the empty project that opens when no project is chosen. "
+         "Save it under another name.";
+}
+
+// The words of a failed save with the file and the reason, from errno.
+std::string SaveFailedText(const std::string& what, const std::string& path)
+{
+  const int error = errno;
+  return std::string(MSG_SAVE_FAILED) + " " +
+         FileError(what, path, error != 0 ? std::strerror(error) : "the reason is not known");
+}
 
 std::string CompanionClashText(const std::string& path)
 {
@@ -108,19 +127,41 @@ std::string FolderWithSlash(const std::string& path)
   return folder == "/" ? folder : folder + "/";
 }
 
+// The message, field-name and status helper files; what failed, or "".
+std::string WriteCompanionFiles(CRavenqulDoc& doc)
+{
+  // Each write leaves errno telling why it failed; one that does not set it must
+  // not borrow an older reason.
+  errno = 0;
+  if (!doc.WriteMessageFile())
+    return SaveFailedText("The message file", doc.m_MessageFile);
+  errno = 0;
+  if (!doc.WriteFieldsFile())
+    return SaveFailedText("The field-name file", ReplaceExtension(doc.m_MessageFile, "fields"));
+  if (!doc.WriteHelperFile())
+    return std::string(MSG_SAVE_FAILED) + " " + doc.GetLastFileError();
+  return "";
+}
+
 }  // namespace
 
 bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
 {
   const std::string path = AbsolutePath(projectPath);
+  // A project under the default project's name would open empty.
+  if (IsDefaultProject(path)) {
+    m_MessageBox.Show(DefaultNameText(path), MB_OK);
+    return false;
+  }
   // A project named like one of its companions ("Letter.msg") would write its
   // message file over its own project file.
   if (CompanionsCollide(path)) {
     m_MessageBox.Show(CompanionClashText(path), MB_OK);
     return false;
   }
+  RemoveLeftoverTemporaryFiles(DirectoryOf(path));
   if (!CanReplaceFile(path)) {
-    m_MessageBox.Show(MSG_SAVE_FAILED, MB_OK);
+    m_MessageBox.Show(SaveFailedText("The project file", path), MB_OK);
     return false;
   }
   // The project file's keys are written at once, after every companion file, so
@@ -128,13 +169,15 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   // know are kept.
   CProfileWriteBatch projectFile(path);
   projectFile.PutString(SECTION, "Version", VERSION);
+  // The document takes the new name while it writes its files, and gives it back
+  // when one fails: the window's title, the recent-file list and the project the
+  // next start opens learn of the new name only once the project is saved.
+  const std::string previousPath = m_PathName;
+  const std::string previousHelperFile = m_HelperFile;
+  const std::string previousMessageFile = m_MessageFile;
   SetPathName(path);
-  if (m_pFrame != nullptr)
-    m_pFrame->AddToRecentFileList(path);
   // Companion files always follow the project file, so Save As moves them too.
   m_HelperFile = ReplaceExtension(path, "prh");
-  if (m_pFrame != nullptr)
-    m_pFrame->SetLastProjectDir(FolderWithSlash(path));
   m_MessageFile = ReplaceExtension(path, "msg");
 
   // The password goes to the secret store; the file keeps an empty value.
@@ -152,14 +195,29 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   projectFile.PutString(SECTION, "ODBCLogin", m_ODBCLogin);
   projectFile.PutString(SECTION, "ODBCPassword", "");
 
-  ForEachView([](IProjectView& v) { v.SavePages(true); });
-  // Known only once the status file is saved, which the Sent Items page has asked for.
-  projectFile.PutInt(SECTION, "SentItemsArchived", m_SentItems.GetSavedArchivedRows());
-  if (m_pFrame != nullptr)
-    m_pFrame->SetCurrentProjectFile(path);
-  if (!(WriteMessageFile() && WriteFieldsFile() && WriteHelperFile() && projectFile.Commit())) {
-    m_MessageBox.Show(MSG_SAVE_FAILED, MB_OK);
+  // The pages' texts first; the sent items, which may be archived under the new
+  // name, only once the other companion files are in place.
+  ForEachView([](IProjectView& v) { v.SavePages(false); });
+  std::string failure = WriteCompanionFiles(*this);
+  if (failure.empty()) {
+    ForEachView([](IProjectView& v) { v.SavePages(true); });
+    // Known only once the status file is saved, which the Sent Items page has asked for.
+    projectFile.PutInt(SECTION, "SentItemsArchived", m_SentItems.GetSavedArchivedRows());
+    errno = 0;
+    if (!projectFile.Commit())
+      failure = SaveFailedText("The project file", path);
+  }
+  if (!failure.empty()) {
+    SetPathName(previousPath);
+    m_HelperFile = previousHelperFile;
+    m_MessageFile = previousMessageFile;
+    m_MessageBox.Show(failure, MB_OK);
     return false;
+  }
+  if (m_pFrame != nullptr) {
+    m_pFrame->AddToRecentFileList(path);
+    m_pFrame->SetLastProjectDir(FolderWithSlash(path));
+    m_pFrame->SetCurrentProjectFile(path);
   }
   m_pOptions->SaveSettings();
   SetModifiedFlag(false);
@@ -207,6 +265,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
     m_MessageBox.Show(MSG_DEFAULT_PROJECT, MB_OK);
     return true;
   }
+  RemoveLeftoverTemporaryFiles(DirectoryOf(path));
 
   const std::string storedMessageFile = GetText(KEY_MESSAGE_FILE, path);
   if (storedMessageFile.size() < 3) {

@@ -4,20 +4,12 @@
 
 #include "project/CRavenqulDoc.h"
 #include "project/CSentItemsFile.h"
+#include "project/FileError.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"
 #include "project/SendResult.h"
 #include "project/StatusHelperFile.h"
-
-namespace {
-
-std::string FileError(const std::string& what, const std::string& path, const std::string& reason)
-{
-  return what + (path.empty() ? "" : " " + path) + " could not be written (" + reason + ").";
-}
-
-}  // namespace
 
 bool CRavenqulDoc::SetRecordResult(int record, const std::string& address, int code, const std::string& statusText)
 {

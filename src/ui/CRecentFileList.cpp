@@ -19,7 +19,7 @@ void CRecentFileList::ReadList()
 {
   m_Files.clear();
   for (std::size_t i = 0; i < m_Size; ++i) {
-    const std::string path = GetRegistryString(SECTION, KeyOf(i), "");
+    const std::string path = GetRegistryText(SECTION, KeyOf(i), "");
     if (!path.empty() && std::find(m_Files.begin(), m_Files.end(), path) == m_Files.end())
       m_Files.push_back(path);
   }
@@ -29,7 +29,7 @@ bool CRecentFileList::WriteList() const
 {
   CProfileWriteBatch profile;
   for (std::size_t i = 0; i < m_Size; ++i)
-    profile.PutString(SECTION, KeyOf(i), i < m_Files.size() ? m_Files[i] : "");
+    profile.PutText(SECTION, KeyOf(i), i < m_Files.size() ? m_Files[i] : "");
   return profile.Commit();
 }
 

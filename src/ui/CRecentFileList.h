@@ -5,7 +5,8 @@
 
 // The projects last opened or saved, newest first, kept in the user's profile
 // (section "Recent File List", keys "File1" to "File4") so that the list survives
-// the program.
+// the program. The paths are stored as they stand, braces and all (a folder
+// "{2024}"), as the project file stores its paths; a path holds no line break.
 class CRecentFileList
 {
 public:

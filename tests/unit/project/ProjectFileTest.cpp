@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -119,7 +122,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   EXPECT_EQ(FilesIn(m_Home.Path("p")), (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj"}));
   EXPECT_EQ(ReadTestFile(m_Home.Path("p/Spring.fields")), "Name\r\nEmail\r\n");
   EXPECT_EQ(ReadTestFile(m_Home.Path("p/Spring.prh")).size(), 200000u);
-  EXPECT_EQ(m_View.m_Calls, (Texts{"SavePages(status)", "ClearModifiedFlags"}));
+  EXPECT_EQ(m_View.m_Calls, (Texts{"SavePages", "SavePages(status)", "ClearModifiedFlags"}));
   EXPECT_EQ(m_Frame.m_RecentFiles, (Texts{path}));
   EXPECT_EQ(m_Frame.m_ProjectFiles, (Texts{path}));
   EXPECT_EQ(m_Frame.m_LastProjectDir, m_Home.Path("p/"));
@@ -477,7 +480,9 @@ TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
 {
   m_Doc.SetModifiedFlag(true);
   EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path("no/such/folder/Spring.prj")));
-  EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project."}));
+  EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project. The project file " +
+                                  m_Home.Path("no/such/folder/Spring.prj") +
+                                  " could not be written (No such file or directory)."}));
   EXPECT_TRUE(m_Doc.IsModified());
 
   const std::string path = MakeProject("p", "Spring");
@@ -490,9 +495,99 @@ TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
   fs::create_directories(m_Home.Path("p/Spring.msg/inside"));
   m_Box.m_Texts.clear();
   EXPECT_FALSE(m_Doc.OnSaveDocument(path));
-  EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project."}));
+  EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project. The message file " + m_Home.Path("p/Spring.msg") +
+                                  " could not be written (Is a directory)."}));
   EXPECT_EQ(ReadTestFile(path), before);
   EXPECT_TRUE(m_Doc.IsModified());
+  EXPECT_EQ(FilesIn(m_Home.Path("p")),
+            (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj", "people.csv"}));
+}
+
+TEST_F(ProjectFileTest, AFailedSaveAsKeepsTheProjectsNameAndSaysWhichFileFailedAndWhy)
+{
+  const std::string path = MakeProject("p", "Spring");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  const Texts recentBefore = m_Frame.m_RecentFiles;
+  const Texts projectFilesBefore = m_Frame.m_ProjectFiles;
+  const std::string lastDirBefore = m_Frame.m_LastProjectDir;
+  const struct
+  {
+    const char* m_Blocked;  // the file of q/Autumn.prj that a folder stands in for
+    const char* m_What;
+    // The sent items are saved (and may be archived) under the new name only once
+    // the other companion files are there.
+    const char* m_ViewCalls;
+  } cases[] = {
+      {"Autumn.msg", "The message file", "SavePages"},
+      {"Autumn.fields", "The field-name file", "SavePages"},
+      {"Autumn.prh", "The status helper file", "SavePages"},
+      {"Autumn.prj", "The project file", "SavePages SavePages(status)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Blocked);
+    fs::remove_all(m_Home.Path("q"));
+    const std::string blocked = m_Home.Path(std::string("q/") + c.m_Blocked);
+    fs::create_directories(blocked + "/inside");
+    m_Box.m_Texts.clear();
+    m_View.m_Calls.clear();
+    m_Doc.SetBody("changed");
+    m_Doc.SetModifiedFlag(true);
+
+    EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path("q/Autumn.prj")));
+    EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project. " + std::string(c.m_What) + " " + blocked +
+                                    " could not be written (Is a directory)."}));
+    EXPECT_EQ(m_Doc.GetPathName(), path);
+    EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
+    EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+    EXPECT_TRUE(m_Doc.IsModified());
+    std::string calls;
+    for (const std::string& call : m_View.m_Calls)
+      calls += (calls.empty() ? "" : " ") + call;
+    EXPECT_EQ(calls, c.m_ViewCalls);
+    EXPECT_EQ(m_Frame.m_RecentFiles, recentBefore);
+    EXPECT_EQ(m_Frame.m_ProjectFiles, projectFilesBefore);
+    EXPECT_EQ(m_Frame.m_LastProjectDir, lastDirBefore);
+    EXPECT_FALSE(fs::is_regular_file(m_Home.Path("q/Autumn.prj")));
+  }
+
+  // The project goes on under its own name.
+  ASSERT_TRUE(m_Doc.OnSaveDocument(m_Doc.GetPathName()));
+  EXPECT_NE(ReadTestFile(m_Home.Path("p/Spring.msg")).find("changed"), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, TheDefaultProjectsNameIsRefused)
+{
+  const std::string path = MakeProject("p", "Spring");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  const std::vector<std::string> before = FilesIn(m_Home.Path("p"));
+  for (const char* name : {"Default.prj", "default.prj", "DEFAULT.PRJ"}) {
+    SCOPED_TRACE(name);
+    m_Box.m_Texts.clear();
+    EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path(std::string("p/") + name)));
+    EXPECT_EQ(m_Box.m_Texts, (Texts{std::string("The mailing project cannot be saved as \"") + name +
+                                    "\": that name is kept for the empty project that opens when no project is "
+                                    "chosen. Save it under another name."}));
+    EXPECT_EQ(FilesIn(m_Home.Path("p")), before);
+    EXPECT_EQ(m_Doc.GetPathName(), path);
+  }
+  // Only the whole name is the default project's.
+  EXPECT_TRUE(m_Doc.OnSaveDocument(m_Home.Path("p/MyDefault.prj")));
+}
+
+TEST_F(ProjectFileTest, SaveAndOpenRemoveTemporaryFilesThatAKilledSaveLeftBehind)
+{
+  const std::string path = MakeProject("p", "Spring");
+  const timespec hourAgo{std::time(nullptr) - 3600, 0};
+  const timespec times[2] = {hourAgo, hourAgo};
+  for (const auto& step : {std::function<bool()>([&] { return m_Doc.OnOpenDocument(path); }),
+                           std::function<bool()>([&] { return m_Doc.OnSaveDocument(path); })}) {
+    const std::string leftover = m_Home.Path("p/.rq-a1B2c3");
+    WriteTestFile(leftover, "[Settings]\r\nVersion=");
+    ASSERT_EQ(utimensat(AT_FDCWD, leftover.c_str(), times, 0), 0);
+    ASSERT_TRUE(step());
+    EXPECT_FALSE(fs::exists(leftover));
+  }
   EXPECT_EQ(FilesIn(m_Home.Path("p")),
             (Texts{"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj", "people.csv"}));
 }
