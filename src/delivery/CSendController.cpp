@@ -124,6 +124,12 @@ bool CSendController::PrepareSend()
     m_MessageBox.Show(MSG_PASSWORD_MISSING, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
+  // An exclusion list that is there but cannot be read must not let the run mail
+  // the people on it. Not a question: shown in quiet runs too.
+  if (const CExclusionList exclusions(m_Host.GetProgramDir()); !exclusions.IsUsable()) {
+    m_MessageBox.Show(exclusions.GetError(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   // The run sends the message as it is on the page now; it is taken once.
   doc->SavePagesInViews(false);
   if (doc->m_From.size() < 8)
@@ -207,6 +213,12 @@ void CSendController::SendNextMessage()
     return;
   }
   CExclusionList exclusionList(m_Host.GetProgramDir());
+  if (!exclusionList.IsUsable()) {
+    // It became unreadable during the run: the run resumes here once it is mended.
+    HaltAt(*doc, doc->GetLastIndexSent());
+    m_MessageBox.Show(exclusionList.GetError(), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
 
   int i = doc->GetLastIndexSent();
   const int n = doc->m_RecordCount;
@@ -227,8 +239,10 @@ void CSendController::SendNextMessage()
     }
     CkEmail& email = m_pComposer->GetEmail();
     const std::string address = email.GetTo(0);
-    // Only the recipients are merged so far: an excluded record reads no file.
-    if (exclusionList.IsExcluded(address)) {
+    // Only the recipients are merged so far: an excluded record reads no file. A To
+    // line with no entry (one of "cc:" entries only) has no first address and counts
+    // as excluded; a To value that is no address fails its record below.
+    if (start == RECORD_READY && exclusionList.IsExcluded(address)) {
       ++m_LastRun.m_Excluded;
       ++m_RunDone;
       if (!Record(*doc, i, address, SR_NONE, "Address excluded")) {

@@ -548,6 +548,66 @@ TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
 }
 
+// An exclusion list that is there but cannot be read must not let the run mail the
+// people on it: the send does not start, or, when it turns unreadable during the
+// run, halts at the next record and resumes there.
+TEST_F(SendControllerTest, AnUnreadableExclusionListStopsTheSend)
+{
+  const std::string path = m_Home.Path("program/exclude.txt");
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  std::filesystem::create_directories(path);
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  ASSERT_FALSE(m_Box.m_Texts.empty());
+  EXPECT_NE(m_Box.m_Texts.back().find(path + " cannot be read (Is a directory)"), std::string::npos)
+      << m_Box.m_Texts.back();
+
+  std::filesystem::remove(path);
+  m_Controller.OnSendMessage();
+  Tick();
+  std::filesystem::create_directories(path);
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
+  EXPECT_NE(m_Box.m_Texts.back().find(path), std::string::npos) << m_Box.m_Texts.back();
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_NONE);
+}
+
+// With the list present, only a To line that names nobody counts as excluded; a To
+// value that is no address fails its record, as it does without the list.
+TEST_F(SendControllerTest, OnlyAToLineWithoutEntriesCountsAsExcluded)
+{
+  OpenProject(3);
+  WriteTestFile(m_Home.Path("p/list.csv"), "Name,Email,File\r\nPerson0,bob.marsh at example,\r\n"
+                                           "Person1,cc:r1@example.com,\r\nPerson2,r2@example.com,\r\n");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  for (const bool bListPresent : {true, false}) {
+    SCOPED_TRACE(bListPresent ? "exclude.txt present" : "no exclude.txt");
+    if (bListPresent)
+      WriteTestFile(m_Home.Path("program/exclude.txt"), "");
+    else
+      std::filesystem::remove(m_Home.Path("program/exclude.txt"));
+    m_View.m_Results.clear();
+    m_Senders.m_Delivered.clear();
+    m_Controller.OnSendMessage();
+    RunTicks();
+    ASSERT_EQ(m_View.m_Results.size(), 3u);
+    EXPECT_EQ(m_View.m_Results[0], "0  2 Not an e-mail address: bob.marsh at example");
+    EXPECT_EQ(m_Doc.GetRecordResult(0), SR_FAILED);
+    if (bListPresent) {
+      EXPECT_EQ(m_View.m_Results[1], "1  0 Address excluded");
+      EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(2)});
+    } else {
+      EXPECT_EQ(m_Senders.m_Delivered.size(), 2u);
+    }
+    EXPECT_EQ(m_Controller.GetLastRun().m_Failed, 1);
+  }
+}
+
 TEST_F(SendControllerTest, NoSelectedRecordEndsAtTheFirstTick)
 {
   OpenProject(3);
