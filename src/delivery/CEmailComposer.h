@@ -89,6 +89,12 @@ private:
   // than a header line can sensibly carry.
   bool MergeHeaderText(const std::string& source, const char* name, std::string& failureText);
   bool AddMessageHeaders(CkEmail& email, std::string& failureText);
+  // The address of a file as the message writes it (what names an attachment or a
+  // picture: "what") merged for the record. False, with the reason, when a value
+  // would lead out of the folder the address names; with bDecoded also once the
+  // value's HTML entities and %XX escapes are read, as a picture's address is.
+  bool MergeFileAddress(const std::string& source, const char* what, bool bDecoded, std::string& address,
+                        std::string& failureText) const;
   // One entry of the attachment line merged for the record into the path of a file.
   // The line is cut into entries before it is merged, so that a value never adds
   // an entry. False, with the reason, when a value would lead out of the folder the
