@@ -98,7 +98,15 @@ void CSendController::StartSendTimer()
 {
   // Only the delay is wanted here: the whole record would also read the password.
   const int delay = CMailServerConfiguration::LoadDelay();
-  m_Timers.SetTimer(TIMER_SEND, static_cast<unsigned>(delay > 0 ? delay : 0) * 1000u);
+  // Changed by hand during the run to a delay the dialog would refuse: the run
+  // stops and resumes with the next record once the delay is mended.
+  if (const std::string refused = CMailServerConfiguration::CheckDelay(delay); !refused.empty()) {
+    m_SendState = SS_HALTED;
+    m_MessageBox.Show(refused, MB_OK | MB_ICONEXCLAMATION);
+    FinishSend();
+    return;
+  }
+  m_Timers.SetTimer(TIMER_SEND, static_cast<unsigned>(delay) * 1000u);
 }
 
 bool CSendController::PrepareSend()
@@ -122,6 +130,12 @@ bool CSendController::PrepareSend()
   if (server.m_MailServerType != MST_DIRECT_SEND && server.m_AuthenticationType != AUTH_NONE &&
       server.m_Password.empty()) {
     m_MessageBox.Show(MSG_PASSWORD_MISSING, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // Numbers edited by hand in the profile keep to the dialog's ranges: a port beyond
+  // 65535 would wrap to another port, a huge delay to a short one.
+  if (const std::string refused = server.CheckSendNumbers(); !refused.empty()) {
+    m_MessageBox.Show(refused, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   // An exclusion list that is there but cannot be read must not let the run mail

@@ -660,6 +660,77 @@ TEST_F(SendControllerTest, TheSendTimerFollowsTheDelaySetting)
   EXPECT_EQ(m_Senders.m_SendersMade, 1) << "a second Send during a run is ignored";
 }
 
+// Numbers edited by hand in the profile are held to the settings dialog's ranges:
+// out of range, the send does not start and the message names the key.
+TEST_F(SendControllerTest, NumbersOutOfTheDialogsRangesDoNotStartTheSend)
+{
+  const struct
+  {
+    int m_ServerType;
+    int m_Authentication;
+    const char* m_Key;
+    const char* m_Value;
+    bool m_bStarts;
+  } cases[] = {
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "90936", false},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "-40136", false},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "0", false},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "25 or 587", false},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", " 587 ", true},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "65535", true},
+      {MST_DIRECT_SEND, AUTH_NONE, "SmtpPort", "90936", true},  // not used by Direct Send
+      {MST_ISP_SERVER, AUTH_POP, "PopPort", "70000", false},
+      {MST_ISP_SERVER, AUTH_SMTP, "PopPort", "70000", true},  // no POP login
+      {MST_ISP_SERVER, AUTH_NONE, "Delay", "4294968", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Delay", "-1", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Delay", "61", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Delay", "60", true},
+      {MST_ISP_SERVER, AUTH_NONE, "Timeout", "2147484", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Timeout", "181", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Timeout", "0", true},  // an imported profile: the default
+  };
+  OpenProject(2);
+  m_Host.m_bAutoSend = true;
+  CMailServerConfiguration withPassword;
+  withPassword.m_Password = "secret";
+  ASSERT_TRUE(withPassword.SaveSettings());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.m_Key) + "=" + c.m_Value);
+    m_Box.m_Texts.clear();
+    PutRegistryInt("MailServerConfiguration", "MailServerType", c.m_ServerType);
+    PutRegistryInt("MailServerConfiguration", "AuthenticationType", c.m_Authentication);
+    for (const char* key : {"SmtpPort", "PopPort", "Delay", "Timeout"})
+      PutRegistryString("MailServerConfiguration", key, std::string(key).ends_with("Port") ? "25" : "0");
+    PutRegistryString("MailServerConfiguration", c.m_Key, c.m_Value);
+    m_Controller.OnSendMessage();
+    EXPECT_EQ(m_Controller.GetLastRun().m_bStarted, c.m_bStarts);
+    if (!c.m_bStarts) {
+      ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+      EXPECT_NE(m_Box.m_Texts[0].find(std::string(c.m_Key) + "=" + c.m_Value + " in "), std::string::npos)
+          << m_Box.m_Texts[0];
+      EXPECT_NE(m_Box.m_Texts[0].find("Please enter a"), std::string::npos) << m_Box.m_Texts[0];
+    }
+    m_Controller.OnHaltSend();
+  }
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  EXPECT_EQ(m_Senders.m_SendersMade, 6);
+}
+
+// A delay edited by hand during the run must not wrap to a short one: the run
+// halts after the message that went, and resumes with the next record.
+TEST_F(SendControllerTest, ADelayOutOfRangeDuringTheRunHaltsIt)
+{
+  OpenProject(3);
+  m_Controller.OnSendMessage();
+  PutRegistryString("MailServerConfiguration", "Delay", "4294968");
+  Tick();
+  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+  EXPECT_NE(m_Box.m_Texts.back().find("Delay=4294968"), std::string::npos) << m_Box.m_Texts.back();
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+}
+
 TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)
 {
   OpenProject(3, "gone.pdf;[[File]]");
