@@ -306,6 +306,12 @@ bool CEmailComposer::CheckAttachments()
 
 void CEmailComposer::LeaveOutMissingAttachments() { m_LeftOut = m_MissingAttachments; }
 
+bool CEmailComposer::CarriesFiles() const
+{
+  return !m_AttachEntries.empty() ||
+         std::any_of(m_HtmlPieces.begin(), m_HtmlPieces.end(), [](const CHtmlPiece& piece) { return piece.m_bPicture; });
+}
+
 bool CEmailComposer::IsLeftOut(const std::string& path) const
 {
   return std::find(m_LeftOut.begin(), m_LeftOut.end(), path) != m_LeftOut.end();

@@ -47,6 +47,12 @@ public:
   // no message of the run carries them. An attachment named through a merge field
   // that cannot be read still fails its record.
   void LeaveOutMissingAttachments();
+  // Whether the messages of the run may take in files: an attachment line, or a
+  // picture the HTML message names.
+  bool CarriesFiles() const;
+  // The largest message the server takes (0: no limit): a file that would make the
+  // message larger fails its record by its size on disk, before it is read.
+  void SetMessageSizeLimit(unsigned long long maxMessageBytes) { m_Files.SetSizeLimit(maxMessageBytes); }
 
   // Starts the e-mail of the record: reads the record once and fills in the
   // recipients. failureText says why when the result is not RECORD_READY.

@@ -91,7 +91,10 @@ void CSendController::OnSendMessage()
     return;
   }
   m_LastRun.m_bStarted = true;
-  StartSendTimer();
+  if (m_pComposer->CarriesFiles())
+    StartSizeProbe();
+  else
+    StartSendTimer();
 }
 
 void CSendController::StartSendTimer()
@@ -292,6 +295,28 @@ void CSendController::StartDelivery(int record, const std::string& address)
                      [this, lifetime, delivery, record, address] {
                        if (!lifetime.expired())
                          OnDeliveryDone(*delivery, record, address);
+                     });
+}
+
+void CSendController::StartSizeProbe()
+{
+  // A file larger than the server takes must fail its record before it is read
+  // whole: a file of gigabytes would otherwise be read into memory first.
+  auto probe = std::make_shared<CDelivery>(m_pMailSender, m_pComposer);
+  m_pDelivery = probe;
+  std::weak_ptr<char> lifetime = m_pLifetime;
+  m_Deliveries.Start([probe] { probe->RunSizeProbe(); },
+                     [this, lifetime, probe] {
+                       if (lifetime.expired())
+                         return;
+                       m_pDelivery.reset();
+                       if (m_pComposer != nullptr)
+                         m_pComposer->SetMessageSizeLimit(probe->SizeLimit());
+                       if (probe->IsHaltRequested()) {
+                         m_SendState = SS_HALTED;
+                         QuietMessageBox(MSG_HALTING, MB_OK, 0);
+                       }
+                       EndTick();
                      });
 }
 

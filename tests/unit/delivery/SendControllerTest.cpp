@@ -89,6 +89,9 @@ protected:
   // Ticks until the run ends (or a test's limit of ticks is reached).
   void RunTicks(int limit = 1000)
   {
+    // A run that may take in files starts with a look at the server's size limit.
+    while (m_Runner.HasPending())
+      m_Runner.Finish();
     for (int i = 0; i < limit && m_Timers.IsRunning(TIMER_SEND); ++i)
       Tick();
   }
@@ -729,6 +732,47 @@ TEST_F(SendControllerTest, ADelayOutOfRangeDuringTheRunHaltsIt)
   EXPECT_NE(m_Box.m_Texts.back().find("Delay=4294968"), std::string::npos) << m_Box.m_Texts.back();
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+}
+
+// The server's size limit is learned before the first message is composed, so that
+// a file it would refuse fails its record by its size on disk, unread.
+TEST_F(SendControllerTest, AFileLargerThanTheServerTakesFailsItsRecordUnread)
+{
+  OpenProject(2, "[[File]]");
+  WriteTestFile(m_Home.Path("p/list.csv"),
+                "Name,Email,File\r\nPerson0,r0@example.com,big.bin\r\nPerson1,r1@example.com,\r\n");
+  WriteTestFile(m_Home.Path("p/big.bin"), "");
+  std::filesystem::resize_file(m_Home.Path("p/big.bin"), 3ull * 1024 * 1024 * 1024);
+  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  m_Senders.m_SizeLimit = 1000000;
+  m_Controller.OnSendMessage();
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND)) << "the first tick waits for the server's limit";
+  EXPECT_TRUE(m_Controller.IsDeliveryInFlight());
+  RunTicks();
+
+  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(1)});
+  EXPECT_EQ(m_Doc.GetRecordResult(0), SR_FAILED);
+  ASSERT_EQ(m_View.m_Results.size(), 2u);
+  EXPECT_NE(m_View.m_Results[0].find("The attachment file " + m_Home.Path("p/big.bin") + " (3221225472 bytes"),
+            std::string::npos)
+      << m_View.m_Results[0];
+  EXPECT_EQ(m_Senders.m_Connects, 2) << "the look at the limit, and record 1";
+  EXPECT_EQ(m_Senders.m_Disconnects, 2);
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
+}
+
+// Halt while the server's limit is being learned: no message goes, the run resumes
+// where it would have started.
+TEST_F(SendControllerTest, AHaltWhileTheLimitIsLearnedSendsNothing)
+{
+  OpenProject(2, "[[File]]");
+  m_Controller.OnSendMessage();
+  m_Controller.OnHaltSend();
+  RunTicks();
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
 }
 
 TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)
