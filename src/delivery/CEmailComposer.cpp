@@ -308,8 +308,14 @@ void CEmailComposer::LeaveOutMissingAttachments() { m_LeftOut = m_MissingAttachm
 
 bool CEmailComposer::CarriesFiles() const
 {
-  return !m_AttachEntries.empty() ||
-         std::any_of(m_HtmlPieces.begin(), m_HtmlPieces.end(), [](const CHtmlPiece& piece) { return piece.m_bPicture; });
+  const auto attached = [this](const std::string& entry) {
+    if (entry.empty())
+      return false;
+    return entry.find("[[") != std::string::npos || !IsLeftOut(ResolveMailPath(m_BaseFolder, entry));
+  };
+  const auto picture = [](const CHtmlPiece& piece) { return piece.m_bPicture; };
+  return std::any_of(m_AttachEntries.begin(), m_AttachEntries.end(), attached) ||
+         std::any_of(m_HtmlPieces.begin(), m_HtmlPieces.end(), picture);
 }
 
 bool CEmailComposer::IsLeftOut(const std::string& path) const

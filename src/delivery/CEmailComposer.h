@@ -47,8 +47,8 @@ public:
   // no message of the run carries them. An attachment named through a merge field
   // that cannot be read still fails its record.
   void LeaveOutMissingAttachments();
-  // Whether the messages of the run may take in files: an attachment line, or a
-  // picture the HTML message names.
+  // Whether the messages of the run may take in files: an attachment the user did
+  // not leave out, or a picture the HTML message names.
   bool CarriesFiles() const;
   // The largest message the server takes (0: no limit): a file that would make the
   // message larger fails its record by its size on disk, before it is read.

@@ -155,7 +155,8 @@ TEST_F(CommandLineSendTest, TheExitStatusSaysHowTheRunWent)
   PutRegistryString("IdentificationSettings", "EmailAddress", "news@example.com");
   std::filesystem::create_directories(GetProgramDir() + "/exclude.txt");
   EXPECT_EQ(Send(), 2) << "an exclusion list that cannot be read";
-  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("exclude.txt cannot be read (Is a directory)"), std::string::npos);
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("exclude.txt cannot be read (Is a directory)"),
+            std::string::npos);
   std::filesystem::remove(GetProgramDir() + "/exclude.txt");
   EXPECT_EQ(server.MessageCount(), 1);
 }
