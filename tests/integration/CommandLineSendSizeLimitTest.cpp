@@ -70,7 +70,8 @@ TEST(CommandLineSendSizeLimitTest, AnAttachmentLargerThanTheServerTakesFailsBefo
 #if !defined(__SANITIZE_ADDRESS__)
   // Reading the file whole would need gigabytes: with this limit it cannot happen
   // unnoticed. (The address sanitizer maps more than this for itself.)
-  args.insert(args.begin(), {"prlimit", "--data=1073741824"});
+  if (IsProgramInstalled("prlimit"))
+    args.insert(args.begin(), {"prlimit", "--data=1073741824"});
 #endif
   CTestProcess program;
   ASSERT_TRUE(program.Start(args, "", home.Path("run.log")));
