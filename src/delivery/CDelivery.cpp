@@ -35,6 +35,19 @@ void CDelivery::Run()
   }
 }
 
+void CDelivery::RunSizeProbe()
+{
+  // A server that cannot be reached now is no failure here: the first message's
+  // own connection meets it and records its cause.
+  try {
+    if (m_pSender->Connect())
+      m_SizeLimit = m_pSender->GetMessageSizeLimit();
+    m_pSender->Disconnect();
+  } catch (const std::exception&) {
+    m_SizeLimit = 0;
+  }
+}
+
 void CDelivery::Fail(const std::string& text)
 {
   m_Result = SR_FAILED;

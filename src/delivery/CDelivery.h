@@ -25,6 +25,9 @@ public:
   // On the runner's thread: connects, delivers and disconnects. A halt asked for
   // before the message is handed to the server stops it there.
   void Run();
+  // On the runner's thread, before the first message of a run is composed:
+  // connects only to learn the largest message the server takes, and disconnects.
+  void RunSizeProbe();
 
   // From the controller's thread, at any time.
   void RequestHalt() { m_bHaltRequested.store(true); }
@@ -35,6 +38,8 @@ public:
   int Result() const { return m_Result; }
   const std::string& StatusText() const { return m_StatusText; }
   const CMailError& Error() const { return m_Error; }
+  // What RunSizeProbe learned; 0 when the server names no limit or was not reached.
+  unsigned long long SizeLimit() const { return m_SizeLimit; }
 
 private:
   void Fail(const std::string& text);
@@ -46,4 +51,5 @@ private:
   int m_Result;
   std::string m_StatusText;
   CMailError m_Error;
+  unsigned long long m_SizeLimit = 0;
 };

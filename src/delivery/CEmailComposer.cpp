@@ -224,7 +224,16 @@ bool CEmailComposer::ComposeHtmlBody(CkEmail& email, std::string& failureText)
       m_Merge.AppendMerged(piece.m_Text, m_MergeBuffer);
       continue;
     }
-    m_Merge.MergeText(piece.m_Text, m_Reference);
+    // A value that would lead out of the picture's folder fails the record only
+    // where it makes the address name a file here: a web address reads none.
+    std::string folderStep;
+    if (!MergeFileAddress(piece.m_Text, "picture", true, m_Reference, folderStep)) {
+      m_Merge.MergeText(piece.m_Text, m_Reference);
+      if (!m_Mht.PicturePath(m_Reference).empty()) {
+        failureText = folderStep;
+        return false;
+      }
+    }
     switch (m_Mht.EmbedPicture(m_Reference, m_Url)) {
       case PE_FAILED:
         // A picture the message shows is as much a part of it as an attachment.
@@ -296,6 +305,18 @@ bool CEmailComposer::CheckAttachments()
 }
 
 void CEmailComposer::LeaveOutMissingAttachments() { m_LeftOut = m_MissingAttachments; }
+
+bool CEmailComposer::CarriesFiles() const
+{
+  const auto attached = [this](const std::string& entry) {
+    if (entry.empty())
+      return false;
+    return entry.find("[[") != std::string::npos || !IsLeftOut(ResolveMailPath(m_BaseFolder, entry));
+  };
+  const auto picture = [](const CHtmlPiece& piece) { return piece.m_bPicture; };
+  return std::any_of(m_AttachEntries.begin(), m_AttachEntries.end(), attached) ||
+         std::any_of(m_HtmlPieces.begin(), m_HtmlPieces.end(), picture);
+}
 
 bool CEmailComposer::IsLeftOut(const std::string& path) const
 {

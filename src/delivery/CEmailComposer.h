@@ -47,6 +47,12 @@ public:
   // no message of the run carries them. An attachment named through a merge field
   // that cannot be read still fails its record.
   void LeaveOutMissingAttachments();
+  // Whether the messages of the run may take in files: an attachment the user did
+  // not leave out, or a picture the HTML message names.
+  bool CarriesFiles() const;
+  // The largest message the server takes (0: no limit): a file that would make the
+  // message larger fails its record by its size on disk, before it is read.
+  void SetMessageSizeLimit(unsigned long long maxMessageBytes) { m_Files.SetSizeLimit(maxMessageBytes); }
 
   // Starts the e-mail of the record: reads the record once and fills in the
   // recipients. failureText says why when the result is not RECORD_READY.
@@ -89,6 +95,12 @@ private:
   // than a header line can sensibly carry.
   bool MergeHeaderText(const std::string& source, const char* name, std::string& failureText);
   bool AddMessageHeaders(CkEmail& email, std::string& failureText);
+  // The address of a file as the message writes it (what names an attachment or a
+  // picture: "what") merged for the record. False, with the reason, when a value
+  // would lead out of the folder the address names; with bDecoded also once the
+  // value's HTML entities and %XX escapes are read, as a picture's address is.
+  bool MergeFileAddress(const std::string& source, const char* what, bool bDecoded, std::string& address,
+                        std::string& failureText) const;
   // One entry of the attachment line merged for the record into the path of a file.
   // The line is cut into entries before it is merged, so that a value never adds
   // an entry. False, with the reason, when a value would lead out of the folder the

@@ -1,7 +1,9 @@
-// The recipient and attachment lines of a message cut into their entries.
+// The recipient and attachment lines of a message cut into their entries, and the
+// files they and the pictures name merged for a record.
 #include <string_view>
 
 #include "delivery/CEmailComposer.h"
+#include "mail/HtmlScan.h"
 #include "platform/TextTools.h"
 
 namespace {
@@ -29,6 +31,11 @@ void MendEntry(std::string& entry)
     entry = " ";
   else if (IsControl(entry.back()))
     entry.pop_back();
+}
+
+bool HoldsFolderStep(std::string_view value)
+{
+  return value.find('/') != std::string_view::npos || value.find("..") != std::string_view::npos;
 }
 
 void AppendEntry(std::string& list, std::string_view entry)
@@ -90,21 +97,30 @@ int CEmailComposer::SplitAttachments(const std::string& line, std::vector<std::s
   return static_cast<int>(entries.size());
 }
 
-bool CEmailComposer::MergeAttachment(const std::string& entry, std::string& path, std::string& failureText) const
+bool CEmailComposer::MergeFileAddress(const std::string& source, const char* what, bool bDecoded,
+                                      std::string& address, std::string& failureText) const
 {
-  // An entry that is a merge field alone takes a whole path from the list. Around
+  // An address that is a merge field alone takes a whole path from the list. Around
   // fixed text (a folder before the field, an extension after it) a value only
-  // fills in a name: it may not lead out of that folder.
-  const bool bFieldAlone = entry.starts_with("[[") && CMailMerge::FieldEnd(entry, 0) == entry.size();
-  path.clear();
-  const bool bMerged = m_Merge.AppendMerged(entry, path, [&](std::string_view value) {
-    if (bFieldAlone || (value.find('/') == std::string_view::npos && value.find("..") == std::string_view::npos))
+  // fills in a name: it may not lead out of that folder, also not once the escapes
+  // of an address (HTML entities, %XX) are read.
+  const std::string_view trimmed = TrimWhiteSpace(source);
+  const bool bFieldAlone = trimmed.starts_with("[[") && CMailMerge::FieldEnd(trimmed, 0) == trimmed.size();
+  address.clear();
+  return m_Merge.AppendMerged(source, address, [&](std::string_view value) {
+    if (bFieldAlone || !(HoldsFolderStep(value) ||
+                         (bDecoded && (HoldsFolderStep(DecodeHtmlEntities(value)) ||
+                                       HoldsFolderStep(PercentDecode(DecodeHtmlEntities(value)))))))
       return true;
-    failureText = "The attachment \"" + entry + "\" cannot be made with the list value \"" + std::string(value) +
-                  "\": a value inside a file name may not hold \"/\" or \"..\".";
+    failureText = std::string("The ") + what + " \"" + source + "\" cannot be made with the list value \"" +
+                  std::string(value) + "\": a value inside a file name may not hold \"/\" or \"..\".";
     return false;
   });
-  if (!bMerged)
+}
+
+bool CEmailComposer::MergeAttachment(const std::string& entry, std::string& path, std::string& failureText) const
+{
+  if (!MergeFileAddress(entry, "attachment", false, path, failureText))
     return false;
   if (!path.empty())
     MendEntry(path);

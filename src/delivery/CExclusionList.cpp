@@ -1,12 +1,16 @@
 #include "delivery/CExclusionList.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
 
 namespace {
 
-// Millions of addresses; a file larger than this is read only this far.
-constexpr std::size_t MAX_EXCLUSION_FILE_BYTES = 64 * 1024 * 1024;
+// Millions of addresses; a larger file is refused rather than read in part.
+constexpr std::size_t MAX_EXCLUSION_FILE_MIB = 64;
+constexpr std::size_t MAX_EXCLUSION_FILE_BYTES = MAX_EXCLUSION_FILE_MIB * 1024 * 1024;
 
 void LowerAscii(std::string& text)
 {
@@ -32,14 +36,26 @@ void CExclusionList::LoadExclusionFile()
 {
   m_Text.reset();
   m_Patterns.clear();
+  m_Error.clear();
+  const std::string path = m_ProgramDir + "/exclude.txt";
+  // Nothing at all at the path is the one case of an empty list; a link that leads
+  // nowhere is something the user put there.
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+    return;
   // Read as every file the program is handed: only a regular file (a pipe would hold
-  // up the run, a device never ends), and only so much of it. What is read of a file
-  // beyond the limit still excludes what it names.
+  // up the run, a device never ends), and only so much of it.
   std::string bytes;
   bool bWhole = false;
   std::string reason;
-  if (!ReadRegularFilePrefix(m_ProgramDir + "/exclude.txt", MAX_EXCLUSION_FILE_BYTES, bytes, bWhole, reason))
+  const bool bRead = ReadRegularFilePrefix(path, MAX_EXCLUSION_FILE_BYTES, bytes, bWhole, reason);
+  if (bRead && !bWhole)
+    reason = "it is larger than " + std::to_string(MAX_EXCLUSION_FILE_MIB) + " MiB";
+  if (!bRead || !bWhole) {
+    m_Error = "The exclusion list " + path + " cannot be read (" + reason +
+              "). Nothing is sent while it cannot be read: make it readable or remove it, then send again.";
     return;
+  }
   std::string text = DecodeFileText(bytes);
   // A file saved with CR LF (or CR alone) ends its lines the same way: a CR must
   // never become the last character of a pattern, which would then match nothing.

@@ -7,8 +7,13 @@
 // Addresses that must never receive a message, whatever list a project uses: the
 // file "exclude.txt" in the program folder, read afresh for every use. Any address
 // that occurs in the file is excluded, and every "*" starts a pattern (the rest of
-// its line) that excludes each address containing it. Anything but a regular file
-// there (a pipe, a device) counts as no file.
+// its line) that excludes each address containing it. The file may be UTF-8,
+// Windows-1252 or UTF-16 with a byte-order mark.
+//
+// Only a missing file excludes nobody. One that is there but cannot be read whole
+// (no permission, a folder, a pipe, a device, over its size limit) leaves the list
+// unusable: a run must not mail the people it names, so GetError says why, naming
+// the file, and nothing may be sent until it is mended or removed.
 class CExclusionList
 {
 public:
@@ -19,9 +24,13 @@ public:
 
   void LoadExclusionFile();
   bool IsExcluded(const std::string& address) const;
+  bool IsUsable() const { return m_Error.empty(); }
+  // Why the file that is there cannot be used; empty when it can, or is missing.
+  const std::string& GetError() const { return m_Error; }
 
 private:
   std::string m_ProgramDir;
+  std::string m_Error;
   std::optional<std::string> m_Text;  // lower-cased; none when the file did not open
   std::vector<std::string> m_Patterns;
 };

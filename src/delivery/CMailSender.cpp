@@ -186,6 +186,11 @@ void CMailSender::TakeClientError()
 
 std::string CMailSender::GetErrorText() { return m_StatusText; }
 
+unsigned long long CMailSender::GetMessageSizeLimit() const
+{
+  return m_MailServerType == MST_DIRECT_SEND ? 0 : m_MailMan.get_SmtpSizeLimit();
+}
+
 bool CMailSender::PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
                                      const std::string& port, int timeoutSeconds)
 {

@@ -37,6 +37,7 @@ public:
   // (after a failed Connect, its cause).
   std::string GetErrorText() override;
   CMailError GetLastError() const override { return m_LastError; }
+  unsigned long long GetMessageSizeLimit() const override;
 
   // A POP3 login as some servers demand before they take mail, each step within
   // timeoutSeconds (0 or less: the client's default); keeps no state.

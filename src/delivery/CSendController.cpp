@@ -91,14 +91,25 @@ void CSendController::OnSendMessage()
     return;
   }
   m_LastRun.m_bStarted = true;
-  StartSendTimer();
+  if (m_pComposer->CarriesFiles())
+    StartSizeProbe();
+  else
+    StartSendTimer();
 }
 
 void CSendController::StartSendTimer()
 {
   // Only the delay is wanted here: the whole record would also read the password.
   const int delay = CMailServerConfiguration::LoadDelay();
-  m_Timers.SetTimer(TIMER_SEND, static_cast<unsigned>(delay > 0 ? delay : 0) * 1000u);
+  // Changed by hand during the run to a delay the dialog would refuse: the run
+  // stops and resumes with the next record once the delay is mended.
+  if (const std::string refused = CMailServerConfiguration::CheckDelay(delay); !refused.empty()) {
+    m_SendState = SS_HALTED;
+    m_MessageBox.Show(refused, MB_OK | MB_ICONEXCLAMATION);
+    FinishSend();
+    return;
+  }
+  m_Timers.SetTimer(TIMER_SEND, static_cast<unsigned>(delay) * 1000u);
 }
 
 bool CSendController::PrepareSend()
@@ -122,6 +133,18 @@ bool CSendController::PrepareSend()
   if (server.m_MailServerType != MST_DIRECT_SEND && server.m_AuthenticationType != AUTH_NONE &&
       server.m_Password.empty()) {
     m_MessageBox.Show(MSG_PASSWORD_MISSING, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // Numbers edited by hand in the profile keep to the dialog's ranges: a port beyond
+  // 65535 would wrap to another port, a huge delay to a short one.
+  if (const std::string refused = server.CheckSendNumbers(); !refused.empty()) {
+    m_MessageBox.Show(refused, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // An exclusion list that is there but cannot be read must not let the run mail
+  // the people on it. Not a question: shown in quiet runs too.
+  if (const CExclusionList exclusions(m_Host.GetProgramDir()); !exclusions.IsUsable()) {
+    m_MessageBox.Show(exclusions.GetError(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   // The run sends the message as it is on the page now; it is taken once.
@@ -207,6 +230,12 @@ void CSendController::SendNextMessage()
     return;
   }
   CExclusionList exclusionList(m_Host.GetProgramDir());
+  if (!exclusionList.IsUsable()) {
+    // It became unreadable during the run: the run resumes here once it is mended.
+    HaltAt(*doc, doc->GetLastIndexSent());
+    m_MessageBox.Show(exclusionList.GetError(), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
 
   int i = doc->GetLastIndexSent();
   const int n = doc->m_RecordCount;
@@ -227,8 +256,10 @@ void CSendController::SendNextMessage()
     }
     CkEmail& email = m_pComposer->GetEmail();
     const std::string address = email.GetTo(0);
-    // Only the recipients are merged so far: an excluded record reads no file.
-    if (exclusionList.IsExcluded(address)) {
+    // Only the recipients are merged so far: an excluded record reads no file. A To
+    // line with no entry (one of "cc:" entries only) has no first address and counts
+    // as excluded; a To value that is no address fails its record below.
+    if (start == RECORD_READY && exclusionList.IsExcluded(address)) {
       ++m_LastRun.m_Excluded;
       ++m_RunDone;
       if (!Record(*doc, i, address, SR_NONE, "Address excluded")) {
@@ -264,6 +295,28 @@ void CSendController::StartDelivery(int record, const std::string& address)
                      [this, lifetime, delivery, record, address] {
                        if (!lifetime.expired())
                          OnDeliveryDone(*delivery, record, address);
+                     });
+}
+
+void CSendController::StartSizeProbe()
+{
+  // A file larger than the server takes must fail its record before it is read
+  // whole: a file of gigabytes would otherwise be read into memory first.
+  auto probe = std::make_shared<CDelivery>(m_pMailSender, m_pComposer);
+  m_pDelivery = probe;
+  std::weak_ptr<char> lifetime = m_pLifetime;
+  m_Deliveries.Start([probe] { probe->RunSizeProbe(); },
+                     [this, lifetime, probe] {
+                       if (lifetime.expired())
+                         return;
+                       m_pDelivery.reset();
+                       if (m_pComposer != nullptr)
+                         m_pComposer->SetMessageSizeLimit(probe->SizeLimit());
+                       if (probe->IsHaltRequested()) {
+                         m_SendState = SS_HALTED;
+                         QuietMessageBox(MSG_HALTING, MB_OK, 0);
+                       }
+                       EndTick();
                      });
 }
 

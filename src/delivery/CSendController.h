@@ -95,6 +95,9 @@ private:
   void CheckSchedule();
   // Hands the composed message of the record to the delivery runner.
   void StartDelivery(int record, const std::string& address);
+  // Before the first message of a run that may take in files: the server's limit
+  // is learned on a connection of its own, then the send timer starts.
+  void StartSizeProbe();
   // The delivery of the record's message, to its first To address, is back.
   void OnDeliveryDone(const CDelivery& delivery, int record, const std::string& address);
   // The record's message has been dealt with: the share of the run done, and the

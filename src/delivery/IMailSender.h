@@ -25,6 +25,9 @@ public:
   virtual std::string GetErrorText() = 0;
   // The failure of the last Connect or delivery as a value; kind None after a success.
   virtual CMailError GetLastError() const = 0;
+  // The largest message the server of the last connection takes, as it says; 0
+  // when it names none (and for Direct Send, whose servers differ by domain).
+  virtual unsigned long long GetMessageSizeLimit() const = 0;
 };
 
 // Makes the mail sender of a run from the mail-server settings.

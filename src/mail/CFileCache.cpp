@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "mail/ContentTypes.h"
 #include "mail/MailFiles.h"
+#include "mail/MimeEncoding.h"
 #include "mail/MimeParts.h"
 
 namespace {
@@ -12,6 +14,13 @@ std::string FailureText(const std::string& path, FileUse use, const std::string&
   if (use == FU_ATTACHMENT)
     return "Cannot read attachment file " + path + " (" + reason + ")";
   return "Cannot embed picture file " + path + " (" + reason + ")";
+}
+
+// The bytes a file of size bytes takes in a message: base64, or about its own size
+// for a message that travels as it is.
+unsigned long long EncodedSize(const std::string& path, unsigned long long size)
+{
+  return ContentTypeForPath(path) == "message/rfc822" ? size : Base64Size(size);
 }
 
 }  // namespace
@@ -36,6 +45,17 @@ bool CFileCache::IsKept(const std::string& path) const
 bool CFileCache::Encode(const std::string& path, FileUse use, CEncodedFile& file, std::string& errorText)
 {
   std::string reason;
+  CFileStamp onDisk;
+  if (m_SizeLimit > 0 && StampRegularFile(path, onDisk, reason)) {
+    const unsigned long long encoded = EncodedSize(path, static_cast<unsigned long long>(onDisk.m_Size));
+    if (encoded > m_SizeLimit) {
+      errorText = std::string(use == FU_ATTACHMENT ? "The attachment file " : "The picture file ") + path + " (" +
+                  std::to_string(onDisk.m_Size) + " bytes, " + std::to_string(encoded) +
+                  " once encoded) is larger than the mail server takes in a message (" +
+                  std::to_string(m_SizeLimit) + " bytes)";
+      return false;
+    }
+  }
   const bool bKept = IsKept(path);
   auto entry = m_Entries.end();
   if (bKept) {

@@ -21,6 +21,10 @@ class CFileCache
 public:
   void Keep(const std::string& path);
   void Clear();
+  // The largest message the server takes (0: no limit). A file that would make
+  // the message larger once encoded is refused by its size on disk, before it
+  // is read: a file of gigabytes is never read into memory for nothing.
+  void SetSizeLimit(unsigned long long maxMessageBytes) { m_SizeLimit = maxMessageBytes; }
 
   // The file for its use. False, with errorText naming the file and saying why,
   // when it is no regular file, cannot be read, or (for a picture) is no picture.
@@ -37,4 +41,5 @@ private:
 
   std::vector<std::string> m_Kept;
   std::vector<CEntry> m_Entries;
+  unsigned long long m_SizeLimit = 0;
 };

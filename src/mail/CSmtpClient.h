@@ -50,6 +50,9 @@ public:
             bool bLastOnSession = false);
   // Says QUIT and closes; never fails.
   void Quit();
+  // The largest message the server of the last session takes, as its SIZE
+  // extension says; 0 when it names no limit.
+  unsigned long long SizeLimit() const { return m_SizeLimit; }
 
 private:
   struct CReply

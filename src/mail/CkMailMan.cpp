@@ -170,6 +170,8 @@ bool CkMailMan::CloseSmtpConnection()
 
 bool CkMailMan::IsSmtpConnected() const { return m_pSmtp->IsOpen(); }
 
+unsigned long long CkMailMan::get_SmtpSizeLimit() const { return m_pSmtp->SizeLimit(); }
+
 bool CkMailMan::MxLookup(const std::string& address, CkString& host)
 {
   Begin("MxLookup", "");

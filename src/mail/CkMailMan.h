@@ -76,6 +76,9 @@ public:
                 bool bCloseAfter = false);
   bool CloseSmtpConnection();
   bool IsSmtpConnected() const;
+  // The largest message the server of the last SMTP session takes (its SIZE
+  // extension); 0 when it names none.
+  unsigned long long get_SmtpSizeLimit() const;
 
   // The mail exchanger of the address's domain to try first (one with the best
   // preference; the domain itself when it has no MX record).

@@ -68,12 +68,17 @@ bool FitsSevenBit(std::string_view crlfText)
   return true;
 }
 
+unsigned long long Base64Size(unsigned long long dataBytes, bool breakLines)
+{
+  const unsigned long long lines = breakLines ? (dataBytes + BASE64_LINE_BYTES - 1) / BASE64_LINE_BYTES : 0;
+  return (dataBytes + 2) / 3 * 4 + lines * 2;
+}
+
 void AppendBase64(std::string& out, std::string_view data, bool breakLines)
 {
   const std::size_t lineBytes = breakLines ? BASE64_LINE_BYTES : data.size() + 1;
-  const std::size_t lines = breakLines ? (data.size() + lineBytes - 1) / lineBytes : 0;
   const std::size_t start = out.size();
-  out.resize(start + (data.size() + 2) / 3 * 4 + lines * 2);
+  out.resize(start + static_cast<std::size_t>(Base64Size(data.size(), breakLines)));
   char* p = out.data() + start;
   const auto* in = reinterpret_cast<const unsigned char*>(data.data());
   std::size_t left = data.size();

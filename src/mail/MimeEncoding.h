@@ -24,6 +24,8 @@ bool FitsSevenBit(std::string_view crlfText);
 // Lines of 76 characters, each ending in CR LF; or one run without line ends (an
 // encoded word).
 void AppendBase64(std::string& out, std::string_view data, bool breakLines = true);
+// How many bytes AppendBase64 appends for dataBytes bytes, line breaks included.
+unsigned long long Base64Size(unsigned long long dataBytes, bool breakLines = true);
 void AppendQuotedPrintable(std::string& out, std::string_view crlfText);
 
 // Encodes a text part (CR LF line ends) as asked and returns the name of the encoding

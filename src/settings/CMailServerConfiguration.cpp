@@ -1,6 +1,7 @@
 #include "settings/CMailServerConfiguration.h"
 
 #include "platform/ISecretStore.h"
+#include "settings/NumberField.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFieldIo.h"
@@ -30,6 +31,24 @@ const Field FIELDS[] = {
     {.m_Key = "Retries", .m_Member = &Record::m_Retries, .m_Default = "3", .m_ImportDefault = "0"},
     {.m_Key = "Delay", .m_Member = &Record::m_Delay, .m_Default = "0"},
 };
+
+std::string OutOfRangeText(const char* key, const std::string& value, const std::string& prompt)
+{
+  return std::string("The mail server setting ") + key + "=" + value + " in " + GetRegistryProfilePath() +
+         " cannot be used: " + prompt + " Correct it under Settings > Mail Server Configuration, then send again.";
+}
+
+std::string CheckPort(const char* key, const std::string& text)
+{
+  const CNumberField port = ReadUnsignedField(text, Record::PORT.m_Min, Record::PORT.m_Max);
+  return port.m_bValid ? std::string() : OutOfRangeText(key, text, port.m_Prompt);
+}
+
+std::string CheckInt(const char* key, int value, CNumberRange range)
+{
+  const CNumberField number = ReadIntField(std::to_string(value), range.m_Min, range.m_Max);
+  return number.m_bValid ? std::string() : OutOfRangeText(key, std::to_string(value), number.m_Prompt);
+}
 
 }  // namespace
 
@@ -65,3 +84,19 @@ bool CMailServerConfiguration::SaveSettings()
 }
 
 int CMailServerConfiguration::LoadDelay() { return LoadSettingsField(&CMailServerConfiguration::m_Delay); }
+
+std::string CMailServerConfiguration::CheckSendNumbers() const
+{
+  std::string refused;
+  // The SMTP port counts only off Direct Send, the POP port only for the POP login,
+  // as in the dialog.
+  if (m_MailServerType != MST_DIRECT_SEND)
+    refused = CheckPort("SmtpPort", m_SmtpPort);
+  if (refused.empty() && m_AuthenticationType == AUTH_POP)
+    refused = CheckPort("PopPort", m_PopPort);
+  if (refused.empty() && m_Timeout != 0)
+    refused = CheckInt("Timeout", m_Timeout, TIMEOUT);
+  return refused.empty() ? CheckDelay(m_Delay) : refused;
+}
+
+std::string CMailServerConfiguration::CheckDelay(int delay) { return CheckInt("Delay", delay, DELAY); }

@@ -7,6 +7,13 @@
 
 class ISecretStore;
 
+// The numbers a field of the record may hold, as the settings dialog allows them.
+struct CNumberRange
+{
+  long long m_Min;
+  long long m_Max;
+};
+
 enum AuthenticationType
 {
   AUTH_NONE = 0,
@@ -41,6 +48,18 @@ public:
   void LoadSettings();
   // false when the profile could not be written.
   bool SaveSettings();
+  // The ranges the settings dialog allows.
+  static constexpr CNumberRange PORT{1, 65535};
+  static constexpr CNumberRange TIMEOUT{1, 180};
+  static constexpr CNumberRange DELAY{0, 60};
+
+  // Why the numbers a send takes from the record (the ports it connects to, the
+  // time-out, the delay) cannot be used as the profile holds them, for a profile
+  // edited by hand: the key, its value and the range. Empty when they can. A
+  // time-out of 0 (an imported profile) stands for the default.
+  std::string CheckSendNumbers() const;
+  // The same for a delay alone, as LoadDelay reads it.
+  static std::string CheckDelay(int delay);
   int GetDelay() const { return m_Delay; }
   // The pause between two messages, read on its own: loading the whole record
   // would read the password too.

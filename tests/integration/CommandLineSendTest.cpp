@@ -151,6 +151,14 @@ TEST_F(CommandLineSendTest, TheExitStatusSaysHowTheRunWent)
   EXPECT_EQ(server.MessageCount(), 1);
 
   EXPECT_EQ(Send({"-exit", "nothing"}), 2) << "a project that does not exist";
+
+  PutRegistryString("IdentificationSettings", "EmailAddress", "news@example.com");
+  std::filesystem::create_directories(GetProgramDir() + "/exclude.txt");
+  EXPECT_EQ(Send(), 2) << "an exclusion list that cannot be read";
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("exclude.txt cannot be read (Is a directory)"),
+            std::string::npos);
+  std::filesystem::remove(GetProgramDir() + "/exclude.txt");
+  EXPECT_EQ(server.MessageCount(), 1);
 }
 
 TEST_F(CommandLineSendTest, TheWindowEndsASendWithTheSameExitStatus)

@@ -84,7 +84,7 @@ void CommandStatesTest::EnabledCommands_data()
 void CommandStatesTest::EnabledCommands()
 {
   QFETCH(FrameState, state);
-  ConfigureSending(25, 3600);
+  ConfigureSending(25, 60);
   QVERIFY(MakeFrame());
   if (state != NO_PROJECT)
     QVERIFY(OpenProject(CopyExampleProject()));

@@ -88,7 +88,7 @@ void FileCommandsTest::TheDefaultProjectIsSavedUnderANameOfItsOwn()
 
 void FileCommandsTest::OpeningAnotherProjectHaltsTheRunFirst()
 {
-  ConfigureSending(25, 3600);
+  ConfigureSending(25, 60);
   QVERIFY(MakeFrame());
   const std::string project = CopyExampleProject();
   QVERIFY(OpenProject(project));

@@ -28,7 +28,7 @@ private slots:
 void MainFrameCloseTest::RefusedWhileSendingAndAcceptedAfter()
 {
   // A long delay: the run waits for its first tick and stays under way.
-  ConfigureSending(25, 3600);
+  ConfigureSending(25, 60);
   QVERIFY(MakeFrame());
   QVERIFY(OpenProject(CopyExampleProject()));
   Frame().Action(ID_SEND_MESSAGE)->trigger();

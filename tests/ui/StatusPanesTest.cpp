@@ -56,7 +56,7 @@ void StatusPanesTest::PaneZeroShowsPromptsAndReady()
 
 void StatusPanesTest::PaneOneShowsTheSelectedCountAndTheSendTexts()
 {
-  ConfigureSending(25, 3600);
+  ConfigureSending(25, 60);
   QVERIFY(MakeFrame());
   QVERIFY(OpenProject(CopyExampleProject()));
   QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));

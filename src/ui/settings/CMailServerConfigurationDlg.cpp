@@ -12,12 +12,14 @@
 #include <QVBoxLayout>
 
 #include "settings/CMailServerConfiguration.h"
+#include "settings/NumberField.h"
 #include "ui/settings/DialogControls.h"
-#include "ui/settings/NumberField.h"
 #include "ui/settings/SaveSettingsRecord.h"
 #include "ui/settings/WidgetText.h"
 
 namespace {
+
+using Range = CMailServerConfiguration;
 
 const char* const MSG_DIRECT_SEND =
     "Messages will be delivered directly to your recipients email server.  It is recommended that you use Direct "
@@ -273,7 +275,7 @@ bool CMailServerConfigurationDlg::CheckPort(QLineEdit* field)
 {
   // A port the connection cannot use is refused like the other number fields.
   long long port = 0;
-  return ReadNumber(field, 1, 65535, true, port);
+  return ReadNumber(field, Range::PORT.m_Min, Range::PORT.m_Max, true, port);
 }
 
 bool CMailServerConfigurationDlg::OnOK()
@@ -296,10 +298,10 @@ bool CMailServerConfigurationDlg::OnOK()
   edited.m_Username = FromLineText(m_pUsername->text(), m_Record.m_Username);
   edited.m_MailServerType = serverType;
   long long number = 0;
-  if (!ReadNumber(m_pTimeout, 1, 180, false, number))
+  if (!ReadNumber(m_pTimeout, Range::TIMEOUT.m_Min, Range::TIMEOUT.m_Max, false, number))
     return false;
   edited.m_Timeout = static_cast<int>(number);
-  if (!ReadNumber(m_pDelay, 0, 60, false, number))
+  if (!ReadNumber(m_pDelay, Range::DELAY.m_Min, Range::DELAY.m_Max, false, number))
     return false;
   edited.m_Delay = static_cast<int>(number);
   if (!ReadNumber(m_pRetries, 1, 5, false, number))

@@ -442,9 +442,50 @@ TEST_F(CListValuesTest, APictureAddressMayHoldAMergeFieldButOnlyPicturesAreEmbed
   EXPECT_EQ(parsed.Get("structure"), "multipart/related(text/html,image/png)");
   EXPECT_EQ(PartValue(parsed, 1, "bytes-hex"), Hex(m_Logo));
 
-  UseRecord({"Email", "Picture"}, {"anna@example.com", "../anna.pdf"});
+  UseRecord({"Email", "Picture"}, {"anna@example.com", "anna.pdf"});
   const std::string failure = ComposeFailure(0);
-  EXPECT_NE(failure.find(m_Home.Path("project/pics/../anna.pdf")), std::string::npos) << failure;
+  EXPECT_NE(failure.find(m_Home.Path("project/pics/anna.pdf")), std::string::npos) << failure;
+}
+
+// A picture address with a folder around its field takes a name from the list,
+// never a way out of that folder; a field alone takes a whole path, as an
+// attachment entry does.
+TEST_F(CListValuesTest, APictureValueNeverLeadsOutOfItsFolder)
+{
+  const std::string passport = m_Home.Path("private/passport.png");
+  std::filesystem::create_directories(m_Home.Path("private"));
+  WriteTestFile(passport, m_Logo);
+  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  const struct
+  {
+    const char* m_Name;
+    const char* m_Address;
+    std::string m_Value;
+    const char* m_Structure;  // when the record goes out
+  } cases[] = {
+      {"up and out", "pics/[[Picture]]", "../../private/passport.png", nullptr},
+      {"a folder of its own", "pics/[[Picture]].png", "sub/logo", nullptr},
+      {"an absolute path after a folder", "pics/[[Picture]]", passport, nullptr},
+      {"escaped for a URL", "pics/[[Picture]]", "%2E%2E%2F%2E%2E%2Fprivate%2Fpassport.png", nullptr},
+      {"escaped for HTML", "pics/[[Picture]]", "&#46;&#46;&#47;&#46;&#46;&#47;private&#47;passport.png", nullptr},
+      {"a name in the folder", "pics/[[Picture]].png", "logo", "multipart/related(text/html,image/png)"},
+      {"a field alone", "[[Picture]]", passport, "multipart/related(text/html,image/png)"},
+      {"a web address reads no file", "https://cdn.example.com/[[Picture]]", "2026/../spring.png", "text/html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    m_Doc.SetBody(std::string("<p>Hi</p><img src=\"") + c.m_Address + "\">");
+    UseRecord({"Email", "Picture"}, {"anna@example.com", c.m_Value});
+    if (c.m_Structure == nullptr) {
+      const std::string failure = ComposeFailure(0);
+      EXPECT_NE(failure.find(std::string("The picture \"") + c.m_Address + "\" cannot be made with the list value"),
+                std::string::npos)
+          << failure;
+      EXPECT_NE(failure.find("may not hold \"/\" or \"..\""), std::string::npos) << failure;
+      continue;
+    }
+    EXPECT_EQ(Compose(0).Get("structure"), c.m_Structure);
+  }
 }
 
 TEST_F(CEmailComposerTest, APictureThatCannotBeEmbeddedFailsTheRecord)

@@ -94,31 +94,81 @@ TEST_F(CExclusionListTest, ChangedFileCountsForTheNextList)
   EXPECT_TRUE(after.IsExcluded("ann@example.com"));
 }
 
-// Only a regular file is read: a pipe would hold up the run (and the window) waiting
-// for a writer, a device would be read without end. Either counts as no file.
-TEST_F(CExclusionListTest, AnythingButARegularFileCountsAsNone)
+// A file that is there but cannot be read whole must not exclude nobody: the list
+// is unusable, and says which file and why. Only a regular file is read: a pipe
+// would hold up the run waiting for a writer, a device would be read without end.
+TEST_F(CExclusionListTest, AFileThatIsThereButCannotBeReadIsUnusable)
 {
   const std::string folder = m_Home.Path("program");
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/exclude.txt";
-  for (const char* device : {"pipe", "/dev/zero", "folder"}) {
-    SCOPED_TRACE(device);
+  const struct
+  {
+    const char* m_Kind;
+    const char* m_Reason;
+  } cases[] = {
+      {"pipe", "Not a regular file"},
+      {"device", "Not a regular file"},
+      {"folder", "Is a directory"},
+      {"no permission", "Permission denied"},
+      {"over its limit", "larger than 64 MiB"},
+      {"link to nothing", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Kind);
     std::filesystem::remove_all(path);
-    if (std::string(device) == "pipe")
+    const std::string kind = c.m_Kind;
+    if (kind == "pipe") {
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    else if (std::string(device) == "folder")
+    } else if (kind == "device") {
+      ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+    } else if (kind == "folder") {
       std::filesystem::create_directory(path);
-    else
-      ASSERT_EQ(symlink(device, path.c_str()), 0);
+    } else if (kind == "no permission") {
+      if (geteuid() == 0)
+        continue;  // root reads it anyway
+      WriteTestFile(path, "bob@example.com\n");
+      ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    } else if (kind == "over its limit") {
+      // Sparse: the blocks are never written.
+      WriteTestFile(path, "bob@example.com\n");
+      std::filesystem::resize_file(path, 64u * 1024 * 1024 + 1);
+    } else {
+      ASSERT_EQ(symlink(m_Home.Path("gone.txt").c_str(), path.c_str()), 0);
+    }
     const CExclusionList list(folder);
-    EXPECT_FALSE(list.IsExcluded(""));
-    EXPECT_FALSE(list.IsExcluded("bob@example.com"));
+    EXPECT_FALSE(list.IsUsable());
+    EXPECT_NE(list.GetError().find(path), std::string::npos) << list.GetError();
+    EXPECT_NE(list.GetError().find(c.m_Reason), std::string::npos) << list.GetError();
   }
-  // A link to a regular file is that file.
+  // A link to a regular file is that file; a missing file is the one empty list.
   std::filesystem::remove_all(path);
   WriteTestFile(m_Home.Path("kept.txt"), "bob@example.com\n");
   ASSERT_EQ(symlink(m_Home.Path("kept.txt").c_str(), path.c_str()), 0);
   EXPECT_TRUE(CExclusionList(folder).IsExcluded("bob@example.com"));
+  EXPECT_TRUE(CExclusionList(folder).IsUsable());
+  std::filesystem::remove_all(path);
+  EXPECT_TRUE(CExclusionList(folder).IsUsable());
+}
+
+// A Windows "Unicode" save of the list, in either byte order.
+TEST_F(CExclusionListTest, AUtf16FileExcludesWhatItNames)
+{
+  const auto utf16 = [](const std::string& text, bool bBigEndian) {
+    std::string bytes = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text)
+      bytes += bBigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+  };
+  for (const bool bBigEndian : {false, true}) {
+    SCOPED_TRACE(bBigEndian ? "big-endian" : "little-endian");
+    WriteTestFile(m_Home.Path("program/exclude.txt"), utf16("Bob@Example.com\r\n*@example.org\r\n", bBigEndian));
+    const CExclusionList list(m_Home.Path("program"));
+    EXPECT_TRUE(list.IsUsable());
+    EXPECT_TRUE(list.IsExcluded("bob@example.com"));
+    EXPECT_TRUE(list.IsExcluded("anyone@example.org"));
+    EXPECT_FALSE(list.IsExcluded("ann@example.net"));
+  }
 }
 
 }  // namespace

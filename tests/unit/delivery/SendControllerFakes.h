@@ -189,6 +189,7 @@ public:
     }
     std::string GetErrorText() override { return m_Error.Failed() ? m_Error.m_Text : "Success"; }
     CMailError GetLastError() const override { return m_Error; }
+    unsigned long long GetMessageSizeLimit() const override { return m_Owner.m_SizeLimit; }
 
   private:
     CFakeMailSenders& m_Owner;
@@ -205,6 +206,8 @@ public:
   std::set<std::string> m_Refused;
   bool m_bServerDown = false;
   bool m_bLoginRefused = false;
+  // The server's SIZE.
+  unsigned long long m_SizeLimit = 0;
   // Called as the delivery connects, before the message is handed over.
   std::function<void()> m_OnConnect;
   int m_SendersMade = 0;

@@ -89,6 +89,9 @@ protected:
   // Ticks until the run ends (or a test's limit of ticks is reached).
   void RunTicks(int limit = 1000)
   {
+    // A run that may take in files starts with a look at the server's size limit.
+    while (m_Runner.HasPending())
+      m_Runner.Finish();
     for (int i = 0; i < limit && m_Timers.IsRunning(TIMER_SEND); ++i)
       Tick();
   }
@@ -548,6 +551,66 @@ TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
 }
 
+// An exclusion list that is there but cannot be read must not let the run mail the
+// people on it: the send does not start, or, when it turns unreadable during the
+// run, halts at the next record and resumes there.
+TEST_F(SendControllerTest, AnUnreadableExclusionListStopsTheSend)
+{
+  const std::string path = m_Home.Path("program/exclude.txt");
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  std::filesystem::create_directories(path);
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  ASSERT_FALSE(m_Box.m_Texts.empty());
+  EXPECT_NE(m_Box.m_Texts.back().find(path + " cannot be read (Is a directory)"), std::string::npos)
+      << m_Box.m_Texts.back();
+
+  std::filesystem::remove(path);
+  m_Controller.OnSendMessage();
+  Tick();
+  std::filesystem::create_directories(path);
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
+  EXPECT_NE(m_Box.m_Texts.back().find(path), std::string::npos) << m_Box.m_Texts.back();
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_NONE);
+}
+
+// With the list present, only a To line that names nobody counts as excluded; a To
+// value that is no address fails its record, as it does without the list.
+TEST_F(SendControllerTest, OnlyAToLineWithoutEntriesCountsAsExcluded)
+{
+  OpenProject(3);
+  WriteTestFile(m_Home.Path("p/list.csv"), "Name,Email,File\r\nPerson0,bob.marsh at example,\r\n"
+                                           "Person1,cc:r1@example.com,\r\nPerson2,r2@example.com,\r\n");
+  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  for (const bool bListPresent : {true, false}) {
+    SCOPED_TRACE(bListPresent ? "exclude.txt present" : "no exclude.txt");
+    if (bListPresent)
+      WriteTestFile(m_Home.Path("program/exclude.txt"), "");
+    else
+      std::filesystem::remove(m_Home.Path("program/exclude.txt"));
+    m_View.m_Results.clear();
+    m_Senders.m_Delivered.clear();
+    m_Controller.OnSendMessage();
+    RunTicks();
+    ASSERT_EQ(m_View.m_Results.size(), 3u);
+    EXPECT_EQ(m_View.m_Results[0], "0  2 Not an e-mail address: bob.marsh at example");
+    EXPECT_EQ(m_Doc.GetRecordResult(0), SR_FAILED);
+    if (bListPresent) {
+      EXPECT_EQ(m_View.m_Results[1], "1  0 Address excluded");
+      EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(2)});
+    } else {
+      EXPECT_EQ(m_Senders.m_Delivered.size(), 2u);
+    }
+    EXPECT_EQ(m_Controller.GetLastRun().m_Failed, 1);
+  }
+}
+
 TEST_F(SendControllerTest, NoSelectedRecordEndsAtTheFirstTick)
 {
   OpenProject(3);
@@ -598,6 +661,118 @@ TEST_F(SendControllerTest, TheSendTimerFollowsTheDelaySetting)
   EXPECT_EQ(m_Timers.m_Running.at(TIMER_SEND), 0u) << "a changed delay counts from the next tick";
   m_Controller.OnSendMessage();
   EXPECT_EQ(m_Senders.m_SendersMade, 1) << "a second Send during a run is ignored";
+}
+
+// Numbers edited by hand in the profile are held to the settings dialog's ranges:
+// out of range, the send does not start and the message names the key.
+TEST_F(SendControllerTest, NumbersOutOfTheDialogsRangesDoNotStartTheSend)
+{
+  const struct
+  {
+    int m_ServerType;
+    int m_Authentication;
+    const char* m_Key;
+    const char* m_Value;
+    bool m_bStarts;
+  } cases[] = {
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "90936", false},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "-40136", false},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "0", false},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "25 or 587", false},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", " 587 ", true},
+      {MST_ISP_SERVER, AUTH_NONE, "SmtpPort", "65535", true},
+      {MST_DIRECT_SEND, AUTH_NONE, "SmtpPort", "90936", true},  // not used by Direct Send
+      {MST_ISP_SERVER, AUTH_POP, "PopPort", "70000", false},
+      {MST_ISP_SERVER, AUTH_SMTP, "PopPort", "70000", true},  // no POP login
+      {MST_ISP_SERVER, AUTH_NONE, "Delay", "4294968", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Delay", "-1", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Delay", "61", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Delay", "60", true},
+      {MST_ISP_SERVER, AUTH_NONE, "Timeout", "2147484", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Timeout", "181", false},
+      {MST_ISP_SERVER, AUTH_NONE, "Timeout", "0", true},  // an imported profile: the default
+  };
+  OpenProject(2);
+  m_Host.m_bAutoSend = true;
+  CMailServerConfiguration withPassword;
+  withPassword.m_Password = "secret";
+  ASSERT_TRUE(withPassword.SaveSettings());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.m_Key) + "=" + c.m_Value);
+    m_Box.m_Texts.clear();
+    PutRegistryInt("MailServerConfiguration", "MailServerType", c.m_ServerType);
+    PutRegistryInt("MailServerConfiguration", "AuthenticationType", c.m_Authentication);
+    for (const char* key : {"SmtpPort", "PopPort", "Delay", "Timeout"})
+      PutRegistryString("MailServerConfiguration", key, std::string(key).ends_with("Port") ? "25" : "0");
+    PutRegistryString("MailServerConfiguration", c.m_Key, c.m_Value);
+    m_Controller.OnSendMessage();
+    EXPECT_EQ(m_Controller.GetLastRun().m_bStarted, c.m_bStarts);
+    if (!c.m_bStarts) {
+      ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+      EXPECT_NE(m_Box.m_Texts[0].find(std::string(c.m_Key) + "=" + c.m_Value + " in "), std::string::npos)
+          << m_Box.m_Texts[0];
+      EXPECT_NE(m_Box.m_Texts[0].find("Please enter a"), std::string::npos) << m_Box.m_Texts[0];
+    }
+    m_Controller.OnHaltSend();
+  }
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  EXPECT_EQ(m_Senders.m_SendersMade, 6);
+}
+
+// A delay edited by hand during the run must not wrap to a short one: the run
+// halts after the message that went, and resumes with the next record.
+TEST_F(SendControllerTest, ADelayOutOfRangeDuringTheRunHaltsIt)
+{
+  OpenProject(3);
+  m_Controller.OnSendMessage();
+  PutRegistryString("MailServerConfiguration", "Delay", "4294968");
+  Tick();
+  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+  EXPECT_NE(m_Box.m_Texts.back().find("Delay=4294968"), std::string::npos) << m_Box.m_Texts.back();
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+}
+
+// The server's size limit is learned before the first message is composed, so that
+// a file it would refuse fails its record by its size on disk, unread.
+TEST_F(SendControllerTest, AFileLargerThanTheServerTakesFailsItsRecordUnread)
+{
+  OpenProject(2, "[[File]]");
+  WriteTestFile(m_Home.Path("p/list.csv"),
+                "Name,Email,File\r\nPerson0,r0@example.com,big.bin\r\nPerson1,r1@example.com,\r\n");
+  WriteTestFile(m_Home.Path("p/big.bin"), "");
+  std::filesystem::resize_file(m_Home.Path("p/big.bin"), 3ull * 1024 * 1024 * 1024);
+  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  m_Senders.m_SizeLimit = 1000000;
+  m_Controller.OnSendMessage();
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND)) << "the first tick waits for the server's limit";
+  EXPECT_TRUE(m_Controller.IsDeliveryInFlight());
+  RunTicks();
+
+  EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(1)});
+  EXPECT_EQ(m_Doc.GetRecordResult(0), SR_FAILED);
+  ASSERT_EQ(m_View.m_Results.size(), 2u);
+  EXPECT_NE(m_View.m_Results[0].find("The attachment file " + m_Home.Path("p/big.bin") + " (3221225472 bytes"),
+            std::string::npos)
+      << m_View.m_Results[0];
+  EXPECT_EQ(m_Senders.m_Connects, 2) << "the look at the limit, and record 1";
+  EXPECT_EQ(m_Senders.m_Disconnects, 2);
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
+}
+
+// Halt while the server's limit is being learned: no message goes, the run resumes
+// where it would have started.
+TEST_F(SendControllerTest, AHaltWhileTheLimitIsLearnedSendsNothing)
+{
+  OpenProject(2, "[[File]]");
+  m_Controller.OnSendMessage();
+  m_Controller.OnHaltSend();
+  RunTicks();
+  EXPECT_TRUE(m_Senders.m_Delivered.empty());
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
 }
 
 TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)

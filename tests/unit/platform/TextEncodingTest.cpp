@@ -21,6 +21,12 @@ TEST(TextEncoding, FilesThatAreNotUtf8AreReadAsWindows1252)
       {"overlong utf-8 is not utf-8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
       {"truncated utf-8 is not utf-8", "ab\xC3", "ab\xC3\x83"},
       {"surrogates are not utf-8", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+      // A Windows "Unicode" save: UTF-16 after its byte-order mark.
+      {"utf-16 little-endian", std::string("\xFF\xFE" "M\0\xFC\0*\0\r\0\n\0", 12), "M\xC3\xBC*\r\n"},
+      {"utf-16 big-endian", std::string("\xFE\xFF" "\0M\x20\xAC", 6), "M\xE2\x82\xAC"},
+      {"utf-16 surrogate pair", std::string("\xFF\xFE" "\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+      {"utf-16 lone surrogate and odd byte", std::string("\xFF\xFE" "\x3D\xD8" "a\0" "b", 7),
+       "\xEF\xBF\xBD" "a" "\xEF\xBF\xBD"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DecodeFileText(c.m_Bytes), c.m_Text) << c.m_Name;

@@ -1,4 +1,4 @@
-#include "ui/settings/NumberField.h"
+#include "settings/NumberField.h"
 
 #include <charconv>
 
