@@ -110,8 +110,39 @@ std::string Cp1252ToUtf8(std::string_view bytes)
   return out;
 }
 
+std::string Utf16ToUtf8(std::string_view bytes, bool bBigEndian)
+{
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t count = bytes.size() / 2;
+  auto unit = [&](std::size_t i) {
+    const auto first = static_cast<std::uint8_t>(bytes[2 * i]);
+    const auto second = static_cast<std::uint8_t>(bytes[2 * i + 1]);
+    return static_cast<char16_t>(bBigEndian ? (first << 8) | second : first | (second << 8));
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const char16_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      AppendUtf8(out, 0xFFFD);
+    } else {
+      AppendUtf8(out, u);
+    }
+  }
+  if (bytes.size() % 2 != 0)
+    AppendUtf8(out, 0xFFFD);
+  return out;
+}
+
 std::string DecodeFileText(std::string_view bytes)
 {
+  // Windows saves "Unicode" text as UTF-16 with a byte-order mark.
+  if (bytes.substr(0, 2) == "\xFF\xFE")
+    return Utf16ToUtf8(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF")
+    return Utf16ToUtf8(bytes.substr(2), true);
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
     bytes.remove_prefix(3);
   if (IsValidUtf8(bytes))

@@ -1,35 +1,20 @@
 #include "project/HtmlHandOffFile.h"
 
-#include <cstdint>
+#include <algorithm>
 
 #include "platform/TextEncoding.h"
 
 namespace {
 
-// Little-endian UTF-16 up to its first NUL character, as UTF-8. A surrogate
-// without its partner becomes U+FFFD, so that the result is always valid UTF-8.
+// Little-endian UTF-16 up to its first NUL character, as UTF-8, without a
+// byte-order mark at its start.
 std::string Utf16LeToUtf8(std::string_view bytes)
 {
-  std::string out;
-  const std::size_t count = bytes.size() / 2;
-  auto unit = [&](std::size_t i) {
-    return static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                 (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-  };
-  for (std::size_t i = 0; i < count; ++i) {
-    const char16_t u = unit(i);
-    if (u == 0)
-      break;
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-      ++i;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      AppendUtf8(out, 0xFFFD);
-    } else if (u != 0xFEFF || i != 0) {
-      AppendUtf8(out, u);
-    }
-  }
-  return out;
+  std::string text = Utf16ToUtf8(bytes.substr(0, bytes.size() & ~std::size_t {1}), false);
+  text.resize(std::min(text.size(), text.find('\0')));
+  if (text.starts_with("\xEF\xBB\xBF"))
+    text.erase(0, 3);
+  return text;
 }
 
 // Where the body tag starts: an upper-case tag wins over a lower-case one that

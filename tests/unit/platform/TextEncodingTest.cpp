@@ -21,6 +21,12 @@ TEST(TextEncoding, FilesThatAreNotUtf8AreReadAsWindows1252)
       {"overlong utf-8 is not utf-8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
       {"truncated utf-8 is not utf-8", "ab\xC3", "ab\xC3\x83"},
       {"surrogates are not utf-8", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+      {"utf-16 little-endian", std::string("\xFF\xFEM\0\xFC\0\xAC\x20", 8), "M\xC3\xBC\xE2\x82\xAC"},
+      {"utf-16 big-endian", std::string("\xFE\xFF\0M\0\xFC\x20\xAC", 8), "M\xC3\xBC\xE2\x82\xAC"},
+      {"utf-16 surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+      {"utf-16 lone surrogate and odd byte", std::string("\xFF\xFE\x3D\xD8x\0y", 7),
+       "\xEF\xBF\xBDx\xEF\xBF\xBD"},
+      {"utf-16 keeps a NUL for the reader to see", std::string("\xFF\xFE" "a\0\0\0b\0", 8), std::string("a\0b", 3)},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DecodeFileText(c.m_Bytes), c.m_Text) << c.m_Name;
