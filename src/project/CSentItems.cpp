@@ -1,6 +1,7 @@
 #include "project/CSentItems.h"
 
 #include <algorithm>
+
 #include "platform/IMessageBox.h"
 #include "platform/RegularFile.h"
 
@@ -34,7 +35,7 @@ void CSentItems::Clear()
 
 bool CSentItems::WriteStatusReport(const std::string& path)
 {
-  if (!m_UnreadFile.empty() && path == m_UnreadFile) {
+  if (!m_UnreadFile.empty() && IsSameFile(path, m_UnreadFile)) {
     m_MessageBox.Show("The sent items were not written to " + path + ": it could not be read when the project was "
                       "opened (" + m_UnreadReason + "), and the list would replace the entries it holds.",
                       MB_OK);
