@@ -107,9 +107,15 @@ void CRavenqulApp::InitProfile(const std::string& programFile)
   m_IniPath = GetOlderSettingsPath(programFile);
   m_ProgramDir = GetProgramDir();
   EnsureDirectory(m_ProgramDir);
-  if (LoadSettingsField(&CAppSettings::m_UseRegistry) == 0)
-    ImportIniSettings(m_IniPath);
-  SaveSettingsField(&CAppSettings::m_UseRegistry, 1);
+  const std::string profile = GetRegistryProfilePath();
+  const std::string problem = GetPrivateProfileProblem(profile);
+  if (!problem.empty()) {
+    m_ProfileProblem = "The settings file " + profile + " cannot be read (" + problem + ").";
+  } else {
+    if (LoadSettingsField(&CAppSettings::m_UseRegistry) == 0)
+      ImportIniSettings(m_IniPath);
+    SaveSettingsField(&CAppSettings::m_UseRegistry, 1);
+  }
   m_ServerDebug = LoadSettingsField(&CAppSettings::m_ServerDebug);
 }
 

@@ -40,7 +40,8 @@ public:
   void InitSecretStore(IMessageBox& messageBox);
 
   // Sets the program folder and the older settings file's path, imports the older
-  // settings file once per user, and reads "ServerDebug".
+  // settings file once per user, and reads "ServerDebug". A profile that is there but
+  // cannot be read whole is left as it is (see m_ProfileProblem).
   void InitProfile(const std::string& programFile);
 
   // The check made before a project is opened at start-up: its message file must
@@ -58,6 +59,10 @@ public:
   bool m_bAutoSend = false;
   bool m_bExitAfterSend = false;
   std::string m_IniPath;
+  // Set by InitProfile when the user's profile is there but cannot be read whole:
+  // the sentence that names the file and the reason. The program then reads the
+  // defaults and no setting is written, so that the file keeps what it holds.
+  std::string m_ProfileProblem;
   int m_ArchiveThreshold = 20000;
   // The store installed by InitSecretStore; the windowed host may give it another
   // message box once its window is up.

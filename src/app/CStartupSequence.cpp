@@ -9,6 +9,10 @@
 
 namespace {
 
+const char* const MSG_PROFILE_LEFT_AS_IT_IS =
+    " Ravenquill runs with its default settings and saves none of them until the file can be read; the file "
+    "stays as it is.";
+
 const char* const MSG_LOAD_FAILED =
     "An error occurred loading the current project.  Please restart Ravenquill and create a new project.";
 
@@ -23,6 +27,14 @@ std::string CStartupSequence::DefaultProjectPath() const { return m_App.m_Progra
 
 void CStartupSequence::Run(const CStartupRequest& request)
 {
+  if (!m_App.m_ProfileProblem.empty()) {
+    m_MessageBox.Show(m_App.m_ProfileProblem + MSG_PROFILE_LEFT_AS_IT_IS, MB_OK | MB_ICONEXCLAMATION);
+    // A send would go out with the default identity and server: the project only opens.
+    if (request.m_Kind == StartupRequestKind::Send) {
+      OpenProject(request.m_ProjectPath, false);
+      return;
+    }
+  }
   switch (request.m_Kind) {
   case StartupRequestKind::Send:
     if (m_App.ValidateProjectFile(request.m_ProjectPath, true, m_MessageBox) &&

@@ -96,6 +96,46 @@ bool ReadRegularFilePrefix(const std::string& path, std::size_t maxBytes, std::s
   return true;
 }
 
+std::string TooLargeReason(std::size_t maxBytes)
+{
+  constexpr std::size_t MIB = 1024 * 1024;
+  const std::string size = maxBytes % MIB == 0 ? std::to_string(maxBytes / MIB) + " MiB"
+                                               : std::to_string(maxBytes) + " bytes";
+  return "it is larger than " + size;
+}
+
+bool IsSameFile(const std::string& path, const std::string& other)
+{
+  if (path == other)
+    return true;
+  struct stat a {};
+  struct stat b {};
+  return stat(path.c_str(), &a) == 0 && stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool NothingAt(const std::string& path)
+{
+  struct stat st {};
+  return lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+FilePresence ReadFileIfPresent(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                               std::string& reason)
+{
+  if (NothingAt(path))
+    return FilePresence::Missing;
+  bool bWhole = false;
+  std::string read;
+  if (!ReadRegularFilePrefix(path, maxBytes, read, bWhole, reason))
+    return FilePresence::Unreadable;
+  if (!bWhole) {
+    reason = TooLargeReason(maxBytes);
+    return FilePresence::Unreadable;
+  }
+  bytes = std::move(read);
+  return FilePresence::Read;
+}
+
 bool WriteWhole(int fd, const std::string& data, std::string& reason)
 {
   std::size_t done = 0;

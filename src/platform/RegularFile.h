@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <sys/types.h>
 
@@ -27,6 +28,33 @@ bool CheckRegularFile(const std::string& path, std::string& reason);
 // openFlags may add O_NOFOLLOW.
 bool ReadRegularFilePrefix(const std::string& path, std::size_t maxBytes, std::string& bytes, bool& bWhole,
                            std::string& reason, int openFlags = 0);
+
+// What ReadFileIfPresent found.
+enum class FilePresence
+{
+  Missing,     // nothing at the path: the one case a reader may take for an empty file
+  Read,        // the whole file was read
+  Unreadable,  // something is there that cannot be read whole; the reason says why
+};
+
+// No limit for ReadFileIfPresent.
+constexpr std::size_t NO_SIZE_LIMIT = std::numeric_limits<std::size_t>::max() - 1;
+
+// True when the two paths are one name, or name one file that is there.
+bool IsSameFile(const std::string& path, const std::string& other);
+
+// True when nothing at all is at path, not even a symbolic link to nothing.
+bool NothingAt(const std::string& path);
+
+// Reads the whole regular file at path. A file that is there but cannot be read
+// whole (no permission, a folder, a pipe or device, a symbolic link to nothing, more
+// than maxBytes) is never taken for an empty one: a program that went on with
+// nothing would write its defaults over the user's data.
+FilePresence ReadFileIfPresent(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                               std::string& reason);
+
+// The reason ReadFileIfPresent gives for a file over maxBytes.
+std::string TooLargeReason(std::size_t maxBytes);
 
 // Writes all of data to the descriptor; false with the reason when it cannot.
 bool WriteWhole(int fd, const std::string& data, std::string& reason);

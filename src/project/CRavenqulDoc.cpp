@@ -50,6 +50,7 @@ void CRavenqulDoc::DeleteContents()
   // The next project starts with a fresh table: every record selected, not sent.
   std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
   m_Body.clear();
+  m_CutMessageFile.clear();
   m_To.clear();
   m_From.clear();
   m_Subject.clear();

@@ -100,7 +100,10 @@ public:
   // picture paths start; empty (the current folder) for a project without one.
   std::string GetMessageFolder() const;
 
-  // The message file and the field-name file, beside the project file.
+  // The message file and the field-name file, beside the project file. A message
+  // file that cannot be read is said. One whose body had to be cut (at its limit, or
+  // at a NUL) is said too, and the body as cut is not written back over that file
+  // until it is changed: the write is refused, and said.
   bool WriteMessageFile();
   bool ReadMessageFile();
   bool WriteFieldsFile();
@@ -139,7 +142,8 @@ public:
   void OnInvertSelection();
   void OnUnselectSuccessful();
   // The status helper file: written whole, one byte rewritten per result, read at open.
-  // A write that fails leaves its reason in GetLastFileError().
+  // A write that fails leaves its reason in GetLastFileError(). A file that is there
+  // but cannot be read is said, and the read is false with the table untouched.
   bool WriteHelperFile();
   bool UpdateHelperByte(int record);
   bool ReadHelperFile();
@@ -231,7 +235,7 @@ private:
   // path looked for beside the project.
   bool LoadList(bool bOpening);
   bool OpenFailed();
-  void ReadHelperFileFrom(const std::string& path);
+  bool ReadHelperFileFrom(const std::string& path);
 
   IMessageBox& m_MessageBox;
   IDocumentFrame* m_pFrame = nullptr;
@@ -247,5 +251,10 @@ private:
   std::string m_PathName;
   bool m_bModified = false;
   std::string m_Body;
+  // The message file whose body ReadMessageFile had to cut, why, and the body it
+  // kept; empty when the body was read whole.
+  std::string m_CutMessageFile;
+  std::string m_CutMessageReason;
+  std::string m_CutMessageBody;
   CHtmlEditorHandOff m_HtmlEditor;
 };

@@ -24,19 +24,35 @@ bool CRavenqulDoc::WriteMessageFile()
 {
   if (m_MessageFile.empty())
     return false;
+  if (!m_CutMessageFile.empty() && m_Body == m_CutMessageBody && IsSameFile(m_MessageFile, m_CutMessageFile)) {
+    m_LastFileError = "The message file " + m_MessageFile + " was not saved: its body was cut when it was read (" +
+                      m_CutMessageReason +
+                      "), and saving it unchanged would lose the rest. Change the message body to save it, or "
+                      "save the project under another name.";
+    m_MessageBox.Show(m_LastFileError, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   // The document keeps the header texts as the file has them: one line each.
   for (std::string* text : {&m_To, &m_From, &m_Subject, &m_Attach})
     CutAtNewline(*text);
-  return WriteFileAtomically(m_MessageFile, FormatMessageFile(m_To, m_From, m_Subject, m_Attach, m_Body), 0600);
+  if (!WriteFileAtomically(m_MessageFile, FormatMessageFile(m_To, m_From, m_Subject, m_Attach, m_Body), 0600))
+    return false;
+  m_CutMessageFile.clear();
+  return true;
 }
 
 bool CRavenqulDoc::ReadMessageFile()
 {
+  m_CutMessageFile.clear();
+  m_CutMessageReason.clear();
   std::string bytes;
   bool bWhole = false;
   std::string reason;
-  if (!ReadRegularFilePrefix(m_MessageFile, MAX_MESSAGE_FILE_BYTES, bytes, bWhole, reason))
+  if (!ReadRegularFilePrefix(m_MessageFile, MAX_MESSAGE_FILE_BYTES, bytes, bWhole, reason)) {
+    if (!NothingAt(m_MessageFile))
+      m_MessageBox.Show("The message file " + m_MessageFile + " cannot be read (" + reason + ").", MB_OK);
     return false;
+  }
   // A file read only in part is judged by its whole characters.
   if (!bWhole)
     bytes.resize(WholeUtf8Length(bytes));
@@ -46,13 +62,23 @@ bool CRavenqulDoc::ReadMessageFile()
   SetSubject(contents.m_Subject);
   SetAttach(contents.m_Attach);
   SetBody(contents.m_Body);
-  // The body ends at its first NUL byte. One that goes on past the limit, or past
-  // what was read, is kept cut: the user must know before a save writes the cut body
-  // over the file.
-  const std::string_view body = std::string_view(contents.m_Body).substr(0, contents.m_Body.find('\0'));
-  const bool bBodyGoesOnUnread = !bWhole && body.size() == contents.m_Body.size();
-  if (body.size() > MAX_BODY_BYTES || bBodyGoesOnUnread)
+  // The body ends at its first NUL byte, and at its limit. One that goes on past
+  // either, or past what was read, is kept cut: the user must know before a save
+  // writes the cut body over the file.
+  const std::size_t nul = contents.m_Body.find('\0');
+  const std::string_view body = std::string_view(contents.m_Body).substr(0, nul);
+  const bool bBodyGoesOnUnread = !bWhole && nul == std::string::npos;
+  if (body.size() > MAX_BODY_BYTES || bBodyGoesOnUnread) {
+    m_CutMessageReason = "it is longer than " + std::to_string(MAX_BODY_BYTES) + " bytes";
     m_MessageBox.Show(CutNoticeText("message body", MAX_BODY_BYTES), MB_OK | MB_ICONEXCLAMATION);
+  } else if (nul != std::string::npos) {
+    m_CutMessageReason = "it holds a NUL character";
+    m_MessageBox.Show(NulCutNoticeText("message body", body.size()), MB_OK | MB_ICONEXCLAMATION);
+  }
+  if (!m_CutMessageReason.empty()) {
+    m_CutMessageFile = m_MessageFile;
+    m_CutMessageBody = m_Body;
+  }
   if (contents.m_bFromMissing) {
     CIdentificationSettings identification;
     SetFrom(identification.FormatFromLine());

@@ -10,6 +10,7 @@
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/ISecretStore.h"
+#include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
@@ -267,6 +268,13 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   }
   RemoveLeftoverTemporaryFiles(DirectoryOf(path));
 
+  // Read as empty, it would open as a project without a message, and a save would
+  // write that over it.
+  const std::string problem = GetPrivateProfileProblem(path);
+  if (!problem.empty()) {
+    m_MessageBox.Show("The project file " + path + " cannot be read (" + problem + ").", MB_OK);
+    return OpenFailed();
+  }
   const std::string storedMessageFile = GetText(KEY_MESSAGE_FILE, path);
   if (storedMessageFile.size() < 3) {
     m_MessageBox.Show(MSG_LOAD_FAILED, MB_OK);
@@ -285,7 +293,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   // own; a project renamed on disk still reads the one its file names beside it.
   m_HelperFile = ReplaceExtension(path, "prh");
   const std::string storedHelperFile = GetText("HelperFile", path);
-  const std::string helperSource = IsReadableFile(m_HelperFile) || storedHelperFile.size() < 3
+  const std::string helperSource = !NothingAt(m_HelperFile) || storedHelperFile.size() < 3
                                        ? m_HelperFile
                                        : CompanionPath(path, storedHelperFile, "prh");
 
@@ -312,7 +320,8 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
 
   if (!ReadMessageFile())
     return OpenFailed();
-  ReadHelperFileFrom(helperSource);
+  if (!ReadHelperFileFrom(helperSource))
+    return OpenFailed();
   if (!LoadMailingList())
     return OpenFailed();
   LoadViews(true);

@@ -2,6 +2,7 @@
 // the status helper file.
 #include <algorithm>
 
+#include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "project/CSentItemsFile.h"
 #include "project/FileError.h"
@@ -160,15 +161,26 @@ void CRavenqulDoc::CloseResultFiles()
   m_SentItems.CloseStatusFile();
 }
 
-bool CRavenqulDoc::ReadHelperFile()
-{
-  ReadHelperFileFrom(m_HelperFile);
-  return true;
-}
+bool CRavenqulDoc::ReadHelperFile() { return ReadHelperFileFrom(m_HelperFile); }
 
-void CRavenqulDoc::ReadHelperFileFrom(const std::string& path)
+bool CRavenqulDoc::ReadHelperFileFrom(const std::string& path)
 {
-  // Without the file every record is selected and not sent.
-  if (!ReadStatusHelperFile(path, m_StatusBytes))
+  std::string reason;
+  switch (ReadStatusHelperFile(path, m_StatusBytes, reason)) {
+  case FilePresence::Read:
+    return true;
+  case FilePresence::Missing:
+    // Without the file every record is selected and not sent.
     std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
+    return true;
+  case FilePresence::Unreadable:
+    break;
+  }
+  // Taken as missing, it would select everyone again, and the next send would write
+  // that over the file and mail those it says were sent to.
+  m_MessageBox.Show("The status file " + path + " cannot be read (" + reason +
+                        "). It keeps which recipients have been sent to; the project is not opened until it can "
+                        "be read.",
+                    MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }

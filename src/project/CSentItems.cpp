@@ -1,9 +1,9 @@
 #include "project/CSentItems.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/IMessageBox.h"
+#include "platform/RegularFile.h"
 
 CSentItems::CSentItems(IMessageBox& messageBox) : m_MessageBox(messageBox) {}
 
@@ -35,6 +35,12 @@ void CSentItems::Clear()
 
 bool CSentItems::WriteStatusReport(const std::string& path)
 {
+  if (!m_UnreadFile.empty() && IsSameFile(path, m_UnreadFile)) {
+    m_MessageBox.Show("The sent items were not written to " + path + ": it could not be read when the project was "
+                      "opened (" + m_UnreadReason + "), and the list would replace the entries it holds.",
+                      MB_OK);
+    return false;
+  }
   // The path may be the status file's: the one held open is being replaced.
   m_StatusFile.Close();
   if (CSentItemsFile::Write(path, m_Items))
@@ -91,9 +97,16 @@ void CSentItems::Load(const std::string& projectPath)
   m_StatusFile.Close();
   const std::string statusPath = CSentItemsFile::StatusFilePath(projectPath);
   std::vector<CSentItem> items;
-  std::error_code ignored;
-  if (!CSentItemsFile::Read(statusPath, items) && std::filesystem::exists(statusPath, ignored))
-    m_MessageBox.Show("The sent items could not be read from " + statusPath + ".", MB_OK);
+  std::string reason;
+  m_UnreadFile.clear();
+  m_UnreadReason.clear();
+  if (!CSentItemsFile::Read(statusPath, items, reason) && !NothingAt(statusPath)) {
+    m_UnreadFile = statusPath;
+    m_UnreadReason = reason;
+    m_MessageBox.Show("The sent items could not be read from " + statusPath + " (" + reason +
+                          "). It is left as it is: saving the project does not write the list over it.",
+                      MB_OK);
+  }
   m_ArchivedRows = std::min(items.size(), static_cast<std::size_t>(m_SavedArchivedRows));
   m_ArchivedTo = CSentItemsFile::ArchiveFilePath(projectPath);
   m_Items = std::move(items);

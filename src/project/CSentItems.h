@@ -51,9 +51,11 @@ public:
             const std::function<void(std::size_t)>& deleteArchived);
   // The project at projectPath was opened: the list is read again from its status
   // file. A project that has sent nothing has none; one that is there but cannot be
-  // read is said, since the next save would write the empty list over it.
+  // read is said, and is not written over until another Load: it holds the
+  // history the list could not show.
   void Load(const std::string& projectPath);
-  // Writes the list to the file in the status file's line format; a failure is said.
+  // Writes the list to the file in the status file's line format; a failure, or a
+  // file that was there but could not be read at Load, is said.
   bool WriteStatusReport(const std::string& path);
 
   // How many of the first lines of the status file, as last saved, are in its
@@ -73,4 +75,7 @@ private:
   std::size_t m_ArchivedRows = 0;
   std::string m_ArchivedTo;
   int m_SavedArchivedRows = 0;
+  // The status file that Load found but could not read, and why; empty when none.
+  std::string m_UnreadFile;
+  std::string m_UnreadReason;
 };

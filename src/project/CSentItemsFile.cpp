@@ -144,8 +144,15 @@ bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>
 
 bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items)
 {
+  std::string reason;
+  return Read(path, items, reason);
+}
+
+bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items, std::string& reason)
+{
   std::string bytes;
-  if (!ReadRegularFile(path, bytes))
+  bool bWhole = false;
+  if (!ReadRegularFilePrefix(path, NO_SIZE_LIMIT, bytes, bWhole, reason))
     return false;
   std::string_view text = bytes;
   if (text.substr(0, 3) == "\xEF\xBB\xBF")

@@ -37,9 +37,10 @@ public:
   static bool Append(CKeptFile& file, const std::string& path, const CSentItem& item, std::string& reason);
   // Rewrites the file from the list, each text cut to 255 bytes.
   static bool Write(const std::string& path, const std::vector<CSentItem>& items);
-  // The entries of the file; false when it cannot be read. Lines may be of any
-  // length, in UTF-8 or Windows-1252; a line that does not start with its flag
-  // number is skipped.
+  // The entries of the file; false when it cannot be read, with the reason. Lines
+  // may be of any length, in UTF-8 or Windows-1252; a line that does not start with
+  // its flag number is skipped.
+  static bool Read(const std::string& path, std::vector<CSentItem>& items, std::string& reason);
   static bool Read(const std::string& path, std::vector<CSentItem>& items);
   // Adds the status file's lines, unchanged, to the end of the archive, except its
   // first archivedLines lines, which an earlier archiving put there already.

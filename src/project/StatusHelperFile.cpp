@@ -54,13 +54,15 @@ bool UpdateStatusHelperByte(CKeptFile& file, const std::string& path, int index,
   return false;
 }
 
-bool ReadStatusHelperFile(const std::string& path, std::vector<std::uint8_t>& statusBytes)
+FilePresence ReadStatusHelperFile(const std::string& path, std::vector<std::uint8_t>& statusBytes,
+                                  std::string& reason)
 {
+  if (NothingAt(path))
+    return FilePresence::Missing;
   std::string bytes;
   bool bWhole = false;
-  std::string reason;
   if (!ReadRegularFilePrefix(path, statusBytes.size(), bytes, bWhole, reason))
-    return false;
+    return FilePresence::Unreadable;
   std::copy(bytes.begin(), bytes.end(), statusBytes.begin());
-  return true;
+  return FilePresence::Read;
 }

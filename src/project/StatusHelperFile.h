@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 class CKeptFile;
 
 // The status helper file keeps a project's record status bytes between sessions:
@@ -21,6 +23,8 @@ bool UpdateStatusHelperByte(CKeptFile& file, const std::string& path, int index,
                             std::string& reason);
 
 // Reads the file's bytes over the first entries of the table (at most its size);
-// entries beyond a short file keep their values. False, with the table untouched,
-// when the file cannot be read or is no regular file.
-bool ReadStatusHelperFile(const std::string& path, std::vector<std::uint8_t>& statusBytes);
+// entries beyond a short file keep their values. Missing, with the table untouched,
+// when there is no file; Unreadable, with the table untouched and the reason, when
+// it is there but cannot be read (no permission, no regular file).
+FilePresence ReadStatusHelperFile(const std::string& path, std::vector<std::uint8_t>& statusBytes,
+                                  std::string& reason);

@@ -11,6 +11,7 @@
 #include "settings/CWizardDataBaseFileSettings.h"
 #include "settings/CWizardMessageFileSettings.h"
 #include "settings/CWizardSelectEmailFieldSettings.h"
+#include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFieldIo.h"
 
@@ -18,8 +19,9 @@ bool ImportIniSettings(std::string path) { return ImportIniSettings(path, GetSec
 
 bool ImportIniSettings(const std::string& path, ISecretStore& secrets)
 {
-  // Without the file the records' own defaults are better than the import's.
-  if (!IsReadableFile(path))
+  // Without the file the records' own defaults are better than the import's; a file
+  // that cannot be read whole would import defaults too.
+  if (!IsReadableFile(path) || !GetPrivateProfileProblem(path).empty())
     return true;
 
   CProfileWriteBatch batch;

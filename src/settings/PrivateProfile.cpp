@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/FileIo.h"
+#include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
 #include "settings/CIniFile.h"
 
@@ -17,26 +18,35 @@ struct FileStamp
   bool m_bExists = false;
   dev_t m_Device = 0;
   ino_t m_Inode = 0;
+  mode_t m_Mode = 0;
   off_t m_Size = 0;
   timespec m_Modified {};
+  // A change of the permissions moves only this.
+  timespec m_Changed {};
 
   bool operator==(const FileStamp& o) const
   {
-    return m_bExists == o.m_bExists && m_Device == o.m_Device && m_Inode == o.m_Inode && m_Size == o.m_Size &&
-           m_Modified.tv_sec == o.m_Modified.tv_sec && m_Modified.tv_nsec == o.m_Modified.tv_nsec;
+    return m_bExists == o.m_bExists && m_Device == o.m_Device && m_Inode == o.m_Inode && m_Mode == o.m_Mode &&
+           m_Size == o.m_Size && m_Modified.tv_sec == o.m_Modified.tv_sec &&
+           m_Modified.tv_nsec == o.m_Modified.tv_nsec && m_Changed.tv_sec == o.m_Changed.tv_sec &&
+           m_Changed.tv_nsec == o.m_Changed.tv_nsec;
   }
 };
 
+// Anything at path counts, a folder or a symbolic link to nothing too: only a path
+// where nothing is may be taken for an empty file.
 FileStamp StampOf(const std::string& path)
 {
   FileStamp stamp;
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (stat(path.c_str(), &st) == 0 || lstat(path.c_str(), &st) == 0) {
     stamp.m_bExists = true;
     stamp.m_Device = st.st_dev;
     stamp.m_Inode = st.st_ino;
+    stamp.m_Mode = st.st_mode;
     stamp.m_Size = st.st_size;
     stamp.m_Modified = st.st_mtim;
+    stamp.m_Changed = st.st_ctim;
   }
   return stamp;
 }
@@ -45,6 +55,8 @@ struct CachedFile
 {
   FileStamp m_Stamp;
   CIniFile m_Ini;
+  // Why the file could not be read whole; empty when it was.
+  std::string m_Problem;
 };
 
 std::unordered_map<std::string, CachedFile>& Cache()
@@ -53,24 +65,37 @@ std::unordered_map<std::string, CachedFile>& Cache()
   return cache;
 }
 
-// The file as it is on disk now; an unreadable or missing file is an empty one.
-// Only files that exist are kept, so that names of files that come and go (the
-// temporary files of other programs, a project deleted on disk) do not pile up.
-const CIniFile& Load(const std::string& path)
+// The file as it is on disk now; a missing file is an empty one. A file that is
+// there but cannot be read whole reads as empty too, and its entry holds the reason,
+// which keeps every write away from it. Only files that exist are kept, so that
+// names of files that come and go (the temporary files of other programs, a
+// project deleted on disk) do not pile up.
+const CachedFile& Load(const std::string& path)
 {
-  static const CIniFile EMPTY;
+  static const CachedFile MISSING;
   const FileStamp stamp = StampOf(path);
   if (!stamp.m_bExists) {
     Cache().erase(path);
-    return EMPTY;
+    return MISSING;
   }
   CachedFile& entry = Cache()[path];
   if (stamp == entry.m_Stamp)
-    return entry.m_Ini;
+    return entry;
   std::string bytes;
-  entry.m_Ini.Parse(ReadWholeFile(path, bytes) ? DecodeFileText(bytes) : std::string());
+  entry.m_Problem.clear();
+  switch (ReadFileIfPresent(path, MAX_PRIVATE_PROFILE_BYTES, bytes, entry.m_Problem)) {
+  case FilePresence::Read:
+    entry.m_Ini.Parse(DecodeFileText(bytes));
+    break;
+  case FilePresence::Missing:
+  case FilePresence::Unreadable:
+    entry.m_Ini.Parse(std::string());
+    if (entry.m_Problem.empty())
+      entry.m_Problem = "it has gone while it was read";
+    break;
+  }
   entry.m_Stamp = stamp;
-  return entry.m_Ini;
+  return entry;
 }
 
 int ParseProfileInt(const std::string& text)
@@ -102,13 +127,13 @@ int ParseProfileInt(const std::string& text)
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, const std::string& path)
 {
-  return Load(path).Get(section, key).value_or(defaultValue);
+  return Load(path).m_Ini.Get(section, key).value_or(defaultValue);
 }
 
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
                          const std::string& path)
 {
-  const auto value = Load(path).Get(section, key);
+  const auto value = Load(path).m_Ini.Get(section, key);
   return value ? ParseProfileInt(*value) : defaultValue;
 }
 
@@ -122,15 +147,22 @@ bool WritePrivateProfileStrings(const std::vector<CProfileWrite>& writes, const 
 {
   if (writes.empty())
     return true;
-  CIniFile changed = Load(path);
+  const CachedFile& current = Load(path);
+  // The file is rewritten from what was read of it: one that could not be read
+  // would lose every key the write does not name.
+  if (!current.m_Problem.empty())
+    return false;
+  CIniFile changed = current.m_Ini;
   for (const CProfileWrite& write : writes)
     changed.Set(write.m_Section, write.m_Key, write.m_Value);
   if (!WriteFileAtomically(path, changed.Serialize(), 0600))
     return false;
   const FileStamp stamp = StampOf(path);
   if (stamp.m_bExists)
-    Cache()[path] = CachedFile{stamp, std::move(changed)};
+    Cache()[path] = CachedFile{stamp, std::move(changed), {}};
   return true;
 }
+
+std::string GetPrivateProfileProblem(const std::string& path) { return Load(path).m_Problem; }
 
 std::size_t CountCachedPrivateProfiles() { return Cache().size(); }

@@ -8,6 +8,7 @@
 #include <iconv.h>
 
 #include "platform/FileIo.h"
+#include "platform/RegularFile.h"
 #include "platform/TextTools.h"
 #include "platform/XdgPaths.h"
 
@@ -76,23 +77,36 @@ bool CSpellChecker::OpenDictionaries(std::string& errorText)
 
   m_WordList.clear();
   std::string contents;
-  if (ReadRegularFile(m_Settings.m_CustomDicFileName, contents)) {
-    std::size_t start = 0;
-    while (start < contents.size()) {
-      std::size_t end = contents.find('\n', start);
-      if (end == std::string::npos)
-        end = contents.size();
-      const std::string word(TrimWhiteSpace(std::string_view(contents).substr(start, end - start)));
-      if (!word.empty()) {
-        m_WordList.insert(word);
-        std::string converted;
-        if (ToDictionary(word, converted))
-          m_pHunspell->add(converted);
-      }
-      start = end + 1;
+  std::string reason;
+  if (!ReadWordList(contents, reason)) {
+    errorText = "Unable to open the word list: " + reason;
+    return false;
+  }
+  std::size_t start = 0;
+  while (start < contents.size()) {
+    std::size_t end = contents.find('\n', start);
+    if (end == std::string::npos)
+      end = contents.size();
+    const std::string word(TrimWhiteSpace(std::string_view(contents).substr(start, end - start)));
+    if (!word.empty()) {
+      m_WordList.insert(word);
+      std::string converted;
+      if (ToDictionary(word, converted))
+        m_pHunspell->add(converted);
     }
+    start = end + 1;
   }
   return true;
+}
+
+bool CSpellChecker::ReadWordList(std::string& contents, std::string& errorText) const
+{
+  const std::string& path = m_Settings.m_CustomDicFileName;
+  std::string reason;
+  if (ReadFileIfPresent(path, NO_SIZE_LIMIT, contents, reason) != FilePresence::Unreadable)
+    return true;
+  errorText = "cannot read " + path + ": " + reason;
+  return false;
 }
 
 bool CSpellChecker::ToDictionary(const std::string& word, std::string& converted) const
@@ -134,11 +148,11 @@ std::vector<std::string> CSpellChecker::Suggest(const std::string& word)
 bool CSpellChecker::AddWord(const std::string& word, std::string& errorText)
 {
   const std::string& path = m_Settings.m_CustomDicFileName;
+  // The list is written anew with the word added: one that could not be read would
+  // be replaced by the one word.
   std::string contents;
-  if (IsReadableFile(path) && !ReadRegularFile(path, contents)) {
-    errorText = "cannot read " + path + ": " + std::strerror(errno);
+  if (!ReadWordList(contents, errorText))
     return false;
-  }
   if (!contents.empty() && contents.back() != '\n')
     contents += '\n';
   contents += word + '\n';

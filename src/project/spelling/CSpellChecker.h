@@ -26,7 +26,8 @@ public:
   CSpellOptions Options() const;
 
   // Opens the main dictionary and reads the word list (a missing list is empty);
-  // false, with the reason in errorText, when the dictionary cannot be opened.
+  // false, with the reason in errorText, when the dictionary cannot be opened or the
+  // word list is there but cannot be read.
   bool OpenDictionaries(std::string& errorText);
 
   // ISpellDictionary; only after OpenDictionaries succeeded.
@@ -39,6 +40,9 @@ public:
   static std::vector<std::string> InstalledDictionaries(const std::string& folder);
 
 private:
+  // The word list's bytes; empty when it is missing. False, with the reason, when it
+  // is there but cannot be read.
+  bool ReadWordList(std::string& contents, std::string& errorText) const;
   // A word in the dictionary's own character set; false when it cannot be written there.
   bool ToDictionary(const std::string& word, std::string& converted) const;
   std::string FromDictionary(const std::string& word) const;

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/CCommandLineSend.h"
 #include "app/CRavenqulApp.h"
 #include "app/CStartupSequence.h"
 #include "app/IStartupHost.h"
+#include "delivery/CMailSenderFactory.h"
+#include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "support/CRecordingMessageBox.h"
 #include "support/TestHome.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -137,5 +142,51 @@ TEST(StartupSequence, TheDefaultProjectLivesInTheProgramFolder)
   EXPECT_EQ(host.m_Forgotten, 1);
   EXPECT_EQ(box.m_Texts, std::vector<std::string>{MSG_LOAD_FAILED}) << "even the default project may fail";
 }
+
+class UnreadableProfileStartupTest : public ::testing::TestWithParam<UnreadableCase>
+{
+protected:
+  CTestHome m_Home;
+};
+
+// Read as empty, the profile was written back at start-up with the defaults: every
+// identity and server setting gone.
+TEST_P(UnreadableProfileStartupTest, IsSaidKeptAsItIsAndSendsNothing)
+{
+  const std::string profile = GetRegistryProfilePath();
+  if (!MakeUnreadable(profile, GetParam().m_Kind,
+                      "[Settings]\r\nUseRegistry=1\r\n[IdentificationSettings]\r\nName=Ann Lee\r\n",
+                      MAX_PRIVATE_PROFILE_BYTES))
+    GTEST_SKIP() << "a file without read permission is readable to root";
+  const std::string before = DescribeFile(profile);
+  const std::string project = m_Home.Path("good.prj");
+  WriteTestFile(project, "[Settings]\r\nMessageFile=good.msg\r\n");
+  WriteTestFile(m_Home.Path("good.msg"), "RQ4\r\n");
+
+  CRavenqulApp app;
+  app.InitProfile(m_Home.Path("bin/ravenquill"));
+  EXPECT_EQ(app.m_ProfileProblem.rfind("The settings file " + profile + " cannot be read (", 0), 0u)
+      << app.m_ProfileProblem;
+
+  CFakeStartupHost host;
+  CRecordingMessageBox box;
+  CStartupSequence(app, host, box).Run({StartupRequestKind::Send, project});
+  ASSERT_FALSE(box.m_Texts.empty());
+  EXPECT_EQ(box.m_Texts[0].rfind(app.m_ProfileProblem, 0), 0u);
+  EXPECT_EQ(host.m_Opened, std::vector<std::string>{project});
+  EXPECT_EQ(host.m_SendsPosted, 0);
+
+  std::ostringstream out;
+  std::ostringstream err;
+  CMailSenderFactory mailSenders;
+  EXPECT_EQ(CCommandLineSend(app, out, err, mailSenders).Run(project), CCommandLineSend::RESULT_NOT_SENT);
+  EXPECT_NE(err.str().find(app.m_ProfileProblem + " The project is not sent."), std::string::npos) << err.str();
+
+  app.ExitInstance();
+  EXPECT_EQ(DescribeFile(profile), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableProfileStartupTest, ::testing::ValuesIn(ALL_UNREADABLE),
+                         UnreadableCaseName);
 
 }  // namespace

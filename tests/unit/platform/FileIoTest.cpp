@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/FileIo.h"
+#include "platform/RegularFile.h"
 #include "platform/XdgPaths.h"
 #include "support/TestHome.h"
 
@@ -112,6 +113,38 @@ TEST_F(FileIoTest, OnlyRegularFilesAreReadable)
   EXPECT_TRUE(IsReadableFile(m_Home.Path("f")));
   EXPECT_FALSE(IsReadableFile(m_Home.Root()));
   EXPECT_FALSE(IsReadableFile(m_Home.Path("none")));
+}
+
+TEST_F(FileIoTest, OnlyAPathWhereNothingIsReadsAsMissing)
+{
+  WriteTestFile(m_Home.Path("file"), "abc");
+  WriteTestFile(m_Home.Path("large"), std::string(1025, 'x'));
+  ASSERT_EQ(mkfifo(m_Home.Path("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(m_Home.Path("none").c_str(), m_Home.Path("dangling").c_str()), 0);
+  const struct
+  {
+    const char* m_Name;
+    FilePresence m_Presence;
+    std::string m_Bytes;
+    std::string m_Reason;
+  } cases[] = {
+      {"file", FilePresence::Read, "abc", ""},
+      {"none", FilePresence::Missing, "", ""},
+      {"file/below", FilePresence::Missing, "", ""},
+      {"large", FilePresence::Unreadable, "", "it is larger than 1024 bytes"},
+      {"pipe", FilePresence::Unreadable, "", "Not a regular file"},
+      {"dangling", FilePresence::Unreadable, "", "No such file or directory"},
+      {"", FilePresence::Unreadable, "", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    std::string bytes;
+    std::string reason;
+    EXPECT_EQ(ReadFileIfPresent(m_Home.Path(c.m_Name), 1024, bytes, reason), c.m_Presence);
+    EXPECT_EQ(bytes, c.m_Bytes);
+    EXPECT_EQ(reason, c.m_Reason);
+  }
+  EXPECT_EQ(TooLargeReason(4 << 20), "it is larger than 4 MiB");
 }
 
 TEST_F(FileIoTest, PlacesFollowTheXdgVariables)

@@ -27,6 +27,7 @@ TEST(TextEncoding, FilesThatAreNotUtf8AreReadAsWindows1252)
       {"utf-16 surrogate pair", std::string("\xFF\xFE" "\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
       {"utf-16 lone surrogate and odd byte", std::string("\xFF\xFE" "\x3D\xD8" "a\0" "b", 7),
        "\xEF\xBF\xBD" "a" "\xEF\xBF\xBD"},
+      {"utf-16 keeps a NUL for the reader to see", std::string("\xFF\xFE" "a\0\0\0b\0", 8), std::string("a\0b", 3)},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DecodeFileText(c.m_Bytes), c.m_Text) << c.m_Name;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ProjectFakes.h"
@@ -149,8 +150,10 @@ TEST_F(MessageFileTest, TheBodyIsCutAtItsLimitWithANoticeAndAtANulByte)
   } cases[] = {
       {std::string(399999, 'x') + "yz", std::string(399999, 'x'), {notice}},
       {std::string(399999, 'x'), std::string(399999, 'x'), {}},
-      {std::string(399999, 'x') + std::string("\0yz", 3), std::string(399999, 'x'), {}},
-      {std::string("one\0two", 7) + std::string(400000, 'x'), "one", {}},
+      {std::string(399999, 'x') + std::string("\0yz", 3), std::string(399999, 'x'),
+       {"The message body holds a NUL character after 399999 bytes. Only the text before it was kept."}},
+      {std::string("one\0two", 7) + std::string(400000, 'x'), "one",
+       {"The message body holds a NUL character after 3 bytes. Only the text before it was kept."}},
   };
   for (const auto& c : cases) {
     m_Box.m_Texts.clear();
@@ -192,14 +195,96 @@ TEST_F(MessageFileTest, OnlyWhatTheLimitsNeedIsRead)
 TEST_F(MessageFileTest, AFileThatCannotBeReadChangesNothing)
 {
   m_Doc.SetTo("kept");
-  for (const std::string& path : {m_Home.Path("missing.msg"), m_Home.Root()}) {
-    m_Doc.m_MessageFile = path;
+  ASSERT_EQ(mkfifo(m_Home.Path("pipe.msg").c_str(), 0600), 0);
+  const struct
+  {
+    std::string m_Path;
+    std::string m_Said;
+  } cases[] = {
+      {m_Home.Path("missing.msg"), ""},
+      {m_Home.Root(), "The message file " + m_Home.Root() + " cannot be read (Is a directory)."},
+      {m_Home.Path("pipe.msg"), "The message file " + m_Home.Path("pipe.msg") + " cannot be read (Not a regular file)."},
+  };
+  for (const auto& c : cases) {
+    m_Box.m_Texts.clear();
+    m_Doc.m_MessageFile = c.m_Path;
     EXPECT_FALSE(m_Doc.ReadMessageFile());
     EXPECT_EQ(m_Doc.m_To, "kept");
+    EXPECT_EQ(m_Box.m_Texts, c.m_Said.empty() ? std::vector<std::string>() : std::vector<std::string>{c.m_Said});
   }
   m_Doc.m_MessageFile = m_Home.Path("no/such/folder/Spring.msg");
   EXPECT_FALSE(m_Doc.WriteMessageFile());
   EXPECT_FALSE(m_Doc.WriteFieldsFile());
+}
+
+// A Windows "Unicode" save: the header lines were not found, every record failed for
+// want of a recipient, and the save wrote the misread text over the file.
+TEST_F(MessageFileTest, AUtf16FileWithItsByteOrderMarkIsDecoded)
+{
+  const std::u16string text = u"RQ4\r\nTo: [[Email]]\r\nFrom: J\u00fcrgen <j@example.de>\r\nSubject: 20 \u20ac "
+                              u"\U0001F600\r\nAttach: \r\nGr\u00fc\u00dfe\r\n";
+  for (const bool bBigEndian : {false, true}) {
+    SCOPED_TRACE(bBigEndian ? "big-endian" : "little-endian");
+    std::string bytes = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += bBigEndian ? std::string {high, low} : std::string {low, high};
+    }
+    WriteTestFile(m_Doc.m_MessageFile, bytes);
+    m_Box.m_Texts.clear();
+    ASSERT_TRUE(m_Doc.ReadMessageFile());
+    EXPECT_EQ(m_Doc.m_To, "[[Email]]");
+    EXPECT_EQ(m_Doc.m_From, "J\u00fcrgen <j@example.de>");
+    EXPECT_EQ(m_Doc.m_Subject, "20 \u20ac \U0001F600");
+    EXPECT_EQ(m_Doc.GetBody(), "Gr\u00fc\u00dfe\r\n");
+    EXPECT_TRUE(m_Box.m_Texts.empty());
+    // Read whole, it may be saved: as the program's own UTF-8.
+    ASSERT_TRUE(m_Doc.WriteMessageFile());
+    EXPECT_EQ(ReadTestFile(m_Doc.m_MessageFile),
+              "RQ4\r\nTo: [[Email]]\r\nFrom: J\u00fcrgen <j@example.de>\r\nSubject: 20 \u20ac \U0001F600\r\n"
+              "Attach: \r\nGr\u00fc\u00dfe\r\n");
+  }
+}
+
+// The cut body was written back over the file by the save at the end of a send run.
+TEST_F(MessageFileTest, ABodyThatWasCutIsNotSavedOverItsFileUntilItIsChanged)
+{
+  const std::string header = "RQ4\r\nTo: a\r\nFrom: b c\r\nSubject: s\r\nAttach: \r\n";
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Body;
+    std::string m_Reason;
+  } cases[] = {
+      {"a NUL", std::string("Dear Ann,\0the rest", 19), "it holds a NUL character"},
+      {"over the limit", std::string(400100, 'x'), "it is longer than 399999 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    m_Doc.m_MessageFile = m_Home.Path("Spring.msg");
+    WriteTestFile(m_Doc.m_MessageFile, header + c.m_Body);
+    ASSERT_TRUE(m_Doc.ReadMessageFile());
+    m_Doc.SetSubject("a new subject");
+    m_Box.m_Texts.clear();
+    EXPECT_FALSE(m_Doc.WriteMessageFile());
+    EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{m_Doc.GetLastFileError()});
+    EXPECT_EQ(m_Doc.GetLastFileError(),
+              "The message file " + m_Doc.m_MessageFile + " was not saved: its body was cut when it was read (" +
+                  c.m_Reason +
+                  "), and saving it unchanged would lose the rest. Change the message body to save it, or save "
+                  "the project under another name.");
+    EXPECT_EQ(ReadTestFile(m_Doc.m_MessageFile), header + c.m_Body);
+
+    // Another file takes the body as it is; a changed body goes over the file.
+    m_Doc.m_MessageFile = m_Home.Path("Copy.msg");
+    EXPECT_TRUE(m_Doc.WriteMessageFile());
+    m_Doc.m_MessageFile = m_Home.Path("Spring.msg");
+    m_Doc.SetBody(m_Doc.GetBody() + "!");
+    EXPECT_TRUE(m_Doc.WriteMessageFile());
+    EXPECT_EQ(m_Doc.ReadMessageFile(), true);
+    EXPECT_EQ(m_Doc.m_Subject, "a new subject");
+  }
 }
 
 TEST_F(MessageFileTest, TheFieldNameFileSitsBesideTheMessageFile)

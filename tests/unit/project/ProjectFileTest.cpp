@@ -20,6 +20,7 @@
 #include "settings/ProfileStore.h"
 #include "support/CFileReplaceCounter.h"
 #include "support/TestHome.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -281,6 +282,62 @@ TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
     EXPECT_EQ(ReadTestFile(m_Home.Path("bad/Bad.prh")), badStatus);
     EXPECT_EQ(ReadTestFile(m_Home.Path("good/Good.prh")), goodStatus);
   }
+}
+
+class ProjectFileUnreadableTest : public ProjectFileTest, public ::testing::WithParamInterface<UnreadableCase>
+{
+};
+
+// Read as empty, a project file opened as a project without a message, and a status
+// file as "everyone selected, nobody sent", which the next send wrote over it.
+TEST_P(ProjectFileUnreadableTest, TheProjectDoesNotOpenAndTheFileStaysAsItIs)
+{
+  const struct
+  {
+    const char* m_File;
+    const char* m_Said;
+  } files[] = {{"P.prj", "The project file "}, {"P.prh", "The status file "}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.m_File);
+    // The status file always has its one length; what lies beyond is not read.
+    if (GetParam().m_Kind == UnreadableKind::TooLarge && std::string(file.m_File) == "P.prh")
+      continue;
+    const std::string folder = std::string("for-") + file.m_File;
+    const std::string project = MakeProject(folder, "P");
+    const std::string path = m_Home.Path(folder + "/" + file.m_File);
+    if (!MakeUnreadable(path, GetParam().m_Kind, ReadTestFile(path), MAX_PRIVATE_PROFILE_BYTES))
+      GTEST_SKIP() << "a file without read permission is readable to root";
+    const std::string before = DescribeFile(path);
+
+    m_Box.m_Texts.clear();
+    EXPECT_FALSE(m_Doc.OnOpenDocument(project));
+    ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+    EXPECT_EQ(m_Box.m_Texts[0].rfind(file.m_Said + path + " cannot be read (", 0), 0u) << m_Box.m_Texts[0];
+    EXPECT_EQ(m_Doc.GetPathName(), "");
+    EXPECT_FALSE(m_Doc.WriteHelperFile());
+    EXPECT_EQ(DescribeFile(path), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProjectFileUnreadableTest, ::testing::ValuesIn(ALL_UNREADABLE), UnreadableCaseName);
+
+// The save at the end of a command-line run wrote the cut body over the message file.
+TEST_F(ProjectFileTest, AProjectWhoseMessageWasCutIsNotSavedOverIt)
+{
+  const std::string project = MakeProject("cut", "Cut");
+  const std::string message = m_Home.Path("cut/Cut.msg");
+  const std::string bytes = ReadTestFile(message) + "Dear Ann," + std::string("\0", 1) + "the rest of the letter";
+  WriteTestFile(message, bytes);
+  ASSERT_TRUE(m_Doc.OnOpenDocument(project));
+  m_Box.m_Texts.clear();
+  EXPECT_FALSE(m_Doc.OnSaveDocument(project));
+  ASSERT_FALSE(m_Box.m_Texts.empty());
+  EXPECT_EQ(m_Box.m_Texts[0].rfind("The message file " + message + " was not saved: ", 0), 0u) << m_Box.m_Texts[0];
+  EXPECT_EQ(ReadTestFile(message), bytes);
+
+  // Under another name the project takes its message as it is.
+  EXPECT_TRUE(m_Doc.OnSaveDocument(m_Home.Path("cut/Copy.prj")));
+  EXPECT_EQ(ReadTestFile(message), bytes);
 }
 
 TEST_F(ProjectFileTest, TheDefaultProjectIsKnownByItsWholeFileName)

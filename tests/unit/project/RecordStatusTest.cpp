@@ -13,6 +13,7 @@
 #include "project/RecordStatus.h"
 #include "project/SendResult.h"
 #include "support/TestHome.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -325,6 +326,21 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
     EXPECT_EQ(Status(0), c.m_Slot0);
     EXPECT_EQ(Status(10), c.m_Slot10);
     EXPECT_EQ(Status(199999), c.m_LastSlot);
+  }
+
+  // A file that is there but cannot be read is not one that is missing: the table
+  // keeps what it held and the reader is told.
+  for (const UnreadableCase& c : WITHOUT_LIMIT_UNREADABLE) {
+    SCOPED_TRACE(c.m_Name);
+    if (!MakeUnreadable(m_Doc.m_HelperFile, c.m_Kind, std::string(200000, '\x01')))
+      continue;
+    m_Doc.DeleteContents();
+    m_Doc.SetRecordsSelected(0, 199999, false);
+    m_Box.m_Texts.clear();
+    EXPECT_FALSE(m_Doc.ReadHelperFile());
+    EXPECT_EQ(Status(0), 0x00);
+    ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+    EXPECT_EQ(m_Box.m_Texts[0].rfind("The status file " + m_Doc.m_HelperFile + " cannot be read (", 0), 0u);
   }
 }
 

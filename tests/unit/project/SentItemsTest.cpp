@@ -7,6 +7,7 @@
 #include "project/CSentItems.h"
 #include "support/CRecordingMessageBox.h"
 #include "support/TestHome.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -181,12 +182,57 @@ TEST_F(SentItemsTest, FilesThatCannotBeReadOrWrittenAreSaid)
   EXPECT_EQ(m_Items.Items().size(), 1u);
   m_Items.Load(ProjectPath());
   EXPECT_TRUE(m_Items.Items().empty());
-  EXPECT_EQ(m_Box.m_Texts, (Texts{"The sent items could not be read from " + StatusPath() + "."}));
+  EXPECT_EQ(m_Box.m_Texts, (Texts{"The sent items could not be read from " + StatusPath() +
+                                  " (Is a directory). It is left as it is: saving the project does not write the "
+                                  "list over it."}));
 
+  m_Box.m_Texts.clear();
+  m_Items.Save(ProjectPath(), 10, [](std::size_t) {});
+  EXPECT_EQ(m_Box.m_Texts, (Texts{"The sent items were not written to " + StatusPath() +
+                                  ": it could not be read when the project was opened (Is a directory), and the "
+                                  "list would replace the entries it holds."}));
+
+  // A status file that cannot be written when the project was read.
+  std::filesystem::remove(StatusPath());
+  m_Items.Load(ProjectPath());
+  std::filesystem::create_directory(StatusPath());
   m_Box.m_Texts.clear();
   m_Items.Save(ProjectPath(), 10, [](std::size_t) {});
   EXPECT_EQ(m_Box.m_Texts, (Texts{"The sent items could not be written to " + StatusPath() + "."}));
 }
+
+class SentItemsUnreadableTest : public SentItemsTest, public ::testing::WithParamInterface<UnreadableCase>
+{
+};
+
+// "could not be read" was said, and the next save wrote the list over the history.
+TEST_P(SentItemsUnreadableTest, TheStatusFileIsNeverWrittenOver)
+{
+  const std::string history = "1,ann@example.com,Fri 12/11/2026 05:20 PM,Success\r\n"
+                              "0,bob@example.com,Fri 12/11/2026 05:21 PM,Mailbox full\r\n";
+  if (!MakeUnreadable(StatusPath(), GetParam().m_Kind, history))
+    GTEST_SKIP() << "a file without read permission is readable to root";
+  const std::string before = DescribeFile(StatusPath());
+
+  m_Items.Load(ProjectPath());
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_EQ(m_Box.m_Texts[0].rfind("The sent items could not be read from " + StatusPath() + " (", 0), 0u);
+  m_Box.m_Texts.clear();
+  m_Items.Save(ProjectPath(), 10, [](std::size_t) {});
+  SaveArchiving(ProjectPath());
+  ASSERT_EQ(m_Box.m_Texts.size(), 2u);
+  for (const std::string& text : m_Box.m_Texts)
+    EXPECT_EQ(text.rfind("The sent items were not written to " + StatusPath() +
+                             ": it could not be read when the project was opened (",
+                         0),
+              0u)
+        << text;
+  EXPECT_EQ(DescribeFile(StatusPath()), before);
+  EXPECT_FALSE(std::filesystem::exists(ArchivePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SentItemsUnreadableTest, ::testing::ValuesIn(WITHOUT_LIMIT_UNREADABLE),
+                         UnreadableCaseName);
 
 TEST_F(SentItemsTest, TheStoredArchivedCountMovesOnlyWithAStatusFileThatWasWritten)
 {

@@ -5,6 +5,7 @@
 
 #include "project/spelling/CSpellChecker.h"
 #include "support/SpellDictionaries.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -59,5 +60,34 @@ TEST_F(SpellCheckerTest, AWordListThatCannotBeWrittenIsAFailureWithItsReason)
   EXPECT_FALSE(checker.AddWord("Ravenquill", errorText));
   EXPECT_EQ(errorText.find("cannot write " + m_Home.Path("a file/custom.dic")), 0u) << errorText;
 }
+
+class SpellCheckerUnreadableTest : public SpellCheckerTest, public ::testing::WithParamInterface<UnreadableCase>
+{
+};
+
+// Taken for an empty list, the word list was written anew with the one word added.
+TEST_P(SpellCheckerUnreadableTest, AWordListThatCannotBeReadIsNeverWrittenOver)
+{
+  const std::string words = "Ravenquill\nTallowbridge\nMarsh\n";
+  WriteTestFile(WordListPath(), words);
+  CSpellChecker checker(Settings());
+  std::string errorText;
+  ASSERT_TRUE(checker.OpenDictionaries(errorText));
+  if (!MakeUnreadable(WordListPath(), GetParam().m_Kind, words))
+    GTEST_SKIP() << "a file without read permission is readable to root";
+  const std::string before = DescribeFile(WordListPath());
+
+  EXPECT_FALSE(checker.AddWord("Quillon", errorText));
+  EXPECT_EQ(errorText.rfind("cannot read " + WordListPath() + ": ", 0), 0u) << errorText;
+  EXPECT_EQ(DescribeFile(WordListPath()), before);
+
+  CSpellChecker later(Settings());
+  EXPECT_FALSE(later.OpenDictionaries(errorText));
+  EXPECT_EQ(errorText.rfind("Unable to open the word list: cannot read " + WordListPath() + ": ", 0), 0u)
+      << errorText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpellCheckerUnreadableTest, ::testing::ValuesIn(WITHOUT_LIMIT_UNREADABLE),
+                         UnreadableCaseName);
 
 }  // namespace
