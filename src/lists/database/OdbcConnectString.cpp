@@ -141,16 +141,25 @@ std::string OdbcConnectRefusal(const std::string& connect, const COdbcRegistry& 
   const std::string again = " It was not opened; choose the data source again.";
   // Drivers read their attributes each in their way, some without braces: a key
   // hidden in a braced value counts as well.
-  for (const COdbcAttributes& attributes : {ParseOdbcConnectString(connect), SplitAtEverySemicolon(connect)}) {
-    for (const auto& attribute : attributes) {
-      if (!IsAllowedKey(attribute.first))
-        return prefix + "holds the attribute \"" + attribute.first +
+  const COdbcAttributes attributes = ParseOdbcConnectString(connect);
+  for (const COdbcAttributes& reading : {attributes, SplitAtEverySemicolon(connect)}) {
+    for (const auto& attribute : reading) {
+      if (IsAllowedKey(attribute.first))
+        continue;
+      // A key read from inside the password is never shown: the password stays out of every message.
+      const bool bInPassword = std::any_of(attributes.begin(), attributes.end(), [&](const auto& a) {
+        return IsPasswordKey(a.first) && a.second.find(attribute.first) != std::string::npos;
+      });
+      if (bInPassword)
+        return prefix + "holds a password with \";\" and \"=\" in it, which a driver could read as attributes of "
+                        "its own." +
+               again;
+      return prefix + "holds the attribute \"" + attribute.first +
                "\", which a project may not set: it names only a data source, or a driver with its database "
                "file or server, and the user." +
-               again;
+             again;
     }
   }
-  const COdbcAttributes attributes = ParseOdbcConnectString(connect);
   const bool bDataSource = std::any_of(attributes.begin(), attributes.end(),
                                        [](const auto& a) { return IsSourceKey(a.first); });
   bool bDriver = false;

@@ -192,6 +192,8 @@ TEST_F(DatabaseOdbc, AStoredConnectStringCarriesOnlyWhereToConnectAndAsWhom)
       {"ODBC;DSN=Contacts;Database=" + created + ";", "\"Database\""},
       {"ODBC;DSN=Contacts;DRIVER=SQLite3;", "\"DRIVER\""},
       {"ODBC;DSN=Nowhere;", "\"Nowhere\""},
+      // A password that a driver without braces would read as attributes, named without showing it.
+      {"ODBC;DSN=Contacts;PWD={s3cr;Tracefile=" + trace + "};", "a password with"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Connect);
@@ -200,6 +202,7 @@ TEST_F(DatabaseOdbc, AStoredConnectStringCarriesOnlyWhereToConnectAndAsWhom)
     ASSERT_EQ(m_Box.m_Texts.size(), 1u);
     EXPECT_EQ(m_Box.m_Texts[0].rfind("The ODBC connect string ", 0), 0u) << m_Box.m_Texts[0];
     EXPECT_NE(m_Box.m_Texts[0].find(c.m_Named), std::string::npos) << m_Box.m_Texts[0];
+    EXPECT_EQ(m_Box.m_Texts[0].find("s3cr"), std::string::npos) << m_Box.m_Texts[0];
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the library was loaded";
     EXPECT_FALSE(std::filesystem::exists(saved)) << "the driver manager wrote a file";
     EXPECT_FALSE(std::filesystem::exists(trace)) << "the driver wrote a trace";
