@@ -121,9 +121,8 @@ bool CRavenqulDoc::LoadList(bool bOpening)
   SetFieldNames(m_pMailingList->GetFieldNames());
   // The tables hold no more than this, whatever the list reports; a list of every
   // kind that goes on beyond it is used only up to it, and never without a word.
-  const int count = m_pMailingList->GetRecordCount();
-  m_RecordCount = std::clamp(count, 0, MAX_RECORDS);
-  if (m_pMailingList->IsCutAtLimit() || count > MAX_RECORDS) {
+  m_RecordCount = std::clamp(m_pMailingList->GetRecordCount(), 0, MAX_RECORDS);
+  if (m_pMailingList->IsCutAtLimit()) {
     const std::string name = m_DBFile.empty() || m_DBFileType == LSK_ODBC ? GetListSourceName() : ListFilePath(m_DBFile);
     m_MessageBox.Show("The mailing list " + name + " holds more than " + std::to_string(MAX_RECORDS) +
                           " records; only the first " + std::to_string(MAX_RECORDS) + " are used.",

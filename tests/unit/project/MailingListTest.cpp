@@ -349,7 +349,12 @@ TEST_F(MailingListTest, AListBeyondTheLimitIsUsedUpToItWithANotice)
   }
 
   // A database says so through the same place.
-  m_Doc.SetMailingList(std::make_unique<CFakeDatabaseList>());
+  class CLongDatabaseList : public CFakeDatabaseList
+  {
+  public:
+    bool IsCutAtLimit() const override { return true; }
+  };
+  m_Doc.SetMailingList(std::make_unique<CLongDatabaseList>());
   m_Box.m_Texts.clear();
   m_Doc.m_DBTable = "Contacts";
   ASSERT_TRUE(Load(LSK_PARADOX, "/data/tables"));
