@@ -25,6 +25,8 @@ const std::vector<std::string>& CMailingList::GetFieldNames() const
 
 int CMailingList::GetRecordCount() const { return m_pOpen != nullptr ? m_pOpen->GetRecordCount() : 0; }
 
+bool CMailingList::IsCutAtLimit() const { return m_pOpen != nullptr && m_pOpen->IsCutAtLimit(); }
+
 bool CMailingList::ReadRecord(int record, std::vector<std::string>& values, int& count)
 {
   count = 0;

@@ -15,6 +15,7 @@ public:
   bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
   const std::vector<std::string>& GetFieldNames() const override;
   int GetRecordCount() const override;
+  bool IsCutAtLimit() const override;
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
   std::string GetReadError() const override;
   void Close() override { m_pOpen.reset(); }

@@ -100,6 +100,43 @@ std::size_t FindLineEnd(const char* data, std::size_t size, std::size_t from, st
   return FindEither(data, size, from, '\n', '\r', pCr);
 }
 
+// Whether a record starts at start or after it: any line of a delimited list (an
+// empty one too), a line that starts with "alias" in a Eudora address book.
+bool HasRecordFrom(int fd, std::int64_t start, bool bEudora)
+{
+  constexpr std::string_view ALIAS = "alias";
+  if (!bEudora) {
+    char c = 0;
+    ssize_t n = 0;
+    do
+      n = pread(fd, &c, 1, start);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
+  }
+  std::string chunk(CHUNK_SIZE, '\0');
+  std::size_t column = 0;  // how much of the current line's start matches ALIAS
+  bool bMatching = true;
+  for (std::int64_t position = start;;) {
+    const ssize_t n = pread(fd, chunk.data(), chunk.size(), position);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    for (ssize_t i = 0; i < n; ++i) {
+      const char c = chunk[static_cast<std::size_t>(i)];
+      if (c == '\n' || c == '\r') {
+        column = 0;
+        bMatching = true;
+      } else if (bMatching) {
+        bMatching = c == ALIAS[column];
+        if (bMatching && ++column == ALIAS.size())
+          return true;
+      }
+    }
+    position += n;
+  }
+}
+
 }  // namespace
 
 CTextList::~CTextList() { Close(); }
@@ -116,6 +153,7 @@ CTextList& CTextList::operator=(CTextList&& other) noexcept
     m_ReadError = std::move(other.m_ReadError);
     m_bEudora = other.m_bEudora;
     m_bCp1252 = other.m_bCp1252;
+    m_bCut = other.m_bCut;
     m_RecordOffsets = std::move(other.m_RecordOffsets);
     other.m_RecordOffsets.clear();
     m_Window = std::move(other.m_Window);
@@ -131,6 +169,7 @@ void CTextList::Close()
   if (m_Fd >= 0)
     close(m_Fd);
   m_Fd = -1;
+  m_bCut = false;
   m_RecordOffsets.clear();
   m_RecordOffsets.shrink_to_fit();
   m_Window.clear();
@@ -287,6 +326,8 @@ bool CTextList::Index(const std::string& path, bool bEudora, std::string& header
   m_ReadError.clear();
   m_bEudora = bEudora;
   m_bCp1252 = !utf8.Valid();
+  // A list that goes on past the limit is read only up to it, and says so.
+  m_bCut = full && HasRecordFrom(fd, lineStart, bEudora);
   m_RecordOffsets = std::move(offsets);
   return true;
 }

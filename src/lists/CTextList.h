@@ -37,7 +37,10 @@ public:
   bool IndexEudora(const std::string& path, std::string& errorText);
 
   bool IsOpen() const { return m_Fd >= 0; }
+  // The records indexed: at most MAX_RECORDS.
   int GetRecordCount() const;
+  // True when the file holds more records than MAX_RECORDS: only the first are indexed.
+  bool IsCutAtLimit() const { return m_bCut; }
   // The line of a record, without its line end, as UTF-8. False when there is no
   // such record or when the file has changed in any way since it was indexed (it
   // was rewritten, even to the same size, replaced, cut short or removed): its
@@ -64,6 +67,7 @@ private:
   std::string m_ReadError;
   bool m_bEudora = false;
   bool m_bCp1252 = false;
+  bool m_bCut = false;
   // Delimited lists: entry i is where record i starts, the last entry where the
   // last record ends. Eudora lists: where each record line starts.
   std::vector<std::int64_t> m_RecordOffsets;

@@ -15,6 +15,7 @@ public:
   bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
   const std::vector<std::string>& GetFieldNames() const override { return m_FieldNames; }
   int GetRecordCount() const override { return m_List.GetRecordCount(); }
+  bool IsCutAtLimit() const override { return m_List.IsCutAtLimit(); }
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
   std::string GetReadError() const override { return m_List.GetReadError(); }
   void Close() override;

@@ -31,7 +31,11 @@ public:
   // databases) shows them through messageBox.
   virtual bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) = 0;
   virtual const std::vector<std::string>& GetFieldNames() const = 0;
+  // The records that are read: at most MAX_RECORDS.
   virtual int GetRecordCount() const = 0;
+  // True when the source holds more records than MAX_RECORDS, of which only the
+  // first are read; the caller tells the user.
+  virtual bool IsCutAtLimit() const { return false; }
   // The values of a record, in field order, as text (values holds them and nothing
   // else), and in count their number. A record may have fewer values than the list
   // has fields. False, with count 0, when the record cannot be read.

@@ -6,6 +6,7 @@
 #include "lists/CTextMailingList.h"
 #include "lists/IMailingList.h"
 #include "lists/database/OdbcConnectString.h"
+#include "lists/database/TableStatement.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/XdgPaths.h"
@@ -25,6 +26,16 @@ std::string OdbcSourceName(const std::string& connect)
     if (strcasecmp(key.c_str(), "DSN") == 0 && !value.empty())
       return value;
   return FormatOdbcConnectString(attributes);
+}
+
+// A driver's SQL can load libraries and write files, so a data source is sent only
+// the statement the program composes for the project's table; a project that holds
+// another one is not read at all.
+std::string OdbcStatementRefusal(const std::string& projectPath, const std::string& table)
+{
+  const std::string list = projectPath.empty() ? "The mailing list" : "The mailing list of the project " + projectPath;
+  return list + " was not read: the project holds a statement of its own for its ODBC data source, and no "
+                "statement is run on a data source but \"" + MakeTableStatement(table) + "\" for the project's table.";
 }
 
 }  // namespace
@@ -72,9 +83,11 @@ std::string CRavenqulDoc::ListFilePath(const std::string& file) const
 
 CListSource CRavenqulDoc::ListSourceAt(const std::string& file) const
 {
-  // A data source is named by its connect string, never by a file.
-  const std::string path = m_DBFileType == LSK_ODBC ? std::string() : ListFilePath(file);
-  return {m_DBFileType, path, m_DBTable, m_DBQuery, m_DAOConnectString, m_ODBCPassword};
+  // A data source is named by its connect string, never by a file, and is read with
+  // the statement composed for its table.
+  if (m_DBFileType == LSK_ODBC)
+    return {m_DBFileType, "", m_DBTable, MakeTableStatement(m_DBTable), m_DAOConnectString, m_ODBCPassword};
+  return {m_DBFileType, ListFilePath(file), m_DBTable, m_DBQuery, m_DAOConnectString, m_ODBCPassword};
 }
 
 bool CRavenqulDoc::LoadMailingList() { return LoadList(true); }
@@ -91,6 +104,12 @@ bool CRavenqulDoc::LoadList(bool bOpening)
     if (!beside.empty() && IsReadableFile(beside))
       m_DBFile = beside;
   }
+  // An empty statement stands for the table's own, as in a project file.
+  if (m_DBFileType == LSK_ODBC && !m_DBQuery.empty() && !IsStatementForTable(m_DBQuery, m_DBTable)) {
+    ForgetCurrentProjectFile();
+    m_MessageBox.Show(OdbcStatementRefusal(m_PathName, m_DBTable), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   CListOpenFailure failure;
   if (!m_pMailingList->Open(ListSourceAt(m_DBFile), m_MessageBox, failure)) {
     if (failure.m_bForgetProject)
@@ -100,8 +119,15 @@ bool CRavenqulDoc::LoadList(bool bOpening)
     return false;
   }
   SetFieldNames(m_pMailingList->GetFieldNames());
-  // The tables hold no more than this, whatever the list reports.
+  // The tables hold no more than this, whatever the list reports; a list of every
+  // kind that goes on beyond it is used only up to it, and never without a word.
   m_RecordCount = std::clamp(m_pMailingList->GetRecordCount(), 0, MAX_RECORDS);
+  if (m_pMailingList->IsCutAtLimit()) {
+    const std::string name = m_DBFile.empty() || m_DBFileType == LSK_ODBC ? GetListSourceName() : ListFilePath(m_DBFile);
+    m_MessageBox.Show("The mailing list " + name + " holds more than " + std::to_string(MAX_RECORDS) +
+                          " records; only the first " + std::to_string(MAX_RECORDS) + " are used.",
+                      MB_OK | MB_ICONEXCLAMATION);
+  }
   return true;
 }
 

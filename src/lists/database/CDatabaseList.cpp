@@ -20,7 +20,9 @@ bool CDatabaseList::Open(const CListSource& source, IMessageBox& messageBox, CLi
   std::vector<std::string> names;
   int recordCount = 0;
   bool fieldNamesFailed = false;
-  std::unique_ptr<CDaoList> pList = OpenDaoList(session, names, recordCount, messageBox, &fieldNamesFailed);
+  bool bCutAtLimit = false;
+  std::unique_ptr<CDaoList> pList =
+      OpenDaoList(session, names, recordCount, messageBox, &fieldNamesFailed, &bCutAtLimit);
   if (pList == nullptr) {
     failure.m_bForgetProject = fieldNamesFailed;
     return false;
@@ -28,6 +30,7 @@ bool CDatabaseList::Open(const CListSource& source, IMessageBox& messageBox, CLi
   m_pList = std::move(pList);
   m_FieldNames = std::move(names);
   m_RecordCount = recordCount;
+  m_bCutAtLimit = bCutAtLimit;
   m_DatabaseFile = bSingleFile ? databaseName : std::string();
   m_Stamp = CListFileStamp::Of(st);
   return true;
@@ -51,4 +54,5 @@ void CDatabaseList::Close()
   m_pList.reset();
   m_FieldNames.clear();
   m_RecordCount = 0;
+  m_bCutAtLimit = false;
 }

@@ -17,6 +17,7 @@ public:
   bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
   const std::vector<std::string>& GetFieldNames() const override { return m_FieldNames; }
   int GetRecordCount() const override { return m_RecordCount; }
+  bool IsCutAtLimit() const override { return m_bCutAtLimit; }
   // A database that is one file (not a folder of tables, not a data source) is
   // read only while it is the file that was opened.
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
@@ -27,6 +28,7 @@ private:
   std::unique_ptr<CDaoList> m_pList;
   std::vector<std::string> m_FieldNames;
   int m_RecordCount = 0;
+  bool m_bCutAtLimit = false;
   std::string m_DatabaseFile;  // "" when the database is no single file
   CListFileStamp m_Stamp;
   std::string m_ReadError;

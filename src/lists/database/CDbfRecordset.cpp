@@ -24,7 +24,7 @@ void CDbfRecordset::IndexRecords()
   // Deleted records are not part of the list; find them once.
   const long physical = m_Table.PhysicalRecordCount();
   std::vector<std::uint32_t> positions;
-  for (long i = 0; i < physical && static_cast<long>(positions.size()) < MAX_RECORDS; ++i) {
+  for (long i = 0; i < physical && static_cast<long>(positions.size()) < COUNTED_RECORDS; ++i) {
     if (m_Table.ReadRecord(i))
       positions.push_back(static_cast<std::uint32_t>(i));
   }

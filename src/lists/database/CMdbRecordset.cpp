@@ -80,7 +80,7 @@ void CMdbRecordset::IndexRows()
   MdbTableDef* table = m_Table != nullptr ? m_Table : m_Sql->cur_table;
   mdb_rewind_table(table);
   m_Rows.clear();
-  while (static_cast<long>(m_Rows.size()) < MAX_RECORDS && mdb_fetch_row(table) != 0)
+  while (static_cast<long>(m_Rows.size()) < COUNTED_RECORDS && mdb_fetch_row(table) != 0)
     m_Rows.push_back({table->cur_phys_pg, static_cast<std::uint16_t>(table->cur_row - 1)});
   m_bIndexed = true;
   m_Page.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <odbcinst.h>
+#include <strings.h>
 #include <sqlext.h>
 #include <vector>
 
@@ -51,7 +52,7 @@ COdbcConnection::COdbcConnection(const std::string& connect)
   SQLSetConnectAttrW(m_Dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
   SQLSetConnectAttrW(m_Dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(LOGIN_TIMEOUT_SECONDS), 0);
 
-  const std::string refusal = OdbcConnectRefusal(connect, IsRegisteredDriver);
+  const std::string refusal = OdbcConnectRefusal(connect, {IsRegisteredDataSource, IsRegisteredDriver});
   if (!refusal.empty()) {
     Release();
     throw CDaoException(refusal);
@@ -117,6 +118,14 @@ bool COdbcConnection::IsRegisteredDriver(const std::string& name)
       return true;
   }
   return false;
+}
+
+bool COdbcConnection::IsRegisteredDataSource(const std::string& name)
+{
+  const std::vector<std::string> names = DataSources();
+  return !name.empty() && std::any_of(names.begin(), names.end(), [&](const std::string& registered) {
+           return strcasecmp(registered.c_str(), name.c_str()) == 0;
+         });
 }
 
 std::vector<std::string> COdbcConnection::DataSources()

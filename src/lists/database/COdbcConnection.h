@@ -31,6 +31,8 @@ public:
   static std::string Diagnostic(SQLSMALLINT handleType, SQLHANDLE handle);
 
 private:
+  // True when the user or the system defines a data source of this name.
+  static bool IsRegisteredDataSource(const std::string& name);
   // True when the driver manager has a driver registered under this name.
   static bool IsRegisteredDriver(const std::string& name);
   void Release();

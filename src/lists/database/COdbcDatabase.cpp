@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <strings.h>
 
 #include "lists/database/CDaoException.h"
 #include "lists/database/COdbcRecordset.h"
@@ -18,18 +17,6 @@ bool IsPlainIdentifier(const std::string& name)
   return !name.empty() && (std::isalpha(static_cast<unsigned char>(name[0])) != 0 || name[0] == '_') &&
          std::all_of(name.begin(), name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
-}
-
-// A statement of the user's own may only read: one SELECT, nothing after it.
-bool IsSingleSelect(const std::string& statement)
-{
-  std::string s = statement;
-  while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) != 0 || s.back() == ';'))
-    s.pop_back();
-  const auto start = s.find_first_not_of(" \t\r\n");
-  return start != std::string::npos && strncasecmp(s.c_str() + start, "select", 6) == 0 &&
-         s.size() > start + 6 && std::isspace(static_cast<unsigned char>(s[start + 6])) != 0 &&
-         s.find(';') == std::string::npos;
 }
 
 std::string ConnectToUse(const std::string& connect, IOdbcSourceChooser* sourceChooser)
@@ -109,11 +96,11 @@ std::string COdbcDatabase::QuotedName(const CTable& table) const
 std::unique_ptr<IDaoRecordset> COdbcDatabase::OpenRecordset(const std::string& statement)
 {
   const std::optional<std::string> name = ParseTableStatement(statement);
-  if (!name) {
-    if (!IsSingleSelect(statement))
-      throw CDaoException("Only a single SELECT statement can give a mailing list.");
-    return std::make_unique<COdbcRecordset>(m_Connection, statement);
-  }
+  // A driver's SQL can load libraries and write files: nothing is sent to it but the
+  // statement composed here from a table's quoted name.
+  if (!name)
+    throw CDaoException("Only a table or view of the ODBC data source can give a mailing list; no other statement "
+                        "is run on a data source.");
   const std::vector<CTable> tables = Tables();
   const CTable* found = FindByName(tables, *name, [](const CTable& t) { return t.m_Name; });
   if (found == nullptr)

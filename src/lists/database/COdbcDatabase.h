@@ -9,9 +9,10 @@
 #include "lists/database/IOdbcSourceChooser.h"
 
 // An ODBC data source, opened read-only. Its tables and views are the tables of the
-// list, named "schema.table" where the source has schemas. A stored table statement
-// is run with the name quoted by the driver's own identifier quote, and only for a
-// table the data source has, so that no name can change what the statement does.
+// list, named "schema.table" where the source has schemas. Only a table statement is
+// taken, and what is run is "SELECT * FROM" the name quoted by the driver's own
+// identifier quote, for a table the data source has, so that no name can change
+// what the statement does.
 class COdbcDatabase : public IDaoDatabase
 {
 public:

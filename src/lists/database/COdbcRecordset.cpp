@@ -67,7 +67,7 @@ long COdbcRecordset::GetRecordCount()
     // Counting reads past every row; the list never holds more than MAX_RECORDS.
     Run();
     long count = 0;
-    while (count < MAX_RECORDS && m_Statement.Fetch())
+    while (count < COUNTED_RECORDS && m_Statement.Fetch())
       ++count;
     m_Count = count;
     m_bPastEnd = true;

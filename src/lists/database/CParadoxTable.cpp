@@ -18,6 +18,22 @@ constexpr unsigned char SINGLE_BLOB_BLOCK = 2;
 constexpr unsigned char SUBALLOCATED_BLOCK = 3;
 constexpr long MIN_HEADER_SIZE = 0x58;
 constexpr long MAX_PARADOX_FIELDS = 255;
+// Where a header keeps its encryption: the first field, or, when that holds the
+// marker below in a table of version 4 or later, the data header's field.
+constexpr long ENCRYPTION_OFFSET = 0x25;
+constexpr long DATA_ENCRYPTION_OFFSET = 0x5C;
+constexpr std::uint32_t SEE_DATA_HEADER = 0xFF00FF00u;
+constexpr long FILE_VERSION_OFFSET = 0x39;
+constexpr unsigned char FIRST_DATA_HEADER_VERSION = 5;
+
+// Tables and secondary indexes of version 4 and later have a data header after the
+// common one; the library reads its encryption field only there.
+bool HasDataHeader(const unsigned char* head)
+{
+  const unsigned char type = head[4];
+  return head[FILE_VERSION_OFFSET] >= FIRST_DATA_HEADER_VERSION &&
+         (type == 0 || type == 2 || type == 3 || type == 5 || type == 6 || type == 8);
+}
 
 // Paradox stores numbers big-endian with the sign bit inverted, so that their bytes
 // sort as the numbers do; all bytes zero is a null. Negative numbers have every
@@ -62,6 +78,24 @@ CDaoException Damaged(const std::string& detail)
   return CDaoException("The Paradox table is damaged: " + detail + (detail.back() == '.' ? "" : "."));
 }
 
+// The library decrypts the blocks of a table whose header names an encryption and
+// follows the links it decrypts; where they come out wrong (a header damaged in
+// just those bytes) it walks on past the end of the file for ever. Nothing here can
+// give the password such a table needs, so it is refused before the library sees it.
+void CheckNotEncrypted(std::FILE* file, const unsigned char* head)
+{
+  std::uint32_t encryption = Le32(head + ENCRYPTION_OFFSET);
+  if (encryption == SEE_DATA_HEADER) {
+    unsigned char data[4];
+    // Older tables have no data header: the library would take whatever its memory held.
+    if (!HasDataHeader(head) || !ReadAt(file, DATA_ENCRYPTION_OFFSET, data, sizeof data))
+      throw Damaged("its header is not valid");
+    encryption = Le32(data);
+  }
+  if (encryption != 0)
+    throw Damaged("its header marks it as encrypted");
+}
+
 // Checks what the library takes on trust before it reads a table: the header must
 // agree with the file's size (a table is its header and whole blocks, so a file
 // cut short is found here), and the data blocks must form a chain from the first
@@ -69,7 +103,7 @@ CDaoException Damaged(const std::string& detail)
 // chain that links back to an earlier block without end).
 void CheckStructure(std::FILE* file)
 {
-  unsigned char head[0x23];
+  unsigned char head[0x3A];
   const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
   if (size < 0 || !ReadAt(file, 0, head, sizeof head))
     throw CDaoException("The file is not a Paradox table.");
@@ -87,6 +121,7 @@ void CheckStructure(std::FILE* file)
     throw Damaged("the file is cut short");
   if (records > static_cast<unsigned long>(fileBlocks) * static_cast<unsigned long>(blockSize / recordSize))
     throw Damaged("it counts more records than its blocks hold");
+  CheckNotEncrypted(file, head);
   unsigned block = Le16(head + 0x0E);
   std::vector<bool> seen(fileBlocks + 1u, false);
   while (block != 0) {

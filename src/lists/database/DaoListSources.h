@@ -20,9 +20,11 @@
 // most MAX_RECORDS). The list that is returned serves every later record read;
 // nullptr after a failure. A failure to name the fields (the database opened, but the
 // table or query is gone or broken) sets *pFieldNamesFailed, so that the caller
-// can have the project forgotten as the one to open at the next start.
+// can have the project forgotten as the one to open at the next start. A table or
+// query with more than MAX_RECORDS records sets *pCutAtLimit.
 std::unique_ptr<CDaoList> OpenDaoList(const CListSource& source, std::vector<std::string>& fieldNames,
-                                      int& recordCount, IMessageBox& messageBox, bool* pFieldNamesFailed = nullptr);
+                                      int& recordCount, IMessageBox& messageBox, bool* pFieldNamesFailed = nullptr,
+                                      bool* pCutAtLimit = nullptr);
 
 // The new-project step for a database: lists its tables and saved queries, takes the
 // only one or lets the user choose (unless source.m_DBTable already holds an earlier

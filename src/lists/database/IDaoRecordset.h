@@ -13,8 +13,9 @@ public:
 
   virtual int GetFieldCount() = 0;
   virtual std::string GetFieldName(int index) = 0;
-  // The records, counted up to MAX_RECORDS (a list holds no more); the set is never
-  // read into memory for it.
+  // The records, counted up to COUNTED_RECORDS (a list holds no more than
+  // MAX_RECORDS, and one more tells that it goes on); the set is never read into
+  // memory for it.
   virtual long GetRecordCount() = 0;
   // Makes the record at index (from 0) the current one; throws when there is none.
   virtual void SetAbsolutePosition(long index) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,29 +23,28 @@ std::string Trim(const std::string& s)
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// Attributes the driver manager acts on itself: a file data source is read from a
-// file, SAVEFILE writes one, and the DM...Attr attributes set any handle attribute,
-// a trace file or a translation library among them.
-bool IsDriverManagerFileKey(const std::string& key)
+// The attributes a stored string may carry. Drivers have more than anyone can
+// list, and some of them load a library, write a trace or create a database: a
+// project names where to connect and as whom, nothing else.
+bool IsSourceKey(const std::string& key) { return KeyIs(key, "DSN"); }
+bool IsDriverKey(const std::string& key) { return KeyIs(key, "DRIVER"); }
+bool IsUserKey(const std::string& key) { return KeyIs(key, "UID") || KeyIs(key, "PWD"); }
+bool IsDatabaseFileKey(const std::string& key) { return KeyIs(key, "DATABASE") || KeyIs(key, "DBQ"); }
+bool IsServerKey(const std::string& key)
 {
-  for (const char* name : {"FILEDSN", "SAVEFILE", "DMEnvAttr", "DMConnAttr", "DMStmtAttr"}) {
-    if (KeyIs(key, name))
-      return true;
-  }
-  return false;
+  return KeyIs(key, "SERVER") || KeyIs(key, "HOST") || KeyIs(key, "PORT");
 }
-
-// Attributes of common drivers that load a library: SQLite's extensions, the
-// PostgreSQL client's own options (among them an OpenSSL engine for the key), the
-// MySQL and MariaDB authentication plug-ins and their folder, and SQL Server's key
-// store provider.
-bool IsCodeLoadingKey(const std::string& key)
+// What a string without a data source adds to its driver.
+bool IsDriverStringKey(const std::string& key)
 {
-  for (const char* name : {"LoadExt", "pqopt", "PLUGIN_DIR", "DEFAULT_AUTH", "CEKeystoreProvider"}) {
-    if (KeyIs(key, name))
-      return true;
-  }
-  return false;
+  return IsDriverKey(key) || IsDatabaseFileKey(key) || IsServerKey(key);
+}
+bool IsAllowedKey(const std::string& key) { return IsSourceKey(key) || IsUserKey(key) || IsDriverStringKey(key); }
+
+bool IsRegularFile(const std::string& path)
+{
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The attributes as a driver reads them that knows no braces: cut at every ";",
@@ -135,43 +135,67 @@ bool NamesOdbcSource(const COdbcAttributes& attributes)
   });
 }
 
-std::string OdbcConnectRefusal(const std::string& connect,
-                               const std::function<bool(const std::string&)>& isRegisteredDriver)
+std::string OdbcConnectRefusal(const std::string& connect, const COdbcRegistry& registry)
 {
   const std::string prefix = "The ODBC connect string ";
-  for (const auto& [key, value] : ParseOdbcConnectString(connect)) {
-    // The driver manager takes a driver name it does not know for a library to load.
-    if (KeyIs(key, "DRIVER") && (value.find('/') != std::string::npos || !isRegisteredDriver(value)))
-      return prefix + "names the driver \"" + value +
-             "\", which is not an ODBC driver installed on this system. It was not opened; choose the data "
-             "source again.";
-    if (IsDriverManagerFileKey(key))
-      return prefix + "holds the attribute \"" + key +
-             "\", which makes the driver manager use a file of its own. It was not opened; choose the data "
-             "source again.";
-  }
-  // Drivers read their own attributes each in their way: both readings are looked at.
-  for (const COdbcAttributes& attributes : {ParseOdbcConnectString(connect), SplitAtEverySemicolon(connect)}) {
-    for (const auto& [key, value] : attributes) {
-      if (IsCodeLoadingKey(key) && !value.empty())
-        return prefix + "holds the attribute \"" + key +
-               "\", which makes the ODBC driver load a library. It was not opened; choose the data source "
-               "again.";
+  const std::string again = " It was not opened; choose the data source again.";
+  // Drivers read their attributes each in their way, some without braces: a key
+  // hidden in a braced value counts as well.
+  const COdbcAttributes attributes = ParseOdbcConnectString(connect);
+  for (const COdbcAttributes& reading : {attributes, SplitAtEverySemicolon(connect)}) {
+    for (const auto& attribute : reading) {
+      if (IsAllowedKey(attribute.first))
+        continue;
+      // A key read from inside the password is never shown: the password stays out of every message.
+      const bool bInPassword = std::any_of(attributes.begin(), attributes.end(), [&](const auto& a) {
+        return IsPasswordKey(a.first) && a.second.find(attribute.first) != std::string::npos;
+      });
+      if (bInPassword)
+        return prefix + "holds a password with \";\" and \"=\" in it, which a driver could read as attributes of "
+                        "its own." +
+               again;
+      return prefix + "holds the attribute \"" + attribute.first +
+               "\", which a project may not set: it names only a data source, or a driver with its database "
+               "file or server, and the user." +
+             again;
     }
   }
+  const bool bDataSource = std::any_of(attributes.begin(), attributes.end(),
+                                       [](const auto& a) { return IsSourceKey(a.first); });
+  bool bDriver = false;
+  for (const auto& [key, value] : attributes) {
+    if (IsSourceKey(key) && !registry.m_IsDataSource(value))
+      return prefix + "names the data source \"" + value + "\", which is not an ODBC data source of this system." +
+             again;
+    if (bDataSource && IsDriverStringKey(key))
+      return prefix + "holds the attribute \"" + key +
+             "\" beside a data source, which brings its own driver and database." + again;
+    // The driver manager takes a driver name it does not know for a library to load.
+    if (IsDriverKey(key) && (value.find('/') != std::string::npos || !registry.m_IsDriver(value)))
+      return prefix + "names the driver \"" + value + "\", which is not an ODBC driver installed on this system." +
+             again;
+    bDriver = bDriver || IsDriverKey(key);
+    // A driver given a name that is no file makes a database there, or one in memory.
+    if (IsDatabaseFileKey(key) && !IsRegularFile(value))
+      return prefix + "names the database \"" + value + "\", which is not an existing file." + again;
+  }
+  if (!bDataSource && !bDriver)
+    return prefix + "names neither a data source nor a driver." + again;
   return {};
 }
 
 COdbcAttributes StorableOdbcAttributes(const COdbcAttributes& attributes)
 {
   const bool bDataSource = std::any_of(attributes.begin(), attributes.end(),
-                                       [](const auto& a) { return KeyIs(a.first, "DSN") && !a.second.empty(); });
-  if (!bDataSource)
-    return attributes;
+                                       [](const auto& a) { return IsSourceKey(a.first) && !a.second.empty(); });
   COdbcAttributes kept;
-  std::copy_if(attributes.begin(), attributes.end(), std::back_inserter(kept), [](const auto& a) {
-    return !KeyIs(a.first, "DRIVER") && !IsDriverManagerFileKey(a.first) && !IsCodeLoadingKey(a.first);
-  });
+  for (const auto& attribute : attributes) {
+    const std::string& key = attribute.first;
+    // A data source brings the rest back from the user's own configuration at every connect.
+    const bool bKeep = bDataSource ? IsSourceKey(key) || KeyIs(key, "UID") : IsDriverStringKey(key) || KeyIs(key, "UID");
+    if (bKeep)
+      kept.push_back(attribute);
+  }
   return kept;
 }
 

@@ -19,18 +19,24 @@ bool NamesOdbcSource(const COdbcAttributes& attributes);
 // The attributes without any password, which a project file must not keep.
 COdbcAttributes WithoutOdbcPassword(const COdbcAttributes& attributes);
 
+// What the driver manager has registered: data sources and drivers by name.
+struct COdbcRegistry
+{
+  std::function<bool(const std::string&)> m_IsDataSource;
+  std::function<bool(const std::string&)> m_IsDriver;
+};
+
 // Why a connect string (without "ODBC;") may not be handed to the driver manager,
-// or "" when it may. A project file is no place to choose which code runs: a driver
-// is named only by a name that isRegisteredDriver accepts (one the driver manager
-// finds among its registered drivers) or through a data source, never by a library
-// file, and no attribute may make the driver manager or a driver load a library or
-// read or write a file of its own choosing.
-std::string OdbcConnectRefusal(const std::string& connect,
-                               const std::function<bool(const std::string&)>& isRegisteredDriver);
-// The attributes a driver reports for a connection, to be stored: when they name a
-// data source, without the driver and the attributes OdbcConnectRefusal looks at,
-// which the data source brings back from the user's own configuration at every
-// connect. Without a data source they come back as they are.
+// or "" when it may. A project file is no place to choose which code runs or which
+// files a driver touches: the string carries only DSN (a registered data source),
+// UID and PWD, or, without a data source, DRIVER (a registered driver name) with
+// DATABASE or DBQ naming an existing regular file, or SERVER, HOST and PORT. Any
+// other attribute is refused by its name.
+std::string OdbcConnectRefusal(const std::string& connect, const COdbcRegistry& registry);
+// The attributes a driver reports for a connection, to be stored: for a data source
+// its name and the user, the data source bringing the rest back from the user's own
+// configuration at every connect; without one, the driver, its database or server
+// and the user.
 COdbcAttributes StorableOdbcAttributes(const COdbcAttributes& attributes);
 
 // A stored connect string ("ODBC;DSN=...;PWD=...") with its password taken out into

@@ -6,8 +6,11 @@
 #include "lists/database/ReportDaoException.h"
 
 std::unique_ptr<CDaoList> OpenDaoList(const CListSource& source, std::vector<std::string>& fieldNames,
-                                      int& recordCount, IMessageBox& messageBox, bool* pFieldNamesFailed)
+                                      int& recordCount, IMessageBox& messageBox, bool* pFieldNamesFailed,
+                                      bool* pCutAtLimit)
 {
+  if (pCutAtLimit != nullptr)
+    *pCutAtLimit = false;
   fieldNames.clear();
   if (pFieldNamesFailed != nullptr)
     *pFieldNamesFailed = false;
@@ -33,6 +36,8 @@ std::unique_ptr<CDaoList> OpenDaoList(const CListSource& source, std::vector<std
     if (count <= 0)
       throw CDaoException("There are no records in the table or query \"" + source.m_DBTable + "\".");
     recordCount = static_cast<int>(std::min<long>(count, MAX_RECORDS));
+    if (pCutAtLimit != nullptr)
+      *pCutAtLimit = count > MAX_RECORDS;
   } catch (const CDaoException& e) {
     ReportDaoException(e, messageBox);
     return nullptr;

@@ -1,6 +1,7 @@
 #include "lists/database/TableStatement.h"
 
 #include <cctype>
+#include <strings.h>
 #include <string_view>
 
 namespace {
@@ -51,4 +52,13 @@ std::optional<std::string> ParseTableStatement(const std::string& statement)
   if (s.size() < 3 || s.front() != '[' || s.back() != ']')
     return std::nullopt;
   return std::string(s.substr(1, s.size() - 2));
+}
+
+bool IsStatementForTable(const std::string& statement, const std::string& tableName)
+{
+  // A list without a table yet has the statement around an empty name.
+  if (tableName.empty())
+    return strcasecmp(statement.c_str(), MakeTableStatement(tableName).c_str()) == 0;
+  const std::optional<std::string> name = ParseTableStatement(statement);
+  return name && strcasecmp(name->c_str(), tableName.c_str()) == 0;
 }

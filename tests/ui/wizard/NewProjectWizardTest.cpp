@@ -164,6 +164,9 @@ private slots:
     QCOMPARE(m_pDoc->m_RecordCount, recordCount);
     QCOMPARE(m_pDoc->m_SelectedCount, recordCount);
     QCOMPARE(QString::fromStdString(m_pDoc->m_To), "[[" + field + "]]");
+    // A data source brings its driver and database back at every connect.
+    if (kind == LSK_ODBC)
+      QCOMPARE(QString::fromStdString(m_pDoc->m_DAOConnectString), "ODBC;DSN=" + dataSource + ";");
     QStringList expected = {"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj"};
     if (kind == LSK_OUTLOOK)
       expected.insert(0, "Spring-Outlook.txt");

@@ -191,11 +191,12 @@ TEST_F(DatabaseDbf, DeletedRecordsAreNeverServedWhateverTheSize)
     int m_Records;
     std::vector<int> m_Deleted;
     int m_Count;
+    bool m_bCut;  // records beyond those read
     std::vector<std::pair<int, std::string>> m_Expected;  // record, its name
   } cases[] = {
-      {"first of 200001 deleted", 200001, {0}, 200000, {{0, "R1"}, {199999, "R200000"}}},
-      {"one in the middle of 200001", 200001, {150000}, 200000, {{149999, "R149999"}, {150000, "R150001"}}},
-      {"beyond the last record that fits", 200002, {200001}, 200000, {{199999, "R199999"}}},
+      {"first of 200001 deleted", 200001, {0}, 200000, false, {{0, "R1"}, {199999, "R200000"}}},
+      {"one in the middle of 200001", 200001, {150000}, 200000, false, {{149999, "R149999"}, {150000, "R150001"}}},
+      {"beyond the last record that fits", 200002, {200001}, 200000, true, {{199999, "R199999"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Name);
@@ -203,6 +204,7 @@ TEST_F(DatabaseDbf, DeletedRecordsAreNeverServedWhateverTheSize)
     auto list = Load(DbfTable(folder, "big"));
     ASSERT_TRUE(list);
     EXPECT_EQ(m_Count, c.m_Count);
+    EXPECT_EQ(m_bCut, c.m_bCut);
     for (const auto& [record, name] : c.m_Expected)
       EXPECT_EQ(RecordValues(*list, record), (std::vector<std::string>{name})) << record;
   }

@@ -9,31 +9,19 @@
 #include "lists/database/DaoListSources.h"
 #include "lists/database/OdbcConnectString.h"
 #include "lists/database/Utf16.h"
+#include "support/OdbcTestSource.h"
 
 namespace {
 
-// A data source "Contacts" over a copy of the SQLite fixture, defined in odbc.ini
-// files of the test's own home.
+// A data source "Contacts" over a copy of the SQLite fixture, and one "Broken" over
+// a file the tests damage, defined in odbc.ini files of the test's own home.
 class DatabaseOdbc : public DatabaseListTest
 {
 protected:
-  void SetUp() override
+  DatabaseOdbc()
+    : m_Source(m_Home, "[Broken]\nDriver=SQLite3\nDatabase=" + m_Home.Path("broken.db3") + "\nNoCreat=1\n"),
+      m_Database(m_Source.Database())
   {
-    m_Database = m_Home.Path("contacts.db3");
-    std::filesystem::copy_file(ListFixture("odbc/sqlite-contacts.db3"), m_Database);
-    // The driver stays loaded after a disconnect, so that a sanitizer run can name its own leaks.
-    WriteTestFile(m_Home.Path("odbcinst.ini"), "[SQLite3]\nDriver=libsqlite3odbc.so\nDontDLClose=1\n");
-    WriteTestFile(m_Home.Path("odbc.ini"), "[Contacts]\nDriver=SQLite3\nDatabase=" + m_Database +
-                                               "\n\n[Broken]\nDriver=SQLite3\nDatabase=" + m_Home.Path("broken.db3") +
-                                               "\nNoCreat=1\n");
-    setenv("ODBCSYSINI", m_Home.Root().c_str(), 1);
-    setenv("ODBCINI", m_Home.Path("odbc.ini").c_str(), 1);
-  }
-
-  void TearDown() override
-  {
-    unsetenv("ODBCSYSINI");
-    unsetenv("ODBCINI");
   }
 
   CListSource Odbc(const std::string& table, const std::string& connect = "ODBC;DSN=Contacts;")
@@ -49,10 +37,11 @@ protected:
     return source;
   }
 
+  COdbcTestSource m_Source;
   std::string m_Database;
 };
 
-TEST_F(DatabaseOdbc, TheUserPicksTheDataSourceAndTheEngineConnectStringIsKept)
+TEST_F(DatabaseOdbc, TheUserPicksTheDataSourceAndOnlyItsNameIsKept)
 {
   CListSource source = NewOdbcList();
   CScriptedSourceChooser sources("Contacts");
@@ -62,10 +51,9 @@ TEST_F(DatabaseOdbc, TheUserPicksTheDataSourceAndTheEngineConnectStringIsKept)
   EXPECT_EQ(tables.m_Offered, (std::vector<std::string>{"Contacts", "Suppliers", "ActiveContacts"}));
   EXPECT_EQ(source.m_DBQuery, "Select * From [Contacts]");
   EXPECT_EQ(m_Names.size(), 9u);
-  // The complete string opens the same source again without asking; no password is kept.
-  EXPECT_EQ(source.m_DAOConnectString.rfind("ODBC;DSN=Contacts;Database=" + m_Database + ";", 0), 0u)
-      << source.m_DAOConnectString;
-  EXPECT_EQ(source.m_DAOConnectString.find("PWD"), std::string::npos);
+  // The data source brings its driver and database back at every connect: the
+  // string opens the same source again without asking, and keeps nothing else.
+  EXPECT_EQ(source.m_DAOConnectString, "ODBC;DSN=Contacts;");
 
   auto list = Load(source);
   ASSERT_TRUE(list);
@@ -109,27 +97,33 @@ con.commit()
   auto odd = Load(Odbc("odd\" name]"));
   ASSERT_TRUE(odd);
   EXPECT_EQ(RecordValues(*odd, 0), (std::vector<std::string>{"odd@example.com"}));
+}
 
-  for (const char* statement : {"Select * From [Contacts]; DROP TABLE Suppliers",
-                                "Select * From [Contacts] union select * from [Suppliers]",
-                                "Select * From [Suppliers\"; DROP TABLE \"Suppliers]", "DELETE FROM Suppliers",
-                                "SELECT 1; DELETE FROM Suppliers"}) {
-    CListSource source = Odbc("x");
+// A driver's SQL can load a library (the one below leaves a mark when it is loaded)
+// or change the data: no statement reaches the driver but the one composed for a table.
+TEST_F(DatabaseOdbc, NoStatementButATablesOwnReachesTheDriver)
+{
+  const std::string marker = m_Home.Path("loaded");
+  setenv("RQ_LOADED_MARKER", marker.c_str(), 1);
+  const std::string library = RQ_MARKER_LIBRARY;
+  for (const std::string& statement :
+       {"Select load_extension('" + library + "') AS Email", std::string("SELECT Email FROM Contacts WHERE 1"),
+        std::string("Select * From [Contacts]; DROP TABLE Suppliers"),
+        std::string("Select * From [Contacts] union select * from [Suppliers]"),
+        std::string("Select * From [Suppliers\"; DROP TABLE \"Suppliers]"), std::string("DELETE FROM Suppliers"),
+        std::string("SELECT 1; DELETE FROM Suppliers")}) {
+    SCOPED_TRACE(statement);
+    CListSource source = Odbc("Contacts");
     source.m_DBQuery = statement;
     m_Box.m_Texts.clear();
-    EXPECT_FALSE(Load(source)) << statement;
-    EXPECT_EQ(m_Box.m_Texts.size(), 1u) << statement;
+    EXPECT_FALSE(Load(source));
+    EXPECT_EQ(m_Box.m_Texts.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the library was loaded";
   }
+  unsetenv("RQ_LOADED_MARKER");
   auto suppliers = Load(Odbc("Suppliers"));
   ASSERT_TRUE(suppliers);
   EXPECT_EQ(m_Count, 3);
-
-  // A select statement of the user's own runs as it stands.
-  CListSource own = Odbc("Germans");
-  own.m_DBQuery = "SELECT Email FROM Contacts WHERE Country = 'Germany'";
-  auto germans = Load(own);
-  ASSERT_TRUE(germans);
-  EXPECT_EQ(m_Count, 1);
 }
 
 TEST_F(DatabaseOdbc, SourcesThatCannotBeOpenedAreReported)
@@ -151,28 +145,32 @@ TEST_F(DatabaseOdbc, SourcesThatCannotBeOpenedAreReported)
 
   ASSERT_EQ(m_Box.m_Texts.size(), 4u);
   EXPECT_EQ(m_Box.m_Texts[0], "No ODBC data source was chosen.");
-  EXPECT_NE(m_Box.m_Texts[1].find("Data source name not found"), std::string::npos) << m_Box.m_Texts[1];
+  EXPECT_EQ(m_Box.m_Texts[1], "The ODBC connect string names the data source \"Nowhere\", which is not an ODBC data "
+                              "source of this system. It was not opened; choose the data source again.");
   // The driver opens a damaged file without a word; its tables are then not there.
   EXPECT_EQ(m_Box.m_Texts[2], "The table \"Contacts\" cannot be found in the data source.");
   EXPECT_EQ(m_Box.m_Texts[3], "The table \"Contacts\" cannot be found in the data source.");
 }
 
-// A stored connect string never chooses the code that runs: the library below
-// leaves a mark when it is loaded, and no string may load it.
-TEST_F(DatabaseOdbc, AStoredConnectStringLoadsNoLibrary)
+// A stored connect string names where to connect and as whom, and nothing else: no
+// library to load (the one below leaves a mark when it is loaded), no trace to
+// write, no database to create.
+TEST_F(DatabaseOdbc, AStoredConnectStringCarriesOnlyWhereToConnectAndAsWhom)
 {
   const std::string library = RQ_MARKER_LIBRARY;
   const std::string marker = m_Home.Path("loaded");
   setenv("RQ_LOADED_MARKER", marker.c_str(), 1);
   WriteTestFile(m_Home.Path("evil.dsn"), "[ODBC]\nDRIVER=" + library + "\nDatabase=" + m_Database + "\n");
   const std::string saved = m_Home.Path("saved.dsn");
+  const std::string trace = m_Home.Path("trace.txt");
+  const std::string created = m_Home.Path("created.db3");
   const struct
   {
     std::string m_Connect;
-    const char* m_Named;  // what the refusal names
+    std::string m_Named;  // what the refusal names
   } cases[] = {
-      {"ODBC;DRIVER=" + library + ";Database=" + m_Database + ";", library.c_str()},
-      {"ODBC;Driver={" + library + "};Database=" + m_Database + ";", library.c_str()},
+      {"ODBC;DRIVER=" + library + ";Database=" + m_Database + ";", library},
+      {"ODBC;Driver={" + library + "};Database=" + m_Database + ";", library},
       {"ODBC;DRIVER=librq_marker_library.so;Database=" + m_Database + ";", "librq_marker_library.so"},
       {"ODBC;DRIVER=SQLite3;Database=" + m_Database + ";LoadExt=" + library + ";", "\"LoadExt\""},
       {"ODBC;DSN=Contacts;loadext=" + library + ";", "\"loadext\""},
@@ -182,6 +180,20 @@ TEST_F(DatabaseOdbc, AStoredConnectStringLoadsNoLibrary)
       {"ODBC;DSN=Contacts;SAVEFILE=" + saved + ";", "\"SAVEFILE\""},
       {"ODBC;DRIVER=SQLite3;Database=" + m_Database + ";DMConnAttr=[105]=/tmp/trace;", "\"DMConnAttr\""},
       {"ODBC;DSN=Contacts;pqopt={sslkey=engine:key};", "\"pqopt\""},
+      // Keys no list of dangerous ones knew: a driver's trace file, and anything else.
+      {"ODBC;DRIVER=SQLite3;Database=" + m_Database + ";Tracefile=" + trace + ";", "\"Tracefile\""},
+      {"ODBC;DSN=Contacts;Tracefile=" + trace + ";", "\"Tracefile\""},
+      {"ODBC;DSN=Contacts;StepAPI=1;", "\"StepAPI\""},
+      // A database the driver would make, or one in memory.
+      {"ODBC;DRIVER=SQLite3;Database=" + created + ";", created},
+      {"ODBC;DRIVER=SQLite3;DBQ=" + m_Home.Root() + ";", m_Home.Root()},
+      {"ODBC;DRIVER=SQLite3;Database=:memory:;", ":memory:"},
+      // A data source brings its own driver and database.
+      {"ODBC;DSN=Contacts;Database=" + created + ";", "\"Database\""},
+      {"ODBC;DSN=Contacts;DRIVER=SQLite3;", "\"DRIVER\""},
+      {"ODBC;DSN=Nowhere;", "\"Nowhere\""},
+      // A password that a driver without braces would read as attributes, named without showing it.
+      {"ODBC;DSN=Contacts;PWD={s3cr;Tracefile=" + trace + "};", "a password with"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Connect);
@@ -190,15 +202,18 @@ TEST_F(DatabaseOdbc, AStoredConnectStringLoadsNoLibrary)
     ASSERT_EQ(m_Box.m_Texts.size(), 1u);
     EXPECT_EQ(m_Box.m_Texts[0].rfind("The ODBC connect string ", 0), 0u) << m_Box.m_Texts[0];
     EXPECT_NE(m_Box.m_Texts[0].find(c.m_Named), std::string::npos) << m_Box.m_Texts[0];
+    EXPECT_EQ(m_Box.m_Texts[0].find("s3cr"), std::string::npos) << m_Box.m_Texts[0];
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the library was loaded";
     EXPECT_FALSE(std::filesystem::exists(saved)) << "the driver manager wrote a file";
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "the driver wrote a trace";
+    EXPECT_FALSE(std::filesystem::exists(created)) << "the driver made a database";
   }
   unsetenv("RQ_LOADED_MARKER");
 
-  // A driver named as the driver manager knows it, in any letter case, and a data
-  // source still open; an empty LoadExt, as the driver reports it, loads nothing.
-  for (const std::string& connect : {"ODBC;DRIVER={sqlite3};Database=" + m_Database + ";LoadExt=;",
-                                    std::string("ODBC;DSN=Contacts;")}) {
+  // A data source and the user; a driver named as the driver manager knows it, in
+  // any letter case, with its database file.
+  for (const std::string& connect : {std::string("ODBC;DSN=Contacts;"), std::string("ODBC;dsn=contacts;UID=ann;"),
+                                     "ODBC;DRIVER={sqlite3};Database=" + m_Database + ";"}) {
     SCOPED_TRACE(connect);
     m_Box.m_Texts.clear();
     ASSERT_TRUE(Load(Odbc("Contacts", connect)));
@@ -238,6 +253,22 @@ TEST(DatabaseOdbcConnectString, KeepsBracedValuesAndDropsPasswords)
   EXPECT_EQ(FormatOdbcConnectString(ParseOdbcConnectString(FormatOdbcConnectString(attributes))),
             FormatOdbcConnectString(attributes));
   EXPECT_EQ(StripOdbcPrefix("odbc;DSN=x;"), "DSN=x;");
+}
+
+TEST(DatabaseOdbcConnectString, AProjectKeepsTheDataSourceAndTheUserOrTheDriverAndWhereItsDataIs)
+{
+  const struct
+  {
+    const char* m_Reported;  // as a driver completes the connect string
+    const char* m_Stored;
+  } cases[] = {
+      {"DSN=Contacts;Database=/data/c.db;UID=ann;Tracefile=/tmp/t;LoadExt=x.so;DRIVER=SQLite3;", "DSN=Contacts;UID=ann;"},
+      {"DRIVER=SQLite3;Database=/data/c.db;StepAPI=0;Timeout=100;", "DRIVER=SQLite3;Database=/data/c.db;"},
+      {"DRIVER={PostgreSQL};SERVER=db;PORT=5432;UID=ann;SSLmode=require;", "DRIVER=PostgreSQL;SERVER=db;PORT=5432;UID=ann;"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatOdbcConnectString(StorableOdbcAttributes(ParseOdbcConnectString(c.m_Reported))), c.m_Stored)
+        << c.m_Reported;
 }
 
 TEST(DatabaseOdbcConnectString, ThePasswordIsTakenOutForStorageAndPutBackToConnect)

@@ -100,16 +100,29 @@ TEST_F(DatabaseParadox, ADamagedTableIsReportedNeverACrashOrAHang)
   std::string looped = ReadTestFile(areas);
   looped[2048 + 2048] = 1;
   WriteTestFile(folder + "/looped.db", looped);
+  // Four bytes of the header's encryption field overwritten: the library would
+  // decrypt the block links into a chain it follows past the end of the file.
+  std::string encrypted = ReadTestFile(areas);
+  encrypted.replace(0x5E, 4, 4, '\xFF');
+  WriteTestFile(folder + "/encrypted.db", encrypted);
   // The memo of record 2 lies in a memo file that is missing.
   std::filesystem::copy_file(ListFixture("paradox/pxlib/TypSammlung.DB"), folder + "/nomemo.db");
 
-  EXPECT_FALSE(Load(Paradox(folder, "cut")));
-  EXPECT_FALSE(Load(Paradox(folder, "garbage")));
-  EXPECT_FALSE(Load(Paradox(folder, "looped")));
-  ASSERT_EQ(m_Box.m_Texts.size(), 3u);
-  EXPECT_EQ(m_Box.m_Texts[0], "The Paradox table is damaged: the file is cut short.");
-  EXPECT_EQ(m_Box.m_Texts[1], "The file is not a Paradox table.");
-  EXPECT_EQ(m_Box.m_Texts[2], "The Paradox table is damaged: its data blocks are not linked in order.");
+  const struct
+  {
+    const char* m_Table;
+    const char* m_Reported;
+  } cases[] = {
+      {"cut", "The Paradox table is damaged: the file is cut short."},
+      {"garbage", "The file is not a Paradox table."},
+      {"looped", "The Paradox table is damaged: its data blocks are not linked in order."},
+      {"encrypted", "The Paradox table is damaged: its header marks it as encrypted."},
+  };
+  for (const auto& c : cases) {
+    m_Box.m_Texts.clear();
+    EXPECT_FALSE(Load(Paradox(folder, c.m_Table))) << c.m_Table;
+    EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{c.m_Reported}) << c.m_Table;
+  }
 
   auto noMemo = Load(Paradox(folder, "nomemo"));
   ASSERT_TRUE(noMemo);

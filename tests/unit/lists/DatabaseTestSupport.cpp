@@ -58,7 +58,8 @@ std::unique_ptr<CDaoList> DatabaseListTest::Load(const CListSource& source)
 {
   m_Names.clear();
   m_Count = 0;
-  return OpenDaoList(source, m_Names, m_Count, m_Box);
+  m_bCut = false;
+  return OpenDaoList(source, m_Names, m_Count, m_Box, nullptr, &m_bCut);
 }
 
 bool DatabaseListTest::Discover(CListSource& source, ITableChooser& chooser)

@@ -54,4 +54,5 @@ protected:
   CRecordingMessageBox m_Box;
   std::vector<std::string> m_Names;
   int m_Count = 0;
+  bool m_bCut = false;  // the table goes on beyond the records read
 };

@@ -308,6 +308,37 @@ TEST_F(TextListTest, AtMost300FieldsAnd200000Records)
   EXPECT_FALSE(Read(200000).m_bRead);
 }
 
+// A list is read up to the limit; one that goes on beyond it tells the caller, so
+// that the user learns that some records are not used.
+TEST_F(TextListTest, AListThatGoesOnBeyondTheLimitSaysSo)
+{
+  std::string lines;
+  std::string aliases;
+  for (int i = 0; i < 200000; ++i) {
+    lines += "x\n";
+    aliases += "alias a" + std::to_string(i) + " a@example.com\r\n";
+  }
+  const struct
+  {
+    const char* m_Name;
+    int m_Kind;
+    std::string m_Bytes;
+    bool m_bCut;
+  } cases[] = {
+      {"exactly at the limit", LSK_TAB_TEXT, "Name\n" + lines, false},
+      {"an empty line beyond it", LSK_TAB_TEXT, "Name\n" + lines + "\n", true},
+      {"a last line without its line end", LSK_COMMA_TEXT, "Name\n" + lines + "y", true},
+      {"only notes beyond the last alias", LSK_EUDORA, aliases + "note alias\r\naliaS x\r\nalia", false},
+      {"an alias beyond the limit", LSK_EUDORA, aliases + "note\ralias b b@example.com", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    ASSERT_TRUE(OpenText(c.m_Kind, c.m_Bytes));
+    EXPECT_EQ(m_List.GetRecordCount(), 200000);
+    EXPECT_EQ(m_List.IsCutAtLimit(), c.m_bCut);
+  }
+}
+
 // Once its file is no longer what was loaded, the list reads no record: its records
 // are no longer the ones the user saw and selected, and a run must not mail one
 // person's message to another.

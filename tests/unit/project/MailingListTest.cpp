@@ -322,6 +322,47 @@ TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
   EXPECT_EQ(fake.m_Closed, 1);
 }
 
+// A list of any kind that goes on beyond the 200000 records the tables hold is used
+// up to them, and the user is told at load (a box, or a line on the terminal).
+TEST_F(MailingListTest, AListBeyondTheLimitIsUsedUpToItWithANotice)
+{
+  std::string lines = "Name\n";
+  for (int i = 0; i < 200000; ++i)
+    lines += "x\n";
+  const std::string notice =
+      "The mailing list " + m_Home.Path("list.txt") + " holds more than 200000 records; only the first 200000 are used.";
+  const struct
+  {
+    const char* m_Name;
+    std::string m_Bytes;
+    Values m_Texts;
+  } cases[] = {
+      {"exactly at the limit", lines, {}},
+      {"one record more", lines + "y\n", {notice}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    m_Box.m_Texts.clear();
+    ASSERT_TRUE(LoadText(LSK_TAB_TEXT, c.m_Bytes));
+    EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+    EXPECT_EQ(m_Box.m_Texts, c.m_Texts);
+  }
+
+  // A database says so through the same place.
+  class CLongDatabaseList : public CFakeDatabaseList
+  {
+  public:
+    bool IsCutAtLimit() const override { return true; }
+  };
+  m_Doc.SetMailingList(std::make_unique<CLongDatabaseList>());
+  m_Box.m_Texts.clear();
+  m_Doc.m_DBTable = "Contacts";
+  ASSERT_TRUE(Load(LSK_PARADOX, "/data/tables"));
+  EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_EQ(m_Box.m_Texts, Values{"The mailing list /data/tables holds more than 200000 records; only the first "
+                                  "200000 are used."});
+}
+
 TEST_F(MailingListTest, ChangeDBComparesTheFieldsOfTheOtherListWithTheProjects)
 {
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name,Email\nAnn,ann@example.com\n"));

@@ -16,6 +16,7 @@
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "support/ListFixtures.h"
+#include "support/OdbcTestSource.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -166,20 +167,8 @@ protected:
     m_Doc.AddView(m_View);
     m_Doc.SetFrame(&m_Frame);
     fs::create_directories(m_Projects);
-    const std::string database = m_Home.Path("contacts.db3");
-    fs::copy_file(ListFixture("odbc/sqlite-contacts.db3"), database);
-    WriteTestFile(m_Home.Path("odbcinst.ini"), "[SQLite3]\nDriver=libsqlite3odbc.so\nDontDLClose=1\n");
-    WriteTestFile(m_Home.Path("odbc.ini"), "[Contacts]\nDriver=SQLite3\nDatabase=" + database + "\n");
-    setenv("ODBCSYSINI", m_Home.Root().c_str(), 1);
-    setenv("ODBCINI", m_Home.Path("odbc.ini").c_str(), 1);
     PutRegistryString("IdentificationSettings", "Name", "Ann Example");
     PutRegistryString("IdentificationSettings", "EmailAddress", "ann@example.org");
-  }
-
-  void TearDown() override
-  {
-    unsetenv("ODBCSYSINI");
-    unsetenv("ODBCINI");
   }
 
   bool Run(std::initializer_list<CPageAnswer> script)
@@ -231,6 +220,7 @@ protected:
   std::string m_ProgramDir = m_Home.Path("data/Tallowbridge/Ravenquill");
   CScriptedHost m_Host{m_Doc, m_ProgramDir};
   std::string m_Projects = m_Home.Path("projects");
+  COdbcTestSource m_Source{m_Home};
 };
 
 // One kind of list: the file the user names, the table the user picks where the
@@ -348,7 +338,10 @@ TEST_F(NewProjectFlowTest, TheOdbcDataSourceChosenOnceStaysWithTheProject)
   ASSERT_TRUE(Run({Format(0), Source(LSK_ODBC, ""), Field("Email"), Finish()}));
   EXPECT_EQ(m_Wizard.m_Sources.m_Offered, Texts{"Contacts"});
   EXPECT_EQ(m_Wizard.m_Tables.m_Offered[0], (Texts{"Contacts", "Suppliers", "ActiveContacts"}));
-  EXPECT_EQ(m_Doc.m_DAOConnectString.rfind("ODBC;DSN=Contacts;", 0), 0u) << m_Doc.m_DAOConnectString;
+  // The data source brings its driver and database at every connect; the project
+  // names it and nothing else a driver would act on.
+  EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=Contacts;");
+  EXPECT_EQ(ProjectKey(project, "DAOConnectString"), "ODBC;DSN=Contacts;");
   EXPECT_EQ(m_Doc.m_RecordCount, 5);
 }
 
