@@ -41,12 +41,13 @@ std::string DefaultNameText(const std::string& path)
          "Save it under another name.";
 }
 
-// The words of a failed save with the file and the reason, from errno.
-std::string SaveFailedText(const std::string& what, const std::string& path)
+// The words of a failed save with the file and the reason: the one given, else errno's.
+std::string SaveFailedText(const std::string& what, const std::string& path, std::string reason = {})
 {
   const int error = errno;
-  return std::string(MSG_SAVE_FAILED) + " " +
-         FileError(what, path, error != 0 ? std::strerror(error) : "the reason is not known");
+  if (reason.empty())
+    reason = error != 0 ? std::strerror(error) : "the reason is not known";
+  return std::string(MSG_SAVE_FAILED) + " " + FileError(what, path, reason);
 }
 
 std::string CompanionClashText(const std::string& path)
@@ -205,8 +206,14 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
     // Known only once the status file is saved, which the Sent Items page has asked for.
     projectFile.PutInt(SECTION, "SentItemsArchived", m_SentItems.GetSavedArchivedRows());
     errno = 0;
-    if (!projectFile.Commit())
-      failure = SaveFailedText("The project file", path);
+    if (!projectFile.Commit()) {
+      // A project file that is there but could not be read is refused before any
+      // write, so errno does not hold the reason.
+      const int error = errno;
+      const std::string unread = GetPrivateProfileProblem(path);
+      errno = error;
+      failure = SaveFailedText("The project file", path, unread);
+    }
   }
   if (!failure.empty()) {
     SetPathName(previousPath);
