@@ -14,6 +14,7 @@
 #include "platform/IMessageBox.h"
 #include "delivery/IStatusLine.h"
 #include "project/CRavenqulDoc.h"
+#include "project/ProjectPaths.h"
 #include "project/SendResult.h"
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
@@ -44,6 +45,11 @@ const char* const MSG_PASSWORD_MISSING =
 const char* const MSG_LOGIN_REFUSED = "The send has been halted because the mail server refused the login: ";
 const char* const MSG_LOGIN_REFUSED_END =
     " Correct the user name or password under Settings > Mail Server Configuration, then send again to go on.";
+// Followed by the project, then by the process or the reason.
+const char* const MSG_PROJECT_BEING_SENT = "The send was not started: the project ";
+const char* const MSG_BEING_SENT_BY = " is being sent by another process";
+const char* const MSG_BEING_SENT_END = ". Send it again once that run has ended.";
+const char* const MSG_LOCK_FAILED = " cannot be locked against a second run at the same time: ";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
 const char* const MSG_SCHEDULE_PROJECT_GONE =
@@ -86,6 +92,7 @@ void CSendController::OnSendMessage()
   m_SendState = SS_SENDING;
   m_LastRun = CSendRunSummary{};
   if (!PrepareSend()) {
+    m_RunLock.Unlock();
     m_SendState = SS_IDLE;
     m_bQuietRun = false;
     return;
@@ -108,7 +115,7 @@ bool CSendController::PrepareSend()
   CMailServerConfiguration server;
 
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
-  if (doc == nullptr)
+  if (doc == nullptr || !TakeRunLock(*doc))
     return false;
   doc->WriteHelperFile();
 
@@ -337,6 +344,25 @@ void CSendController::ReportUnrecordedResult(CRavenqulDoc& doc)
                     MB_OK | MB_ICONEXCLAMATION);
 }
 
+bool CSendController::TakeRunLock(const CRavenqulDoc& doc)
+{
+  const std::string& project = doc.GetPathName();
+  // A project without a file of its own cannot be open in another process.
+  if (project.empty() || m_RunLock.TryLock(RunLockPath(project)))
+    return true;
+  // Not a question: shown in quiet runs too, so that a scheduled job says why it sent nothing.
+  std::string text = MSG_PROJECT_BEING_SENT + project;
+  if (!m_RunLock.Error().empty())
+    text += MSG_LOCK_FAILED + RunLockPath(project) + ": " + m_RunLock.Error() + ".";
+  else if (m_RunLock.HolderPid() > 0)
+    text += MSG_BEING_SENT_BY + std::string(" (process ") + std::to_string(m_RunLock.HolderPid()) + ")" +
+            MSG_BEING_SENT_END;
+  else
+    text += MSG_BEING_SENT_BY + std::string(MSG_BEING_SENT_END);
+  m_MessageBox.Show(text, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
 void CSendController::HaltAt(CRavenqulDoc& doc, int record)
 {
   doc.SetLastIndexSent(record);
@@ -381,6 +407,7 @@ void CSendController::FinishSend()
     doc->CloseResultFiles();
   m_pMailSender.reset();
   m_pComposer.reset();
+  m_RunLock.Unlock();
   m_SendState = SS_IDLE;
   m_bQuietRun = false;
   if (m_Host.IsExitAfterSend())

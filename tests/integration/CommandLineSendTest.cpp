@@ -83,6 +83,28 @@ protected:
     return addresses;
   }
 
+  // A server that takes 50 ms over each message, so that a run lasts a while.
+  static CSmtpServerSetup SlowServer()
+  {
+    CSmtpServerSetup slow;
+    slow.m_Delay = 0.05;
+    return slow;
+  }
+
+  // Starts a send of the project and waits until it has handled three recipients.
+  void StartRunPastThirdRecipient(CTestProcess& program, const std::string& logName)
+  {
+    ASSERT_TRUE(program.Start({RQ_RAVENQUILL, "-send", ProjectPath(), "-exit"}, "", m_Home.Path(logName)));
+    ASSERT_NE(program.WaitForLine("3: ", 30000), "") << ReadTestFile(m_Home.Path(logName));
+  }
+
+  static void ExpectEachOnce(const CSmtpTestServer& server, const std::vector<std::string>& addresses)
+  {
+    std::map<std::string, int> received = ReceivedCounts(server);
+    for (const std::string& address : addresses)
+      EXPECT_EQ(received[address], 1) << address;
+  }
+
   // How many messages the server took for each recipient.
   static std::map<std::string, int> ReceivedCounts(const CSmtpTestServer& server)
   {
@@ -206,16 +228,13 @@ TEST_F(CommandLineSendTest, AKilledRunResumesWithoutSendingTwice)
 
 TEST_F(CommandLineSendTest, CtrlCHaltsTheRunAndTheNextSendGoesOnWithoutDuplicates)
 {
-  CSmtpServerSetup slow;
-  slow.m_Delay = 0.05;
-  CSmtpTestServer server(m_Home.Path("received"), slow);
+  CSmtpTestServer server(m_Home.Path("received"), SlowServer());
   UseServer(server);
   const std::vector<std::string> addresses = People(30);
   WriteProject(addresses);
 
   CTestProcess program;
-  ASSERT_TRUE(program.Start({RQ_RAVENQUILL, "-send", ProjectPath(), "-exit"}, "", m_Home.Path("run.log")));
-  ASSERT_NE(program.WaitForLine("3: ", 30000), "") << ReadTestFile(m_Home.Path("run.log"));
+  StartRunPastThirdRecipient(program, "run.log");
   program.Signal(SIGINT);
   EXPECT_EQ(program.Wait(60000), 3) << ReadTestFile(m_Home.Path("run.log"));
   const int sentBeforeHalt = server.MessageCount();
@@ -224,9 +243,25 @@ TEST_F(CommandLineSendTest, CtrlCHaltsTheRunAndTheNextSendGoesOnWithoutDuplicate
   EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("Send Halted"), std::string::npos);
 
   EXPECT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
-  std::map<std::string, int> received = ReceivedCounts(server);
-  for (const std::string& address : addresses)
-    EXPECT_EQ(received[address], 1) << address;
+  ExpectEachOnce(server, addresses);
+}
+
+// One run per project: a scheduled job that overlaps a long run, or a terminal next
+// to the window, must not mail the same people again.
+TEST_F(CommandLineSendTest, ASecondSendOfAProjectThatIsBeingSentDoesNotStart)
+{
+  CSmtpTestServer server(m_Home.Path("received"), SlowServer());
+  UseServer(server);
+  const std::vector<std::string> addresses = People(40);
+  WriteProject(addresses);
+
+  CTestProcess first;
+  StartRunPastThirdRecipient(first, "first.log");
+  EXPECT_EQ(Send(), 2);
+  const std::string log = ReadTestFile(m_Home.Path("run.log"));
+  EXPECT_NE(log.find("is being sent by another process"), std::string::npos) << log;
+  EXPECT_EQ(first.Wait(60000), 0) << ReadTestFile(m_Home.Path("first.log"));
+  ExpectEachOnce(server, addresses);
 }
 
 // A small tmpfs over the project's folder, taken away again at the end.
@@ -299,9 +334,7 @@ TEST_P(UnwritableFolderTest, ARunThatCannotRecordSendsNothingAndTheNextRunSendsE
   else
     std::filesystem::remove(filler);
   ASSERT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
-  std::map<std::string, int> received = ReceivedCounts(server);
-  for (const std::string& address : addresses)
-    EXPECT_EQ(received[address], 1) << address;
+  ExpectEachOnce(server, addresses);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, UnwritableFolderTest, ::testing::Values(false, true),

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "SendControllerFakes.h"
 #include "delivery/CSendController.h"
+#include "platform/CFileLock.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IProjectView.h"
+#include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
 #include "settings/CMailServerConfiguration.h"
 #include "settings/ProfileStore.h"
@@ -402,6 +405,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, DuringDeliveryTest,
                                            DuringDeliveryCase{"HaltAfterHandedOver", false, false},
                                            DuringDeliveryCase{"EscAfterHandedOver", true, false}),
                          [](const auto& param) { return std::string(param.param.m_Name); });
+
+// One run per project, whatever process starts it: a second one does not start
+// while the first holds the project, and says who holds it.
+TEST_F(SendControllerTest, ARunDoesNotStartWhileAnotherProcessSendsTheProject)
+{
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  CFileLock otherRun;
+  ASSERT_TRUE(otherRun.TryLock(RunLockPath(ProjectPath())));
+  m_Controller.OnSendMessage();
+  EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u) << "said in a quiet run too";
+  EXPECT_NE(m_Box.m_Texts[0].find("is being sent by another process (process " + std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << m_Box.m_Texts[0];
+  EXPECT_NE(m_Box.m_Texts[0].find(ProjectPath()), std::string::npos) << m_Box.m_Texts[0];
+
+  otherRun.Unlock();
+  m_Controller.OnSendMessage();
+  // The run holds the project until its end.
+  EXPECT_FALSE(otherRun.TryLock(RunLockPath(ProjectPath())));
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered.size(), 3u);
+  EXPECT_TRUE(otherRun.TryLock(RunLockPath(ProjectPath())));
+}
 
 TEST_F(SendControllerTest, EscBetweenTicksLeavesTheRunAlone)
 {
