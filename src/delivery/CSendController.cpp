@@ -33,6 +33,7 @@ const char* const MSG_RESUME =
     "then press Clear Status under the Mailing List tab.";
 const char* const MSG_CONFIRM_FORMAT = "You are about to send your message to %d recipients.  Do you want to continue?";
 const char* const MSG_HALTING = "Halting the current send operation.";
+const char* const STATUS_HALT_TAKEN = "Halting after this message...";
 // Followed by the file and the reason.
 const char* const MSG_RESULT_NOT_RECORDED =
     "The send has been halted because its results cannot be recorded, so that nobody is mailed twice when it "
@@ -300,7 +301,9 @@ void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std
       m_MessageBox.Show(MSG_LOGIN_REFUSED + delivery.StatusText() + MSG_LOGIN_REFUSED_END, MB_OK | MB_ICONEXCLAMATION);
     } else if (delivery.IsHaltRequested()) {
       // A halt asked for while the message was on its way takes effect once its
-      // result is kept: the next run starts after it.
+      // result is kept, and it counts in the run's progress as any other: the next
+      // run starts after it.
+      EndRecord(*doc, i);
       HaltOnRequest(*doc, i + 1);
     } else {
       EndRecord(*doc, i);
@@ -419,8 +422,11 @@ void CSendController::OnHaltSend()
   if (m_SendState != SS_SENDING)
     return;
   if (IsDeliveryInFlight()) {
-    // The delivery owns the sender and the message: the run halts when it is back.
+    // The delivery owns the sender and the message: the run halts when it is back,
+    // which may take up to the server's time-out. The user sees at once that the
+    // halt was taken.
     m_pDelivery->RequestHalt();
+    m_StatusLine.SetPaneText(STATUS_PANE, STATUS_HALT_TAKEN);
     return;
   }
   m_Timers.KillTimer(TIMER_SEND);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "CScriptedServer.h"
 #include "CSmtpTestServer.h"
 #include "CTestProcess.h"
 #include "platform/XdgPaths.h"
@@ -262,6 +265,52 @@ TEST_F(CommandLineSendTest, ASecondSendOfAProjectThatIsBeingSentDoesNotStart)
   EXPECT_NE(log.find("is being sent by another process"), std::string::npos) << log;
   EXPECT_EQ(first.Wait(60000), 0) << ReadTestFile(m_Home.Path("first.log"));
   ExpectEachOnce(server, addresses);
+}
+
+// A server that takes the whole message and then never answers: the program waits
+// up to ten minutes for the reply to its end. A second Ctrl+C must not.
+TEST_F(CommandLineSendTest, ASecondCtrlCEndsAStalledDeliveryAndSaysTheMessageMayHaveArrived)
+{
+  std::atomic<int> messageEnds{0};
+  CScriptedServer server([&messageEnds](CScriptedConnection& c) {
+    std::string line;
+    c.Send("220 stalling ESMTP\r\n");
+    while (c.ReadLine(line)) {
+      if (line.rfind("EHLO", 0) == 0) {
+        c.Send("250 stalling\r\n");
+      } else if (line == "DATA") {
+        if (c.Send("354 go on\r\n") && c.ReadUntilDot()) {
+          ++messageEnds;
+          c.Pause(600000);
+        }
+        return;
+      } else {
+        c.Send("250 OK\r\n");
+      }
+    }
+  });
+  PutRegistryString("MailServerConfiguration", "SmtpPort", std::to_string(server.Port()));
+  WriteProject(People(3));
+
+  CTestProcess program;
+  ASSERT_TRUE(program.Start({RQ_RAVENQUILL, "-send", ProjectPath(), "-exit"}, "", m_Home.Path("run.log")));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (messageEnds == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(messageEnds, 1) << ReadTestFile(m_Home.Path("run.log"));
+
+  program.Signal(SIGINT);
+  // The first one is taken at once, though the loop waits for the server.
+  ASSERT_NE(program.WaitForLine("Halting the send", 10000), "") << ReadTestFile(m_Home.Path("run.log"));
+  program.Signal(SIGINT);
+  EXPECT_EQ(program.Wait(30000), 3) << ReadTestFile(m_Home.Path("run.log"));
+  const std::string log = ReadTestFile(m_Home.Path("run.log"));
+  EXPECT_NE(log.find("1: person0@example.com: The send was halted while waiting for 127.0.0.1 to answer the end of "
+                     "the message, so it may have arrived"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Send Halted"), std::string::npos) << log;
+  EXPECT_EQ(server.Connections(), 1) << "no message after the halt";
 }
 
 // A small tmpfs over the project's folder, taken away again at the end.

@@ -369,7 +369,12 @@ TEST_P(DuringDeliveryTest, AHaltDuringTheDeliveryEndsTheRunWhereTheMessageStood)
   m_Controller.OnTimer(TIMER_SEND);
   EXPECT_EQ(m_Runner.m_Started, 2) << "no second delivery while one is in flight";
 
-  const auto halt = [&] { c.m_bEscape ? m_Controller.OnEscape() : m_Controller.OnHaltSend(); };
+  // The halt shows at once that it was taken, though the run ends only when the
+  // delivery is back.
+  const auto halt = [&] {
+    c.m_bEscape ? m_Controller.OnEscape() : m_Controller.OnHaltSend();
+    EXPECT_EQ(m_Status.m_Texts.back(), "Halting after this message...");
+  };
   if (c.m_bWhileConnecting) {
     m_Senders.m_OnConnect = halt;
     m_Runner.RunWork();
@@ -378,8 +383,14 @@ TEST_P(DuringDeliveryTest, AHaltDuringTheDeliveryEndsTheRunWhereTheMessageStood)
     halt();
   }
   EXPECT_EQ(m_Controller.m_SendState, SS_SENDING) << "the run ends when the delivery is back";
+  m_Status.m_Texts.clear();
   m_Runner.Complete();
   m_Senders.m_OnConnect = nullptr;
+  // A message that went counts in the run's progress, as any other.
+  const std::vector<std::string> shown = c.m_bWhileConnecting
+                                             ? std::vector<std::string>{"Send Halted"}
+                                             : std::vector<std::string>{"Sending... 50% complete", "Send Halted"};
+  EXPECT_EQ(m_Status.m_Texts, shown);
 
   const int resumeAt = c.m_bWhileConnecting ? 1 : 2;
   EXPECT_EQ(m_Senders.m_Delivered.size(), static_cast<std::size_t>(resumeAt));
