@@ -474,6 +474,12 @@ void CSendController::CancelSchedule()
   m_StatusLine.SetPaneText(STATUS_PANE, "");
 }
 
+void CSendController::OnProjectRenamed(const std::string& oldPath, const std::string& newPath)
+{
+  if (m_ScheduleState > SCH_NONE && m_ScheduleProject == oldPath)
+    m_ScheduleProject = newPath;
+}
+
 void CSendController::CheckSchedule()
 {
   if (m_ScheduleState == SCH_NONE)

@@ -77,6 +77,9 @@ public:
   // sends that project or nothing.
   void SetSchedule(int month, int day, int hour, int minute, const std::string& statusText);
   void CancelSchedule();
+  // The open project was saved under another name: a schedule set for it goes with
+  // it, since it belongs to the document and not to the file name.
+  void OnProjectRenamed(const std::string& oldPath, const std::string& newPath);
   // The status text of the pending schedule; empty when none is pending.
   const std::string& GetScheduleStatusText() const { return m_ScheduleStatusText; }
 
