@@ -375,7 +375,10 @@ TEST_P(UnwritableFolderTest, ARunThatCannotRecordSendsNothingAndTheNextRunSendsE
 
   EXPECT_NE(Send(), 0);
   EXPECT_EQ(server.MessageCount(), 0);
-  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("News.prh"), std::string::npos)
+  // It names the first file it could not write: in a read-only folder the run's
+  // lock beside the project, on a full disk (where an empty file still fits) the
+  // status file.
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find(bReadOnly ? "News.prj.lock" : "News.prh"), std::string::npos)
       << ReadTestFile(m_Home.Path("run.log"));
 
   if (bReadOnly)
