@@ -31,6 +31,13 @@ const Field FIELDS[] = {
     {.m_Key = "Delay", .m_Member = &Record::m_Delay, .m_Default = "0"},
 };
 
+// A password written into the profile by hand or by an older program, taken as
+// typed: a brace in a password is no escaped line break.
+std::string PasswordInProfile()
+{
+  return GetPrivateProfileString(CMailServerConfiguration::SECTION, PASSWORD_KEY, "", GetRegistryProfilePath());
+}
+
 }  // namespace
 
 std::span<const Field> CMailServerConfiguration::Fields() { return FIELDS; }
@@ -41,11 +48,10 @@ CMailServerConfiguration::CMailServerConfiguration(ISecretStore& secrets) : m_pS
 
 void CMailServerConfiguration::LoadSettings()
 {
-  // A password left in the profile (written by hand or by an older program) moves
-  // to the keyring the first time it is read, and leaves the profile only once the
-  // keyring has it: without one it stays there and is read from there every time.
-  // It is taken as typed: a brace in a password is no escaped line break.
-  const std::string storedInProfile = GetPrivateProfileString(SECTION, PASSWORD_KEY, "", GetRegistryProfilePath());
+  // A password left in the profile moves to the keyring the first time it is read,
+  // and leaves the profile only once the keyring has it: without one it stays there
+  // and is read from there every time.
+  const std::string storedInProfile = PasswordInProfile();
   if (!storedInProfile.empty()) {
     if (m_pSecrets->TakeFromFile(MAIL_PASSWORD_SECRET, storedInProfile, GetRegistryProfilePath()))
       PutRegistryString(SECTION, PASSWORD_KEY, "");
@@ -60,7 +66,7 @@ bool CMailServerConfiguration::SaveSettings()
 {
   // The password the profile holds, unchanged, stays there unless the keyring takes
   // it; one the user typed or cleared replaces it, in the secret store alone.
-  const std::string storedInProfile = GetPrivateProfileString(SECTION, PASSWORD_KEY, "", GetRegistryProfilePath());
+  const std::string storedInProfile = PasswordInProfile();
   if (!storedInProfile.empty() && storedInProfile == m_Password)
     return SaveSettingsFields(*this, !m_pSecrets->TakeFromFile(MAIL_PASSWORD_SECRET, m_Password,
                                                                GetRegistryProfilePath()));
