@@ -4,12 +4,14 @@
 #include <csignal>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 #include "app/CRavenqulApp.h"
 #include "delivery/CConsoleStatusLine.h"
 #include "delivery/CHeadlessTimerHost.h"
 #include "delivery/CLoopDeliveryRunner.h"
 #include "delivery/CSendController.h"
+#include "mail/MailAbort.h"
 #include "platform/CHeadlessMessageBox.h"
 #include "platform/IClock.h"
 #include "project/CRavenqulDoc.h"
@@ -18,17 +20,36 @@ namespace {
 
 // Set by the signal handler, taken by the event loop.
 std::atomic<bool> g_bHaltSignalled{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+// Signals since the run began.
+std::atomic<int> g_HaltSignals{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handler needs lock-free flags");
 
-extern "C" void OnHaltSignal(int) { g_bHaltSignalled.store(true); }
+const char HALT_TAKEN[] = "Halting the send; press Ctrl+C again to stop the message under way at once.\n";
+
+extern "C" void OnHaltSignal(int)
+{
+  g_bHaltSignalled.store(true);
+  // The loop may be held by a delivery that waits for a stalled server, so the
+  // first request is answered here. A second one will not wait for it: it ends
+  // the delivery's connection, and the run halts when the delivery comes back.
+  if (g_HaltSignals.fetch_add(1) == 0) {
+    if (write(STDOUT_FILENO, HALT_TAKEN, sizeof HALT_TAKEN - 1) < 0)
+      return;
+  } else {
+    AbortMailWaits();
+  }
+}
 
 // Ctrl+C or a polite kill halts the run between two messages instead of ending
-// the program in the middle of one.
+// the program in the middle of one; a second one cuts the message under way short.
 class CHaltSignals
 {
 public:
   CHaltSignals()
   {
+    ArmMailAbort();
+    g_HaltSignals.store(0);
     g_bHaltSignalled.store(false);
     struct sigaction action {};
     action.sa_handler = OnHaltSignal;

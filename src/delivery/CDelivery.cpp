@@ -4,6 +4,7 @@
 
 #include "delivery/CEmailComposer.h"
 #include "delivery/IMailSender.h"
+#include "mail/MailAbort.h"
 #include "project/SendResult.h"
 
 CDelivery::CDelivery(std::shared_ptr<IMailSender> sender, std::shared_ptr<CEmailComposer> composer)
@@ -15,7 +16,8 @@ void CDelivery::Run()
 {
   try {
     const bool bConnected = m_pSender->Connect();
-    if (IsHaltRequested()) {
+    // A connection the user cut short sent nothing either.
+    if (IsHaltRequested() || IsMailAborted()) {
       m_pSender->Disconnect();
       m_bHaltedBeforeDelivery = true;
       return;
@@ -28,6 +30,10 @@ void CDelivery::Run()
       m_pSender->Disconnect();
     m_StatusText = m_pSender->GetErrorText();
     m_Error = m_pSender->GetLastError();
+    // The connection was cut short because the user asked twice to stop: the run
+    // halts once this record's result is kept.
+    if (IsMailAborted())
+      RequestHalt();
   } catch (const std::exception& e) {
     Fail(std::string("The message could not be sent: ") + e.what());
   } catch (...) {

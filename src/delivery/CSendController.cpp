@@ -14,6 +14,7 @@
 #include "platform/IMessageBox.h"
 #include "delivery/IStatusLine.h"
 #include "project/CRavenqulDoc.h"
+#include "project/ProjectPaths.h"
 #include "project/SendResult.h"
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
@@ -32,6 +33,7 @@ const char* const MSG_RESUME =
     "then press Clear Status under the Mailing List tab.";
 const char* const MSG_CONFIRM_FORMAT = "You are about to send your message to %d recipients.  Do you want to continue?";
 const char* const MSG_HALTING = "Halting the current send operation.";
+const char* const STATUS_HALT_TAKEN = "Halting after this message...";
 // Followed by the file and the reason.
 const char* const MSG_RESULT_NOT_RECORDED =
     "The send has been halted because its results cannot be recorded, so that nobody is mailed twice when it "
@@ -44,6 +46,11 @@ const char* const MSG_PASSWORD_MISSING =
 const char* const MSG_LOGIN_REFUSED = "The send has been halted because the mail server refused the login: ";
 const char* const MSG_LOGIN_REFUSED_END =
     " Correct the user name or password under Settings > Mail Server Configuration, then send again to go on.";
+// Followed by the project, then by the process or the reason.
+const char* const MSG_PROJECT_BEING_SENT = "The send was not started: the project ";
+const char* const MSG_BEING_SENT_BY = " is being sent by another process";
+const char* const MSG_BEING_SENT_END = ". Send it again once that run has ended.";
+const char* const MSG_LOCK_FAILED = " cannot be locked against a second run at the same time: ";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
 const char* const MSG_SCHEDULE_PROJECT_GONE =
@@ -86,6 +93,7 @@ void CSendController::OnSendMessage()
   m_SendState = SS_SENDING;
   m_LastRun = CSendRunSummary{};
   if (!PrepareSend()) {
+    m_RunLock.Unlock();
     m_SendState = SS_IDLE;
     m_bQuietRun = false;
     return;
@@ -119,7 +127,7 @@ bool CSendController::PrepareSend()
   CMailServerConfiguration server;
 
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
-  if (doc == nullptr)
+  if (doc == nullptr || !TakeRunLock(*doc))
     return false;
   doc->WriteHelperFile();
 
@@ -346,7 +354,9 @@ void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std
       m_MessageBox.Show(MSG_LOGIN_REFUSED + delivery.StatusText() + MSG_LOGIN_REFUSED_END, MB_OK | MB_ICONEXCLAMATION);
     } else if (delivery.IsHaltRequested()) {
       // A halt asked for while the message was on its way takes effect once its
-      // result is kept: the next run starts after it.
+      // result is kept, and it counts in the run's progress as any other: the next
+      // run starts after it.
+      EndRecord(*doc, i);
       HaltOnRequest(*doc, i + 1);
     } else {
       EndRecord(*doc, i);
@@ -388,6 +398,25 @@ void CSendController::ReportUnrecordedResult(CRavenqulDoc& doc)
   // Not a question: it is shown in quiet runs too (printed without a window).
   m_MessageBox.Show(MSG_RESULT_NOT_RECORDED + doc.GetLastFileError() + MSG_RESULT_NOT_RECORDED_END,
                     MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CSendController::TakeRunLock(const CRavenqulDoc& doc)
+{
+  const std::string& project = doc.GetPathName();
+  // A project without a file of its own cannot be open in another process.
+  if (project.empty() || m_RunLock.TryLock(RunLockPath(project)))
+    return true;
+  // Not a question: shown in quiet runs too, so that a scheduled job says why it sent nothing.
+  std::string text = MSG_PROJECT_BEING_SENT + project;
+  if (!m_RunLock.Error().empty())
+    text += MSG_LOCK_FAILED + RunLockPath(project) + ": " + m_RunLock.Error() + ".";
+  else if (m_RunLock.HolderPid() > 0)
+    text += MSG_BEING_SENT_BY + std::string(" (process ") + std::to_string(m_RunLock.HolderPid()) + ")" +
+            MSG_BEING_SENT_END;
+  else
+    text += MSG_BEING_SENT_BY + std::string(MSG_BEING_SENT_END);
+  m_MessageBox.Show(text, MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }
 
 void CSendController::HaltAt(CRavenqulDoc& doc, int record)
@@ -434,6 +463,7 @@ void CSendController::FinishSend()
     doc->CloseResultFiles();
   m_pMailSender.reset();
   m_pComposer.reset();
+  m_RunLock.Unlock();
   m_SendState = SS_IDLE;
   m_bQuietRun = false;
   if (m_Host.IsExitAfterSend())
@@ -445,8 +475,11 @@ void CSendController::OnHaltSend()
   if (m_SendState != SS_SENDING)
     return;
   if (IsDeliveryInFlight()) {
-    // The delivery owns the sender and the message: the run halts when it is back.
+    // The delivery owns the sender and the message: the run halts when it is back,
+    // which may take up to the server's time-out. The user sees at once that the
+    // halt was taken.
     m_pDelivery->RequestHalt();
+    m_StatusLine.SetPaneText(STATUS_PANE, STATUS_HALT_TAKEN);
     return;
   }
   m_Timers.KillTimer(TIMER_SEND);
@@ -492,6 +525,12 @@ void CSendController::CancelSchedule()
   m_ScheduleStatusText.clear();
   m_Timers.KillTimer(TIMER_SCHEDULE);
   m_StatusLine.SetPaneText(STATUS_PANE, "");
+}
+
+void CSendController::OnProjectRenamed(const std::string& oldPath, const std::string& newPath)
+{
+  if (m_ScheduleState > SCH_NONE && m_ScheduleProject == oldPath)
+    m_ScheduleProject = newPath;
 }
 
 void CSendController::CheckSchedule()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "delivery/SendState.h"
+#include "platform/CFileLock.h"
 #include "delivery/ITimerHost.h"
 
 class CDelivery;
@@ -76,6 +77,9 @@ public:
   // sends that project or nothing.
   void SetSchedule(int month, int day, int hour, int minute, const std::string& statusText);
   void CancelSchedule();
+  // The open project was saved under another name: a schedule set for it goes with
+  // it, since it belongs to the document and not to the file name.
+  void OnProjectRenamed(const std::string& oldPath, const std::string& newPath);
   // The status text of the pending schedule; empty when none is pending.
   const std::string& GetScheduleStatusText() const { return m_ScheduleStatusText; }
 
@@ -114,6 +118,9 @@ private:
   // the user which file failed, when it could not be written.
   bool Record(CRavenqulDoc& doc, int record, const std::string& address, int code, const std::string& statusText);
   void ReportUnrecordedResult(CRavenqulDoc& doc);
+  // One run per project, whatever process starts it: false, after saying who holds
+  // the project, when another run has it.
+  bool TakeRunLock(const CRavenqulDoc& doc);
   // Keeps the resume index in the project file while the run goes on, so that a run
   // cut short by a crash resumes instead of sending everyone again.
   void SaveResumeIndex(bool bNow);
@@ -140,4 +147,6 @@ private:
   // A completion that comes back after the controller is gone finds this expired.
   std::shared_ptr<char> m_pLifetime = std::make_shared<char>();
   CSendRunSummary m_LastRun;
+  // Held from the preparation of a run to its end.
+  CFileLock m_RunLock;
 };

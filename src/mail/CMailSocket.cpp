@@ -15,6 +15,7 @@
 #include "mail/CMailFailure.h"
 #include "mail/HostAddresses.h"
 #include "mail/LoopbackAddress.h"
+#include "mail/MailAbort.h"
 #include "mail/TlsTrust.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 // Versions before TLS 1.2 are broken; a server that offers nothing newer is not
 // talked to, whatever the system's own settings allow.
 const char* const OLD_TLS_VERSIONS = "-VERS-SSL3.0:-VERS-TLS1.0:-VERS-TLS1.1";
+const char* const HALTED = "the send was halted";
 
 std::string ErrnoText(int error)
 {
@@ -52,8 +54,9 @@ bool Poll(int fd, short events, int timeoutMs)
 {
   if (timeoutMs <= 0)
     return false;
-  pollfd wait {fd, events, 0};
-  const int ready = poll(&wait, 1, timeoutMs);
+  // The abort descriptor wakes the wait too (a negative one is left alone).
+  pollfd waits[2] = {{fd, events, 0}, {MailAbortFd(), POLLIN, 0}};
+  const int ready = poll(waits, 2, timeoutMs);
   // Interrupted: the caller tries again and comes back with the time then left.
   return ready != 0;
 }
@@ -77,11 +80,17 @@ int ConnectOne(const CHostAddress& address, int timeoutMs, std::string& error, E
       close(fd);
       return -1;
     }
-    pollfd wait {fd, POLLOUT, 0};
+    pollfd waits[2] = {{fd, POLLOUT, 0}, {MailAbortFd(), POLLIN, 0}};
     int ready;
     do {
-      ready = poll(&wait, 1, timeoutMs);
+      ready = IsMailAborted() ? 0 : poll(waits, 2, timeoutMs);
     } while (ready < 0 && errno == EINTR);
+    if (IsMailAborted()) {
+      error = HALTED;
+      kind = EMailErrorKind::ConnectionLost;
+      close(fd);
+      return -1;
+    }
     if (ready == 0) {
       error = "no answer within " + deadline.SpanText() + " (time-out)";
       kind = EMailErrorKind::TimedOut;
@@ -210,7 +219,13 @@ void CMailSocket::CloseAfter(const std::function<void()>& farewell)
 
 bool CMailSocket::IsPeerLocal() const { return LoopbackCountsAsLocal() && IsLoopbackAddress(m_PeerAddress); }
 
-bool CMailSocket::WaitFor(short events, int timeoutMs) { return Poll(m_Fd, events, timeoutMs); }
+bool CMailSocket::WaitFor(short events, int timeoutMs)
+{
+  const bool bReady = !IsMailAborted() && Poll(m_Fd, events, timeoutMs);
+  if (IsMailAborted())
+    Fail(EMailErrorKind::ConnectionLost, "Connection to " + m_Host + " closed: " + HALTED);
+  return bReady;
+}
 
 void CMailSocket::Write(std::string_view data, int timeoutMs)
 {

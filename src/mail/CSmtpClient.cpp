@@ -10,6 +10,7 @@
 #include "mail/CMailLog.h"
 #include "mail/DomainName.h"
 #include "mail/GreetingName.h"
+#include "mail/MailAbort.h"
 #include "mail/SmtpData.h"
 #include "platform/TextEncoding.h"
 
@@ -252,6 +253,10 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
   } catch (const CMailFailure& failure) {
     if (bQuitToo)
       m_Socket.Close();
+    if (IsMailAborted())
+      throw CMailFailure(EMailErrorKind::ConnectionLost,
+                         "The send was halted while waiting for " + m_Host +
+                             " to answer the end of the message, so it may have arrived");
     if (failure.Error().m_Kind != EMailErrorKind::TimedOut)
       throw;
     // The whole message went out: a person must know it may be there.

@@ -9,6 +9,10 @@ const char* const MSG_PASSWORD_NOT_KEPT =
     "to store it. The password is kept only until Ravenquill closes; you will have to enter it again the "
     "next time.";
 
+// Around the file.
+const char* const MSG_PASSWORD_STAYS_IN_FILE = "No keyring is running (or it refused the password), so the password stays in ";
+const char* const MSG_PASSWORD_STAYS_IN_FILE_END = ", where Ravenquill reads it on every run.";
+
 }  // namespace
 
 CFallbackSecretStore::CFallbackSecretStore(std::unique_ptr<ISecretStore> keyring) : m_pKeyring(std::move(keyring))
@@ -18,8 +22,10 @@ CFallbackSecretStore::CFallbackSecretStore(std::unique_ptr<ISecretStore> keyring
 void CFallbackSecretStore::SetMessageBox(IMessageBox* messageBox)
 {
   m_pMessageBox = messageBox;
-  if (m_bNoticeDue)
-    TellNotKept();
+  std::vector<std::string> due;
+  due.swap(m_DueNotices);
+  for (const std::string& text : due)
+    Tell(text);
 }
 
 bool CFallbackSecretStore::Store(const CSecretKey& key, const std::string& secret)
@@ -54,14 +60,29 @@ bool CFallbackSecretStore::Remove(const CSecretKey& key)
   return false;
 }
 
+bool CFallbackSecretStore::TakeFromFile(const CSecretKey& key, const std::string& secret, const std::string& file)
+{
+  if (m_pKeyring != nullptr && m_pKeyring->Store(key, secret)) {
+    m_SessionSecrets.erase({key.m_Setting, key.m_ProjectFile});
+    return true;
+  }
+  if (m_FilesTold.insert(file).second)
+    Tell(MSG_PASSWORD_STAYS_IN_FILE + file + MSG_PASSWORD_STAYS_IN_FILE_END);
+  return false;
+}
+
 void CFallbackSecretStore::TellNotKept()
 {
   if (m_bNoticeShown)
     return;
-  m_bNoticeDue = true;
-  if (m_pMessageBox == nullptr)
-    return;
-  m_bNoticeDue = false;
   m_bNoticeShown = true;
-  m_pMessageBox->Show(MSG_PASSWORD_NOT_KEPT, MB_OK | MB_ICONEXCLAMATION);
+  Tell(MSG_PASSWORD_NOT_KEPT);
+}
+
+void CFallbackSecretStore::Tell(const std::string& text)
+{
+  if (m_pMessageBox == nullptr)
+    m_DueNotices.push_back(text);
+  else
+    m_pMessageBox->Show(text, MB_OK | MB_ICONEXCLAMATION);
 }

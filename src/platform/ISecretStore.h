@@ -20,6 +20,15 @@ public:
   virtual bool Store(const CSecretKey& key, const std::string& secret) = 0;
   virtual std::optional<std::string> Lookup(const CSecretKey& key) = 0;
   virtual bool Remove(const CSecretKey& key) = 0;
+  // A secret a person wrote into a file (the profile, a project, an older settings
+  // file): true once a store that outlasts this session keeps it, and only then
+  // may the file let it go. False leaves it where it is, to be read from there on
+  // every run; a store that can tell the user says once where it stays. A store
+  // keeps nothing beyond the session unless it says so here.
+  virtual bool TakeFromFile(const CSecretKey& /*key*/, const std::string& /*secret*/, const std::string& /*file*/)
+  {
+    return false;
+  }
 };
 
 // The store every part of the program uses, unless a store is passed in. Until one

@@ -208,6 +208,11 @@ public:
   std::string m_ODBCDSN;
   std::string m_ODBCLogin;
   std::string m_ODBCPassword;
+  // m_ODBCPassword was read from the project file, where it stays until a keyring
+  // takes it: in the ODBCPassword key, or in the connect string as stored (kept
+  // here whole when the password came from there).
+  bool m_bODBCPasswordInFile = false;
+  std::string m_StoredConnectString;
   std::vector<std::uint8_t> m_StatusBytes;
   int m_RecordCount = 0;
   int m_FieldCount = 0;

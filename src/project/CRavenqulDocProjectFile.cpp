@@ -182,9 +182,16 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   m_HelperFile = ReplaceExtension(path, "prh");
   m_MessageFile = ReplaceExtension(path, "msg");
 
-  // The password goes to the secret store; the file keeps an empty value.
-  if (!m_ODBCPassword.empty())
+  // The password goes to the secret store. One the file holds leaves it only once a
+  // keyring has it: where none runs it stays where the user wrote it.
+  bool bPasswordStays = false;
+  if (m_bODBCPasswordInFile)
+    bPasswordStays = !GetSecretStore().TakeFromFile(OdbcPasswordKey(path), m_ODBCPassword, path);
+  else if (!m_ODBCPassword.empty())
     GetSecretStore().Store(OdbcPasswordKey(path), m_ODBCPassword);
+  std::string unused;
+  const bool bInConnectString = bPasswordStays && !m_StoredConnectString.empty() &&
+                                TakeOdbcPassword(m_StoredConnectString, unused) == m_DAOConnectString;
   projectFile.PutText(SECTION, KEY_MESSAGE_FILE, m_MessageFile);
   projectFile.PutText(SECTION, "DBFile", m_DBFile);
   projectFile.PutText(SECTION, "DBTable", m_DBTable);
@@ -192,10 +199,10 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   projectFile.PutInt(SECTION, "DBFileType", m_DBFileType);
   projectFile.PutText(SECTION, "HelperFile", m_HelperFile);
   projectFile.PutInt(SECTION, KEY_LAST_INDEX_SENT, m_LastIndexSent);
-  projectFile.PutText(SECTION, "DAOConnectString", m_DAOConnectString);
+  projectFile.PutText(SECTION, "DAOConnectString", bInConnectString ? m_StoredConnectString : m_DAOConnectString);
   projectFile.PutText(SECTION, "ODBCDSN", m_ODBCDSN);
   projectFile.PutString(SECTION, "ODBCLogin", m_ODBCLogin);
-  projectFile.PutString(SECTION, "ODBCPassword", "");
+  projectFile.PutText(SECTION, "ODBCPassword", bPasswordStays && !bInConnectString ? m_ODBCPassword : "");
 
   // The pages' texts first; the sent items, which may be archived under the new
   // name, only once the other companion files are in place.
@@ -227,6 +234,10 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
     m_pFrame->SetLastProjectDir(FolderWithSlash(path));
     m_pFrame->SetCurrentProjectFile(path);
   }
+  if (!bPasswordStays) {
+    m_bODBCPasswordInFile = false;
+    m_StoredConnectString.clear();
+  }
   m_pOptions->SaveSettings();
   SetModifiedFlag(false);
   ForEachView([](IProjectView& v) { v.ClearModifiedFlags(); });
@@ -239,6 +250,8 @@ void CRavenqulDoc::ForgetProject()
   m_ODBCDSN.clear();
   m_ODBCLogin.clear();
   m_ODBCPassword.clear();
+  m_bODBCPasswordInFile = false;
+  m_StoredConnectString.clear();
   m_LastIndexSent = 0;
   m_SentItems.SetSavedArchivedRows(0);
 }
@@ -308,17 +321,22 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_ODBCDSN = GetText("ODBCDSN", path);
   m_ODBCLogin = GetIniString(SECTION, "ODBCLogin", "", path);
   // A password an older version left in the file is used now and moved to the
-  // secret store at the next save.
+  // keyring at the next save, if one takes it.
   m_ODBCPassword = GetPrivateProfileString(SECTION, "ODBCPassword", "", path);
+  m_bODBCPasswordInFile = !m_ODBCPassword.empty();
   if (m_ODBCPassword.empty())
     m_ODBCPassword = GetSecretStore().Lookup(OdbcPasswordKey(path)).value_or("");
   // The Windows program kept the data source's password in the connect string too;
   // it goes the way of ODBCPassword, and the connect string is stored without it.
   if (m_DBFileType == LSK_ODBC) {
     std::string inConnectString;
-    m_DAOConnectString = TakeOdbcPassword(m_DAOConnectString, inConnectString);
-    if (m_ODBCPassword.empty())
+    const std::string stored = m_DAOConnectString;
+    m_DAOConnectString = TakeOdbcPassword(stored, inConnectString);
+    if (m_ODBCPassword.empty() && !inConnectString.empty()) {
       m_ODBCPassword = inConnectString;
+      m_bODBCPasswordInFile = true;
+      m_StoredConnectString = stored;
+    }
   }
   m_LastIndexSent = GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path);
   if (m_LastIndexSent < 0 || m_LastIndexSent >= MAX_RECORDS)

@@ -52,3 +52,5 @@ bool CompanionsCollide(const std::string& projectPath)
         return true;
   return false;
 }
+
+std::string RunLockPath(const std::string& projectPath) { return projectPath + ".lock"; }

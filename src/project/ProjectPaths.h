@@ -13,6 +13,9 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
 // The file name of a stored path, which may use '\' or '/' as separator.
 std::string StoredFileName(const std::string& storedPath);
 
+// The file whose lock a send run of the project holds while it runs.
+std::string RunLockPath(const std::string& projectPath);
+
 // True for the empty project that start-up opens, known by its file name alone.
 bool IsDefaultProject(const std::string& path);
 

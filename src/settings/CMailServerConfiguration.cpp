@@ -50,6 +50,13 @@ std::string CheckInt(const char* key, int value, CNumberRange range)
   return number.m_bValid ? std::string() : OutOfRangeText(key, std::to_string(value), number.m_Prompt);
 }
 
+// A password written into the profile by hand or by an older program, taken as
+// typed: a brace in a password is no escaped line break.
+std::string PasswordInProfile()
+{
+  return GetPrivateProfileString(CMailServerConfiguration::SECTION, PASSWORD_KEY, "", GetRegistryProfilePath());
+}
+
 }  // namespace
 
 std::span<const Field> CMailServerConfiguration::Fields() { return FIELDS; }
@@ -60,13 +67,13 @@ CMailServerConfiguration::CMailServerConfiguration(ISecretStore& secrets) : m_pS
 
 void CMailServerConfiguration::LoadSettings()
 {
-  // A password left in the profile (written by hand or by an older program) moves
-  // to the secret store the first time it is read. It is taken as typed: a brace
-  // in a password is no escaped line break.
-  const std::string storedInProfile = GetPrivateProfileString(SECTION, PASSWORD_KEY, "", GetRegistryProfilePath());
+  // A password left in the profile moves to the keyring the first time it is read,
+  // and leaves the profile only once the keyring has it: without one it stays there
+  // and is read from there every time.
+  const std::string storedInProfile = PasswordInProfile();
   if (!storedInProfile.empty()) {
-    m_pSecrets->Store(MAIL_PASSWORD_SECRET, storedInProfile);
-    PutRegistryString(SECTION, PASSWORD_KEY, "");
+    if (m_pSecrets->TakeFromFile(MAIL_PASSWORD_SECRET, storedInProfile, GetRegistryProfilePath()))
+      PutRegistryString(SECTION, PASSWORD_KEY, "");
     m_Password = storedInProfile;
   } else {
     m_Password = m_pSecrets->Lookup(MAIL_PASSWORD_SECRET).value_or("");
@@ -76,6 +83,12 @@ void CMailServerConfiguration::LoadSettings()
 
 bool CMailServerConfiguration::SaveSettings()
 {
+  // The password the profile holds, unchanged, stays there unless the keyring takes
+  // it; one the user typed or cleared replaces it, in the secret store alone.
+  const std::string storedInProfile = PasswordInProfile();
+  if (!storedInProfile.empty() && storedInProfile == m_Password)
+    return SaveSettingsFields(*this, !m_pSecrets->TakeFromFile(MAIL_PASSWORD_SECRET, m_Password,
+                                                               GetRegistryProfilePath()));
   if (m_Password.empty())
     m_pSecrets->Remove(MAIL_PASSWORD_SECRET);
   else

@@ -70,16 +70,19 @@ void LoadSettingsFields(Record& record)
   }
 }
 
-// Every field in one write of the profile; a secret field is written empty.
+// Every field in one write of the profile; a secret field is written empty, or
+// left as the profile has it with bKeepSecrets (no keyring has taken it).
 template <class Record>
-bool SaveSettingsFields(const Record& record)
+bool SaveSettingsFields(const Record& record, bool bKeepSecrets = false)
 {
   CProfileWriteBatch batch;
   for (const CSettingsField<Record>& field : Record::Fields()) {
-    if (field.m_pSecret != nullptr)
-      batch.PutString(Record::SECTION, field.m_Key, "");
-    else
+    if (field.m_pSecret != nullptr) {
+      if (!bKeepSecrets)
+        batch.PutString(Record::SECTION, field.m_Key, "");
+    } else {
       std::visit([&](auto member) { SettingsFieldIo::Put(batch, field, record.*member); }, field.m_Member);
+    }
   }
   return batch.Commit();
 }
@@ -116,9 +119,11 @@ bool SaveSettingsField(Value Record::*member, const std::type_identity_t<Value>&
 }
 
 // Copies the record's keys from the older settings file at olderPath; a key the
-// file lacks is written with the import's default. A secret goes to the secret
-// store, and a text to the profile, as it stands in the file (a brace in a password
-// or a path is no escaped line break).
+// file lacks is written with the import's default. A secret goes to the keyring,
+// and a text to the profile, as it stands in the file (a brace in a password or a
+// path is no escaped line break). A secret no keyring takes comes along to the
+// profile (mode 0600) with the rest of the settings, since the older file is never
+// read again: it must not be lost.
 template <class Record>
 void ImportSettingsFields(const std::string& olderPath, CProfileWriteBatch& batch, ISecretStore& secrets)
 {
@@ -126,9 +131,8 @@ void ImportSettingsFields(const std::string& olderPath, CProfileWriteBatch& batc
   for (const CSettingsField<Record>& field : Record::Fields()) {
     if (field.m_pSecret != nullptr) {
       const std::string secret = GetPrivateProfileString(section, field.m_Key, "", olderPath);
-      if (!secret.empty())
-        secrets.Store(*field.m_pSecret, secret);
-      batch.PutString(section, field.m_Key, "");
+      const bool bTaken = secret.empty() || secrets.TakeFromFile(*field.m_pSecret, secret, GetRegistryProfilePath());
+      batch.PutText(section, field.m_Key, bTaken ? "" : secret);
     } else if (field.m_bText) {
       batch.PutText(section, field.m_Key,
                     GetPrivateProfileString(section, field.m_Key, field.ImportDefault(), olderPath));

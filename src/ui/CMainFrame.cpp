@@ -51,7 +51,7 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
 
   const QFont normalFont = ToQFont(m_App.m_NormalFont);
   m_pPageHost = std::make_unique<CPageHost>(m_Desktop, m_pCurrentDocument, m_MergeFieldText,
-                                            [this] { return MayRunCommand(); });
+                                            [this] { return MayRunCommand(); }, [this] { return MayChangeList(); });
   m_pView = new CProjectView(this, normalFont, *m_pPageHost, m_MessageBox);
   setCentralWidget(m_pView);
   m_pStatusLine = std::make_unique<CQtStatusLine>(*statusBar(), normalFont);

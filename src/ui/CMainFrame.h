@@ -58,6 +58,9 @@ public:
   // The command gate of the window and its pages: false, with a beep, while a
   // message is on its way.
   bool MayRunCommand();
+  // The gate of the Mailing List page's changes to the list (Clear Status, Change
+  // DB): refused, with a word, while a send run is under way at all.
+  bool MayChangeList();
   // Brings every command's enabled state up to date.
   void UpdateCommandStates();
 

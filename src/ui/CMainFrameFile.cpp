@@ -22,6 +22,12 @@ namespace {
 const char* const PROJECT_FILTER = "Project (*.prj)|*.prj|All Files (*.*)|*.*|";
 const char* const UNTITLED = "Untitled";
 const char* const NEW_PROJECT_NAME = "Project.prj";
+const char* const MSG_HALT_FIRST =
+    "The mailing list cannot be changed while a send is under way. Halt the send first (Send > Halt Send).";
+// Followed by the project's name.
+const char* const MSG_SCHEDULE_DROPPED = "The scheduled send has been cancelled: it was set for ";
+const char* const MSG_SCHEDULE_DROPPED_END =
+    ", which is being closed. To send it later, open it again and schedule the send anew.";
 
 bool HasExtension(const std::string& path)
 {
@@ -97,9 +103,25 @@ bool CMainFrame::MayReplaceProject()
   }
   if (!SaveModified())
     return false;
-  // A pending schedule sends the project it was set for, or nothing.
-  if (m_pSendController->m_ScheduleState > SCH_NONE)
+  // A pending schedule sends the project it was set for, or nothing; the user, who
+  // may count on it, is told that it is gone.
+  if (m_pSendController->m_ScheduleState > SCH_NONE) {
     m_pSendController->CancelSchedule();
+    m_MessageBox.Show(MSG_SCHEDULE_DROPPED + DocumentTitle() + MSG_SCHEDULE_DROPPED_END, MB_OK | MB_ICONINFORMATION);
+  }
+  return true;
+}
+
+bool CMainFrame::MayChangeList()
+{
+  if (!MayRunCommand())
+    return false;
+  // The run's list and results are its record of who has the message: cleared or
+  // replaced under it, it would mail people twice or mail another list.
+  if (m_pSendController->m_SendState != SS_IDLE) {
+    m_MessageBox.Show(MSG_HALT_FIRST, MB_OK);
+    return false;
+  }
   return true;
 }
 
@@ -156,7 +178,10 @@ bool CMainFrame::OnFileSaveAs()
     return false;
   if (!HasExtension(path))
     path += ".prj";
+  const std::string before = m_pDocument->GetPathName();
   const bool bSaved = m_pDocument->OnSaveDocument(path);
+  if (bSaved)
+    m_pSendController->OnProjectRenamed(before, m_pDocument->GetPathName());
   UpdateTitle();
   return bSaved;
 }

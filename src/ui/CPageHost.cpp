@@ -9,11 +9,12 @@
 #include "ui/message/CInsertMergeField.h"
 
 CPageHost::CPageHost(IDesktopServices& desktop, CRavenqulDoc*& pCurrentDocument, std::string& mergeFieldText,
-                     std::function<bool()> mayRunCommand)
+                     std::function<bool()> mayRunCommand, std::function<bool()> mayChangeList)
     : m_Desktop(desktop),
       m_pCurrentDocument(pCurrentDocument),
       m_MergeFieldText(mergeFieldText),
-      m_MayRunCommand(std::move(mayRunCommand))
+      m_MayRunCommand(std::move(mayRunCommand)),
+      m_MayChangeList(std::move(mayChangeList))
 {
 }
 

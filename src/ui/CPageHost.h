@@ -15,9 +15,10 @@ class CPageHost : public IMessagePageHost, public IMailingListHost
 {
 public:
   // mergeFieldText is the frame's m_MergeFieldText: the last field chosen;
-  // mayRunCommand is the frame's command gate.
+  // mayRunCommand is the frame's command gate, mayChangeList its gate for the
+  // Mailing List page's changes to the list.
   CPageHost(IDesktopServices& desktop, CRavenqulDoc*& pCurrentDocument, std::string& mergeFieldText,
-            std::function<bool()> mayRunCommand);
+            std::function<bool()> mayRunCommand, std::function<bool()> mayChangeList);
 
   // ICommandGate, for all three pages.
   bool MayRunCommand() override { return m_MayRunCommand(); }
@@ -31,6 +32,7 @@ public:
                               const QString& defaultSuffix) override;
   int RunModal(QDialog& dialog) override;
   QAction* PopupMenu(QMenu& menu, const QPoint& screenPoint) override;
+  bool MayChangeList() override { return m_MayChangeList(); }
 
   // The Sent Items page's report file. The save dialog asks before it lets the
   // report replace an existing file, which would otherwise be lost unasked.
@@ -41,4 +43,5 @@ private:
   CRavenqulDoc*& m_pCurrentDocument;
   std::string& m_MergeFieldText;
   std::function<bool()> m_MayRunCommand;
+  std::function<bool()> m_MayChangeList;
 };

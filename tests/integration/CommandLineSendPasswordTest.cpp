@@ -7,11 +7,37 @@
 #include "CSmtpTestServer.h"
 #include "CTestProcess.h"
 #include "platform/CLibsecretStore.h"
+#include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsKeys.h"
 #include "support/TestHome.h"
 
 namespace {
+
+// A server that demands a login, and a one-recipient project that sends through it
+// with the login name in the profile.
+void SetUpLoginProject(const CTestHome& home, int port)
+{
+  PutRegistryInt("Settings", "UseRegistry", 1);
+  PutRegistryString("IdentificationSettings", "EmailAddress", "news@example.com");
+  PutRegistryInt("MailServerConfiguration", "MailServerType", 1);
+  PutRegistryInt("MailServerConfiguration", "AuthenticationType", 1);
+  PutRegistryString("MailServerConfiguration", "SmtpServer", "127.0.0.1");
+  PutRegistryString("MailServerConfiguration", "SmtpPort", std::to_string(port));
+  PutRegistryString("MailServerConfiguration", "Username", "ann");
+  WriteTestFile(home.Path("project/list.csv"), "Email\r\nbob@example.com\r\n");
+  WriteTestFile(home.Path("project/News.msg"), "RQ4\r\nTo: [[Email]]\r\nFrom: \r\nSubject: Hi\r\nAttach: \r\nHello\r\n");
+  WriteTestFile(home.Path("project/News.prj"), "[Settings]\r\nMessageFile=News.msg\r\nDBFile=list.csv\r\nDBFileType=1\r\n");
+}
+
+CSmtpServerSetup LoginServerSetup()
+{
+  CSmtpServerSetup setup;
+  setup.m_Auth = "plain";
+  setup.m_User = "ann";
+  setup.m_Password = "correct-horse-7";
+  return setup;
+}
 
 // A send from the command line logs in with the password the windowed program keeps
 // in the keyring, and the password shows up in none of the files or texts of a run.
@@ -48,22 +74,9 @@ protected:
 
 TEST_F(CommandLineSendPasswordTest, LogsInWithTheKeyringsPasswordAndNeverShowsIt)
 {
-  CSmtpServerSetup setup;
-  setup.m_Auth = "plain";
-  setup.m_User = "ann";
-  setup.m_Password = "correct-horse-7";
-  CSmtpTestServer server(m_Home.Path("received"), setup);
+  CSmtpTestServer server(m_Home.Path("received"), LoginServerSetup());
   ASSERT_TRUE(server.Started());
-  PutRegistryInt("Settings", "UseRegistry", 1);
-  PutRegistryString("IdentificationSettings", "EmailAddress", "news@example.com");
-  PutRegistryInt("MailServerConfiguration", "MailServerType", 1);
-  PutRegistryInt("MailServerConfiguration", "AuthenticationType", 1);
-  PutRegistryString("MailServerConfiguration", "SmtpServer", "127.0.0.1");
-  PutRegistryString("MailServerConfiguration", "SmtpPort", std::to_string(server.Port()));
-  PutRegistryString("MailServerConfiguration", "Username", "ann");
-  WriteTestFile(m_Home.Path("project/list.csv"), "Email\r\nbob@example.com\r\n");
-  WriteTestFile(m_Home.Path("project/News.msg"), "RQ4\r\nTo: [[Email]]\r\nFrom: \r\nSubject: Hi\r\nAttach: \r\nHello\r\n");
-  WriteTestFile(m_Home.Path("project/News.prj"), "[Settings]\r\nMessageFile=News.msg\r\nDBFile=list.csv\r\nDBFileType=1\r\n");
+  SetUpLoginProject(m_Home, server.Port());
 
   StorePassword("correct-horse-7");
   ASSERT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
@@ -84,6 +97,39 @@ TEST_F(CommandLineSendPasswordTest, LogsInWithTheKeyringsPasswordAndNeverShowsIt
   EXPECT_EQ(profile.find("battery"), std::string::npos);
   EXPECT_NE(ReadTestFile(m_Home.Path("project/News-SendItemStatus.txt")).find("0,bob@example.com,"),
             std::string::npos);
+}
+
+// Where no keyring runs (a terminal over ssh, a scheduled job) the password the
+// user wrote into the profile stays there: every run logs in with it, and each says
+// once, on one line, where it is kept.
+TEST(CommandLineSendWithoutKeyringTest, EveryRunLogsInWithThePasswordKeptInTheProfile)
+{
+  CTestHome home;
+  CSmtpTestServer server(home.Path("received"), LoginServerSetup());
+  ASSERT_TRUE(server.Started());
+  SetUpLoginProject(home, server.Port());
+  ASSERT_TRUE(WritePrivateProfileString("MailServerConfiguration", "Password", "correct-horse-7",
+                                        GetRegistryProfilePath()));
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    CTestProcess program;
+    ASSERT_TRUE(program.Start({"env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "XDG_RUNTIME_DIR", RQ_RAVENQUILL,
+                               "-send", home.Path("project/News.prj"), "-exit"},
+                              "", home.Path("run.log")));
+    const int status = program.Wait(60000);
+    const std::string log = ReadTestFile(home.Path("run.log"));
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(server.MessageCount(), run);
+    std::size_t notices = 0;
+    for (std::size_t at = log.find("No keyring is running"); at != std::string::npos;
+         at = log.find("No keyring is running", at + 1))
+      ++notices;
+    EXPECT_EQ(notices, 1u) << log;
+    EXPECT_NE(log.find(GetRegistryProfilePath()), std::string::npos) << log;
+    EXPECT_EQ(log.find("correct-horse-7"), std::string::npos) << log;
+    EXPECT_EQ(GetPrivateProfileString("MailServerConfiguration", "Password", "", GetRegistryProfilePath()),
+              "correct-horse-7");
+  }
 }
 
 }  // namespace

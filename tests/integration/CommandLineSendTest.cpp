@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "CScriptedServer.h"
 #include "CSmtpTestServer.h"
 #include "CTestProcess.h"
 #include "platform/XdgPaths.h"
@@ -81,6 +84,28 @@ protected:
     for (int i = 0; i < count; ++i)
       addresses.push_back("person" + std::to_string(i) + "@example.com");
     return addresses;
+  }
+
+  // A server that takes 50 ms over each message, so that a run lasts a while.
+  static CSmtpServerSetup SlowServer()
+  {
+    CSmtpServerSetup slow;
+    slow.m_Delay = 0.05;
+    return slow;
+  }
+
+  // Starts a send of the project and waits until it has handled three recipients.
+  void StartRunPastThirdRecipient(CTestProcess& program, const std::string& logName)
+  {
+    ASSERT_TRUE(program.Start({RQ_RAVENQUILL, "-send", ProjectPath(), "-exit"}, "", m_Home.Path(logName)));
+    ASSERT_NE(program.WaitForLine("3: ", 30000), "") << ReadTestFile(m_Home.Path(logName));
+  }
+
+  static void ExpectEachOnce(const CSmtpTestServer& server, const std::vector<std::string>& addresses)
+  {
+    std::map<std::string, int> received = ReceivedCounts(server);
+    for (const std::string& address : addresses)
+      EXPECT_EQ(received[address], 1) << address;
   }
 
   // How many messages the server took for each recipient.
@@ -214,16 +239,13 @@ TEST_F(CommandLineSendTest, AKilledRunResumesWithoutSendingTwice)
 
 TEST_F(CommandLineSendTest, CtrlCHaltsTheRunAndTheNextSendGoesOnWithoutDuplicates)
 {
-  CSmtpServerSetup slow;
-  slow.m_Delay = 0.05;
-  CSmtpTestServer server(m_Home.Path("received"), slow);
+  CSmtpTestServer server(m_Home.Path("received"), SlowServer());
   UseServer(server);
   const std::vector<std::string> addresses = People(30);
   WriteProject(addresses);
 
   CTestProcess program;
-  ASSERT_TRUE(program.Start({RQ_RAVENQUILL, "-send", ProjectPath(), "-exit"}, "", m_Home.Path("run.log")));
-  ASSERT_NE(program.WaitForLine("3: ", 30000), "") << ReadTestFile(m_Home.Path("run.log"));
+  StartRunPastThirdRecipient(program, "run.log");
   program.Signal(SIGINT);
   EXPECT_EQ(program.Wait(60000), 3) << ReadTestFile(m_Home.Path("run.log"));
   const int sentBeforeHalt = server.MessageCount();
@@ -232,9 +254,71 @@ TEST_F(CommandLineSendTest, CtrlCHaltsTheRunAndTheNextSendGoesOnWithoutDuplicate
   EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("Send Halted"), std::string::npos);
 
   EXPECT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
-  std::map<std::string, int> received = ReceivedCounts(server);
-  for (const std::string& address : addresses)
-    EXPECT_EQ(received[address], 1) << address;
+  ExpectEachOnce(server, addresses);
+}
+
+// One run per project: a scheduled job that overlaps a long run, or a terminal next
+// to the window, must not mail the same people again.
+TEST_F(CommandLineSendTest, ASecondSendOfAProjectThatIsBeingSentDoesNotStart)
+{
+  CSmtpTestServer server(m_Home.Path("received"), SlowServer());
+  UseServer(server);
+  const std::vector<std::string> addresses = People(40);
+  WriteProject(addresses);
+
+  CTestProcess first;
+  StartRunPastThirdRecipient(first, "first.log");
+  EXPECT_EQ(Send(), 2);
+  const std::string log = ReadTestFile(m_Home.Path("run.log"));
+  EXPECT_NE(log.find("is being sent by another process"), std::string::npos) << log;
+  EXPECT_EQ(first.Wait(60000), 0) << ReadTestFile(m_Home.Path("first.log"));
+  ExpectEachOnce(server, addresses);
+}
+
+// A server that takes the whole message and then never answers: the program waits
+// up to ten minutes for the reply to its end. A second Ctrl+C must not.
+TEST_F(CommandLineSendTest, ASecondCtrlCEndsAStalledDeliveryAndSaysTheMessageMayHaveArrived)
+{
+  std::atomic<int> messageEnds{0};
+  CScriptedServer server([&messageEnds](CScriptedConnection& c) {
+    std::string line;
+    c.Send("220 stalling ESMTP\r\n");
+    while (c.ReadLine(line)) {
+      if (line.rfind("EHLO", 0) == 0) {
+        c.Send("250 stalling\r\n");
+      } else if (line == "DATA") {
+        if (c.Send("354 go on\r\n") && c.ReadUntilDot()) {
+          ++messageEnds;
+          c.Pause(600000);
+        }
+        return;
+      } else {
+        c.Send("250 OK\r\n");
+      }
+    }
+  });
+  PutRegistryString("MailServerConfiguration", "SmtpPort", std::to_string(server.Port()));
+  WriteProject(People(3));
+
+  CTestProcess program;
+  ASSERT_TRUE(program.Start({RQ_RAVENQUILL, "-send", ProjectPath(), "-exit"}, "", m_Home.Path("run.log")));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (messageEnds == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(messageEnds, 1) << ReadTestFile(m_Home.Path("run.log"));
+
+  program.Signal(SIGINT);
+  // The first one is taken at once, though the loop waits for the server.
+  ASSERT_NE(program.WaitForLine("Halting the send", 10000), "") << ReadTestFile(m_Home.Path("run.log"));
+  program.Signal(SIGINT);
+  EXPECT_EQ(program.Wait(30000), 3) << ReadTestFile(m_Home.Path("run.log"));
+  const std::string log = ReadTestFile(m_Home.Path("run.log"));
+  EXPECT_NE(log.find("1: person0@example.com: The send was halted while waiting for 127.0.0.1 to answer the end of "
+                     "the message, so it may have arrived"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Send Halted"), std::string::npos) << log;
+  EXPECT_EQ(server.Connections(), 1) << "no message after the halt";
 }
 
 // A small tmpfs over the project's folder, taken away again at the end.
@@ -299,7 +383,10 @@ TEST_P(UnwritableFolderTest, ARunThatCannotRecordSendsNothingAndTheNextRunSendsE
 
   EXPECT_NE(Send(), 0);
   EXPECT_EQ(server.MessageCount(), 0);
-  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("News.prh"), std::string::npos)
+  // It names the first file it could not write: in a read-only folder the run's
+  // lock beside the project, on a full disk (where an empty file still fits) the
+  // status file.
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find(bReadOnly ? "News.prj.lock" : "News.prh"), std::string::npos)
       << ReadTestFile(m_Home.Path("run.log"));
 
   if (bReadOnly)
@@ -307,9 +394,7 @@ TEST_P(UnwritableFolderTest, ARunThatCannotRecordSendsNothingAndTheNextRunSendsE
   else
     std::filesystem::remove(filler);
   ASSERT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
-  std::map<std::string, int> received = ReceivedCounts(server);
-  for (const std::string& address : addresses)
-    EXPECT_EQ(received[address], 1) << address;
+  ExpectEachOnce(server, addresses);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, UnwritableFolderTest, ::testing::Values(false, true),

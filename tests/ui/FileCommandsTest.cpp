@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QTest>
+#include <ctime>
 
 #include "app/CStartupSequence.h"
 #include "delivery/CSendController.h"
@@ -26,6 +27,9 @@ private slots:
   void SaveAsGivesTheProjectItsNewName();
   void TheDefaultProjectIsSavedUnderANameOfItsOwn();
   void OpeningAnotherProjectHaltsTheRunFirst();
+  void AScheduleStaysWithItsProjectThroughSaveAs();
+  void OpenOrARecentFileSaysThatItDropsASchedule_data();
+  void OpenOrARecentFileSaysThatItDropsASchedule();
   void TheWindowKeepsItsProfileValues();
   void AProjectThatFailsAtStartupLeavesAnUntitledWindow();
 };
@@ -103,6 +107,57 @@ void FileCommandsTest::OpeningAnotherProjectHaltsTheRunFirst()
   QVERIFY(std::find(m_pBox->m_Texts.begin(), m_pBox->m_Texts.end(), "Halting the current send operation.") !=
           m_pBox->m_Texts.end());
   QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Ravenquill"));
+}
+
+void FileCommandsTest::AScheduleStaysWithItsProjectThroughSaveAs()
+{
+  ConfigureSending(25, 3600);
+  QVERIFY(MakeFrame());
+  QVERIFY(OpenProject(CopyExampleProject()));
+  // Set for the quarter-hour under way, so that the next check finds it due; the
+  // clock may pass into the next hour meanwhile, and then it is set again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    Frame().SendController().SetSchedule(local.tm_mon, local.tm_mday, local.tm_hour, local.tm_min / 15 * 15,
+                                         "Scheduled: now");
+    const std::string renamed = Home().Path("project/Renamed" + std::to_string(attempt) + ".prj");
+    m_pDesktop->m_SaveAnswer = renamed;
+    Frame().Action(ID_FILE_SAVE_AS)->trigger();
+    QCOMPARE(Frame().Document().GetPathName(), renamed);
+    Frame().SendController().OnTimer(TIMER_SCHEDULE);
+    if (Frame().SendController().m_ScheduleState == SCH_NONE)
+      break;
+    Frame().SendController().CancelSchedule();
+  }
+  QVERIFY2(Frame().SendController().GetLastRun().m_bStarted,
+           m_pBox->m_Texts.empty() ? "" : m_pBox->m_Texts.back().c_str());
+  QCOMPARE(Frame().SendController().m_SendState, int(SS_SENDING));
+  Frame().Action(ID_HALT_SEND)->trigger();
+}
+
+void FileCommandsTest::OpenOrARecentFileSaysThatItDropsASchedule_data()
+{
+  QTest::addColumn<int>("command");
+  QTest::newRow("Open") << int(ID_FILE_OPEN);
+  QTest::newRow("Recent file") << int(ID_FILE_MRU_FILE1);
+}
+
+void FileCommandsTest::OpenOrARecentFileSaysThatItDropsASchedule()
+{
+  QFETCH(int, command);
+  QVERIFY(MakeFrame());
+  QVERIFY(OpenProject(CopyExampleProject()));
+  Frame().SendController().SetSchedule(4, 20, 9, 15, "Scheduled: May 20 9:15");
+  m_pDesktop->m_OpenAnswer = m_pApp->m_ProgramDir + "/Default.prj";
+  m_pBox->m_Answer = IDNO;
+  m_pBox->m_Texts.clear();
+  Frame().OnCommand(command);
+  QCOMPARE(Frame().SendController().m_ScheduleState, int(SCH_NONE));
+  QVERIFY(!m_pBox->m_Texts.empty());
+  QVERIFY2(m_pBox->m_Texts[0].rfind("The scheduled send has been cancelled: it was set for Spring.prj", 0) == 0,
+           m_pBox->m_Texts[0].c_str());
 }
 
 void FileCommandsTest::TheWindowKeepsItsProfileValues()

@@ -196,11 +196,11 @@ void CMailingListView::OnSelectionCommand(int id)
 
 void CMailingListView::OnClearStatus()
 {
-  if (m_pDoc == nullptr || !m_Host.MayRunCommand())
+  if (m_pDoc == nullptr || !m_Host.MayChangeList())
     return;
   // The Yes/No box shows the question icon by default.
   if (m_pDoc->GetLastIndexSent() != 0 &&
-      (m_pDoc->GetMessageBox().Show(MSG_CLEAR_INTERRUPTED, MB_YESNO) != IDYES || !m_Host.MayRunCommand()))
+      (m_pDoc->GetMessageBox().Show(MSG_CLEAR_INTERRUPTED, MB_YESNO) != IDYES || !m_Host.MayChangeList()))
     return;
   m_pDoc->SetLastIndexSent(0);
   m_pDoc->ClearStatus(0);
@@ -208,13 +208,13 @@ void CMailingListView::OnClearStatus()
 
 void CMailingListView::OnChangeDB()
 {
-  if (m_pDoc == nullptr || !m_Host.MayRunCommand())
+  if (m_pDoc == nullptr || !m_Host.MayChangeList())
     return;
   IMessageBox& box = m_pDoc->GetMessageBox();
   if (box.Show(MSG_CHANGE_DB, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
     return;
   const std::string chosen = m_Host.GetOpenFileName(this, tr(CHANGE_DB_TITLE), tr(CHANGE_DB_FILTER), "txt");
-  if (chosen.empty() || !m_Host.MayRunCommand())
+  if (chosen.empty() || !m_Host.MayChangeList())
     return;
   const std::string path = ListFileFor(*m_pDoc, chosen);
   // The selection and results stay with the record numbers, and the message names

@@ -28,4 +28,9 @@ public:
   virtual int RunModal(QDialog& dialog) = 0;
   // Shows a pop-up menu at a screen point; the chosen action, or null.
   virtual QAction* PopupMenu(QMenu& menu, const QPoint& screenPoint) = 0;
+  // Asked by Clear Status and Change DB, before and again after their questions: a
+  // send run, from its start to its end (between two messages too, or while its
+  // halt notice shows), must never go on with results or a list changed under it.
+  // False, after saying why, while one is under way.
+  virtual bool MayChangeList() { return MayRunCommand(); }
 };

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "SendControllerFakes.h"
 #include "delivery/CSendController.h"
+#include "platform/CFileLock.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IProjectView.h"
+#include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
 #include "settings/CMailServerConfiguration.h"
 #include "settings/ProfileStore.h"
@@ -369,7 +372,12 @@ TEST_P(DuringDeliveryTest, AHaltDuringTheDeliveryEndsTheRunWhereTheMessageStood)
   m_Controller.OnTimer(TIMER_SEND);
   EXPECT_EQ(m_Runner.m_Started, 2) << "no second delivery while one is in flight";
 
-  const auto halt = [&] { c.m_bEscape ? m_Controller.OnEscape() : m_Controller.OnHaltSend(); };
+  // The halt shows at once that it was taken, though the run ends only when the
+  // delivery is back.
+  const auto halt = [&] {
+    c.m_bEscape ? m_Controller.OnEscape() : m_Controller.OnHaltSend();
+    EXPECT_EQ(m_Status.m_Texts.back(), "Halting after this message...");
+  };
   if (c.m_bWhileConnecting) {
     m_Senders.m_OnConnect = halt;
     m_Runner.RunWork();
@@ -378,8 +386,14 @@ TEST_P(DuringDeliveryTest, AHaltDuringTheDeliveryEndsTheRunWhereTheMessageStood)
     halt();
   }
   EXPECT_EQ(m_Controller.m_SendState, SS_SENDING) << "the run ends when the delivery is back";
+  m_Status.m_Texts.clear();
   m_Runner.Complete();
   m_Senders.m_OnConnect = nullptr;
+  // A message that went counts in the run's progress, as any other.
+  const std::vector<std::string> shown = c.m_bWhileConnecting
+                                             ? std::vector<std::string>{"Send Halted"}
+                                             : std::vector<std::string>{"Sending... 50% complete", "Send Halted"};
+  EXPECT_EQ(m_Status.m_Texts, shown);
 
   const int resumeAt = c.m_bWhileConnecting ? 1 : 2;
   EXPECT_EQ(m_Senders.m_Delivered.size(), static_cast<std::size_t>(resumeAt));
@@ -405,6 +419,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, DuringDeliveryTest,
                                            DuringDeliveryCase{"HaltAfterHandedOver", false, false},
                                            DuringDeliveryCase{"EscAfterHandedOver", true, false}),
                          [](const auto& param) { return std::string(param.param.m_Name); });
+
+// One run per project, whatever process starts it: a second one does not start
+// while the first holds the project, and says who holds it.
+TEST_F(SendControllerTest, ARunDoesNotStartWhileAnotherProcessSendsTheProject)
+{
+  OpenProject(3);
+  m_Host.m_bAutoSend = true;
+  CFileLock otherRun;
+  ASSERT_TRUE(otherRun.TryLock(RunLockPath(ProjectPath())));
+  m_Controller.OnSendMessage();
+  EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
+  EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
+  EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u) << "said in a quiet run too";
+  EXPECT_NE(m_Box.m_Texts[0].find("is being sent by another process (process " + std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << m_Box.m_Texts[0];
+  EXPECT_NE(m_Box.m_Texts[0].find(ProjectPath()), std::string::npos) << m_Box.m_Texts[0];
+
+  otherRun.Unlock();
+  m_Controller.OnSendMessage();
+  // The run holds the project until its end.
+  EXPECT_FALSE(otherRun.TryLock(RunLockPath(ProjectPath())));
+  RunTicks();
+  EXPECT_EQ(m_Senders.m_Delivered.size(), 3u);
+  EXPECT_TRUE(otherRun.TryLock(RunLockPath(ProjectPath())));
+}
 
 TEST_F(SendControllerTest, EscBetweenTicksLeavesTheRunAlone)
 {

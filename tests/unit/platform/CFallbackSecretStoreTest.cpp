@@ -97,3 +97,46 @@ TEST(FallbackSecretStore, ARemovalTheKeyringRefusesStillHoldsForTheSession)
 }
 
 }  // namespace
+
+namespace {
+
+// A password a person wrote into a file leaves it only for a keyring that keeps
+// it; otherwise the file stays its one home, and the user hears once per file.
+TEST(FallbackSecretStore, APasswordFromAFileLeavesItOnlyForAKeyringThatTakesIt)
+{
+  struct Case
+  {
+    const char* m_Name;
+    bool m_bKeyring;
+    bool m_bRefuse;
+    bool m_bTaken;
+  };
+  const std::string profile = "/home/ann/.config/Tallowbridge/Ravenquill.ini";
+  for (const Case& c : {Case{"no keyring", false, false, false}, Case{"a refusing keyring", true, true, false},
+                        Case{"a keyring", true, false, true}}) {
+    SCOPED_TRACE(c.m_Name);
+    auto owned = std::make_unique<ScriptedKeyring>();
+    owned->m_bRefuse = c.m_bRefuse;
+    CFallbackSecretStore store(c.m_bKeyring ? std::move(owned) : nullptr);
+    // Start-up reads the profile before the host has a box: the notice waits.
+    EXPECT_EQ(store.TakeFromFile(MAIL, "pw", profile), c.m_bTaken);
+    CRecordingMessageBox box;
+    store.SetMessageBox(&box);
+    EXPECT_EQ(store.TakeFromFile(MAIL, "pw", profile), c.m_bTaken);
+    EXPECT_EQ(store.TakeFromFile(ODBC_A, "odbc", "/p/a.prj"), c.m_bTaken);
+    if (c.m_bTaken) {
+      EXPECT_TRUE(box.m_Texts.empty());
+      EXPECT_EQ(store.Lookup(MAIL).value_or(""), "pw");
+      continue;
+    }
+    ASSERT_EQ(box.m_Texts.size(), 2u);
+    EXPECT_NE(box.m_Texts[0].find("No keyring is running"), std::string::npos) << box.m_Texts[0];
+    EXPECT_NE(box.m_Texts[0].find(profile), std::string::npos) << box.m_Texts[0];
+    EXPECT_NE(box.m_Texts[1].find("/p/a.prj"), std::string::npos) << box.m_Texts[1];
+    // Nothing claims to hold it for the session only: the file does.
+    EXPECT_EQ(box.m_Texts[0].find("only until"), std::string::npos);
+    EXPECT_FALSE(store.Lookup(MAIL).has_value());
+  }
+}
+
+}  // namespace

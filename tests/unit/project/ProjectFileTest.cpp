@@ -19,6 +19,7 @@
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "support/CFileReplaceCounter.h"
+#include "support/CTestKeyring.h"
 #include "support/TestHome.h"
 #include "support/UnreadableFile.h"
 
@@ -202,8 +203,9 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
   EXPECT_EQ(GetIniString("Settings", "MessageFile", "", folder + "/Spring.prj"), folder + "/Spring.msg");
 }
 
-TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToTheSecretStore)
+TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToTheKeyring)
 {
+  CTestKeyring keyring;
   const std::string folder = CopyFixtures("odbc");
   const std::string path = folder + "/Odbc.prj";
   auto database = std::make_unique<CFakeDatabaseList>();
@@ -670,20 +672,62 @@ TEST_F(ProjectFileTest, ASaveKeepsLinesItDoesNotKnowAndSaveAsMovesTheCompanions)
 
 namespace {
 
-TEST_F(ProjectFileTest, APasswordInAWindowsConnectStringMovesToTheSecretStore)
+// The data source's password, in the ODBCPassword key or in a Windows connect
+// string, leaves the project file only for a keyring. Where none runs it stays
+// where it was written, and every open (every run) reads it from there.
+struct OdbcPasswordCase
 {
+  const char* m_Name;
+  bool m_bKeyring;
+  const char* m_Keys;          // the password's keys in the project file
+  const char* m_SavedConnect;  // the connect string in the file after a save
+  const char* m_SavedPassword; // the ODBCPassword key after a save
+};
+
+void PrintTo(const OdbcPasswordCase& c, std::ostream* os) { *os << c.m_Name; }
+
+class OdbcPasswordTest : public ProjectFileTest, public ::testing::WithParamInterface<OdbcPasswordCase>
+{
+};
+
+TEST_P(OdbcPasswordTest, LeavesTheProjectFileOnlyForAKeyring)
+{
+  const OdbcPasswordCase& c = GetParam();
+  std::unique_ptr<CTestKeyring> keyring = c.m_bKeyring ? std::make_unique<CTestKeyring>() : nullptr;
   const std::string path = m_Home.Path("crm/Crm.prj");
   WriteTestFile(m_Home.Path("crm/Crm.msg"), "RQ4\r\nTo: [[Email]]\r\nFrom: a <a@b.c>\r\nSubject: \r\nAttach: \r\n");
-  WriteTestFile(path, "[Settings]\r\nMessageFile=C:\\Mail\\Crm.msg\r\nDBTable=Contacts\r\nDBFileType=11\r\n"
-                      "DAOConnectString=ODBC;DSN=crm;UID=mailer;PWD=hunter2;\r\n");
-  m_Doc.SetMailingList(std::make_unique<CFakeDatabaseList>());
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
-  EXPECT_EQ(m_Doc.m_ODBCPassword, "hunter2");
-  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
-  EXPECT_EQ(ReadTestFile(path).find("hunter2"), std::string::npos);
-  EXPECT_EQ(GetSecretStore().Lookup({"ODBCPassword", path}), "hunter2");
+  WriteTestFile(path, std::string("[Settings]\r\nMessageFile=C:\\Mail\\Crm.msg\r\nDBTable=Contacts\r\nDBFileType=11\r\n") +
+                          c.m_Keys);
+  // Two runs in a row, each opening the project, using the password and saving.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    m_Doc.SetMailingList(std::make_unique<CFakeDatabaseList>());
+    ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+    EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
+    EXPECT_EQ(m_Doc.m_ODBCPassword, "hun{ter}2");
+    ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+    EXPECT_EQ(GetPrivateProfileString("Settings", "DAOConnectString", "", path), c.m_SavedConnect);
+    EXPECT_EQ(GetPrivateProfileString("Settings", "ODBCPassword", "", path), c.m_SavedPassword);
+  }
+  if (c.m_bKeyring) {
+    EXPECT_EQ(GetSecretStore().Lookup({"ODBCPassword", path}).value_or(""), "hun{ter}2");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, OdbcPasswordTest,
+    ::testing::Values(
+        OdbcPasswordCase{"ConnectStringToKeyring", true, "DAOConnectString=ODBC;DSN=crm;UID=mailer;PWD=hun{ter}2;\r\n",
+                         "ODBC;DSN=crm;UID=mailer;", ""},
+        OdbcPasswordCase{"ConnectStringStaysWithoutKeyring", false,
+                         "DAOConnectString=ODBC;DSN=crm;UID=mailer;PWD=hun{ter}2;\r\n",
+                         "ODBC;DSN=crm;UID=mailer;PWD=hun{ter}2;", ""},
+        OdbcPasswordCase{"KeyToKeyring", true, "DAOConnectString=ODBC;DSN=crm;UID=mailer;\r\nODBCPassword=hun{ter}2\r\n",
+                         "ODBC;DSN=crm;UID=mailer;", ""},
+        OdbcPasswordCase{"KeyStaysWithoutKeyring", false,
+                         "DAOConnectString=ODBC;DSN=crm;UID=mailer;\r\nODBCPassword=hun{ter}2\r\n",
+                         "ODBC;DSN=crm;UID=mailer;", "hun{ter}2"}),
+    [](const auto& param) { return std::string(param.param.m_Name); });
 
 TEST_F(ProjectFileTest, ADatabaseProjectOpensWithItsListReadByPosition)
 {

@@ -6,11 +6,13 @@
 
 #include "platform/FileIo.h"
 #include "platform/XdgPaths.h"
+#include "settings/CMailServerConfiguration.h"
 #include "settings/CProfileWriteBatch.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsKeys.h"
 #include "support/CFileReplaceCounter.h"
+#include "support/CTestKeyring.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -200,12 +202,20 @@ TEST_F(ProfileStoreTest, ImportCopiesTheFileAndUsesTheTableDefaultsForMissingKey
   EXPECT_EQ(GetRegistryString("MessageSettings", "WrapColumn", "none"), "");
   EXPECT_EQ(GetRegistryInt("Settings", "MessageFormat", -1), 0);
 
-  // The password moved to the secret store as typed (its braces are no line
-  // breaks) and is nowhere in the profile.
-  EXPECT_EQ(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).value_or(""), "hun{ter}2");
-  EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("ter}2"), std::string::npos);
+  // No keyring runs here: the password comes along into the profile as typed (its
+  // braces are no line breaks), since the older file is not read again, and every
+  // run logs in with it.
+  EXPECT_EQ(GetPrivateProfileString("MailServerConfiguration", "Password", "", GetRegistryProfilePath()), "hun{ter}2");
+  EXPECT_EQ(CMailServerConfiguration().m_Password, "hun{ter}2");
+  EXPECT_EQ(CMailServerConfiguration().m_Password, "hun{ter}2");
   // The older file is left as it was.
   EXPECT_NE(ReadTestFile(older).find("Password=hun{ter}2"), std::string::npos);
+
+  // With a keyring the password goes there, and nowhere into the profile.
+  CTestKeyring keyring;
+  ASSERT_TRUE(ImportIniSettings(older));
+  EXPECT_EQ(keyring.Lookup(MAIL_PASSWORD_SECRET).value_or(""), "hun{ter}2");
+  EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("ter}2"), std::string::npos);
 }
 
 TEST_F(ProfileStoreTest, ImportOfAMissingFileWritesNothing)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -20,9 +21,9 @@
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFieldIo.h"
 #include "settings/SettingsKeys.h"
-#include "platform/CMemorySecretStore.h"
 #include "platform/XdgPaths.h"
 #include "support/CFileReplaceCounter.h"
+#include "support/CTestKeyring.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -279,7 +280,7 @@ TEST_F(SettingsRecordsTest, OptionsSavedByOneProjectAreWhatTheNextOneLoads)
 
 TEST_F(SettingsRecordsTest, ARecordGivenASecretStoreKeepsThePasswordThere)
 {
-  CMemorySecretStore own;
+  CTestKeyring own(false);
   CMailServerConfiguration server(own);
   server.m_Password = "given store";
   ASSERT_TRUE(server.SaveSettings());
@@ -303,16 +304,43 @@ TEST_F(SettingsRecordsTest, ThePasswordNeverReachesTheProfileFile)
   EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("correct horse"), std::string::npos);
   EXPECT_EQ(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).value_or(""), "correct horse");
 
-  // A password planted in the profile by hand moves out at the first read.
-  // It is taken as typed: a brace in it is no escaped line break.
-  ASSERT_TRUE(WritePrivateProfileString("MailServerConfiguration", "Password", "plan{ted}", GetRegistryProfilePath()));
-  EXPECT_EQ(CMailServerConfiguration().m_Password, "plan{ted}");
-  EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("plan"), std::string::npos);
-  EXPECT_EQ(CMailServerConfiguration().m_Password, "plan{ted}");
-
   server.m_Password = "";
   ASSERT_TRUE(server.SaveSettings());
   EXPECT_FALSE(m_Home.Secrets().Lookup(MAIL_PASSWORD_SECRET).has_value());
+}
+
+// A password planted in the profile by hand moves out at the first read, but only
+// into a keyring: where none runs it stays in the profile and every read (every
+// run) takes it from there, and saving the record unchanged keeps it. It is taken
+// as typed: a brace in it is no escaped line break.
+TEST_F(SettingsRecordsTest, APasswordInTheProfileLeavesItOnlyForAKeyring)
+{
+  ASSERT_TRUE(EnsureDirectory(DirectoryOf(GetRegistryProfilePath())));
+  for (const bool bKeyring : {true, false}) {
+    SCOPED_TRACE(bKeyring ? "keyring" : "no keyring");
+    std::unique_ptr<CTestKeyring> keyring = bKeyring ? std::make_unique<CTestKeyring>() : nullptr;
+    ASSERT_TRUE(
+        WritePrivateProfileString("MailServerConfiguration", "Password", "plan{ted}", GetRegistryProfilePath()));
+    for (int run = 0; run < 2; ++run) {
+      CMailServerConfiguration server;
+      EXPECT_EQ(server.m_Password, "plan{ted}");
+      server.m_SmtpServer = "smtp.example.com";
+      ASSERT_TRUE(server.SaveSettings());
+      EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("plan{ted}") != std::string::npos, !bKeyring);
+    }
+    if (bKeyring) {
+      EXPECT_EQ(GetSecretStore().Lookup(MAIL_PASSWORD_SECRET).value_or(""), "plan{ted}");
+    }
+
+    // One the user types instead replaces it, in the secret store alone.
+    CMailServerConfiguration server;
+    server.m_Password = "typed";
+    ASSERT_TRUE(server.SaveSettings());
+    EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("plan"), std::string::npos);
+    EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("typed"), std::string::npos);
+    EXPECT_EQ(CMailServerConfiguration().m_Password, "typed");
+    GetSecretStore().Remove(MAIL_PASSWORD_SECRET);
+  }
 }
 
 TEST_F(SettingsRecordsTest, OneFieldLoadsAndSavesAloneUnderItsRecordsKey)
