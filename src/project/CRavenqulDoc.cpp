@@ -69,6 +69,7 @@ void CRavenqulDoc::ResetProject()
   m_DAOConnectString.clear();
   ForEachView([](IProjectView& v) { v.ClearPages(); });
   LoadViews(false);
+  RecountSelected();
 }
 
 void CRavenqulDoc::SetListSource(int kind, const std::string& file, const std::string& connect)

@@ -58,7 +58,8 @@ public:
   // untitled, empty document.
   bool OnOpenDocument(const std::string& projectPath);
 
-  // Empties the project: no list, no message file; the views are cleared.
+  // Empties the project: no list, no message file; the views are cleared and nobody
+  // is counted as selected.
   void ResetProject();
   // What of the previous project must not reach a new one or a later save: its
   // status helper file, its ODBC login (which would be saved with the new project),

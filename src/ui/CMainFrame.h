@@ -83,6 +83,9 @@ public:
   void PostSendMessage() override;
   void ForgetCurrentProjectFile() override;
 
+  // INewProjectHost (the rest is above)
+  void ShowEmptiedProject() override { UpdateTitle(); }
+
   // ITimerTarget: the send and schedule timers.
   void OnTimer(int timerId) override;
 
