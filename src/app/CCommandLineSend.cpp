@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CRavenqulApp.h"
+#include "app/ProjectToSend.h"
 #include "delivery/CConsoleStatusLine.h"
 #include "delivery/CHeadlessTimerHost.h"
 #include "delivery/CLoopDeliveryRunner.h"
@@ -13,6 +14,7 @@
 #include "platform/CHeadlessMessageBox.h"
 #include "platform/IClock.h"
 #include "project/CRavenqulDoc.h"
+#include "settings/ProfileStore.h"
 
 namespace {
 
@@ -66,7 +68,10 @@ std::string CCommandLineSend::GetProgramDir() { return m_App.m_ProgramDir; }
 
 int CCommandLineSend::ShowIdentificationDialog(CIdentificationSettings&)
 {
-  // Nobody can type a sender here; the message before this one has said what is missing.
+  // Nobody can type a sender here; the message before this one has said what is
+  // missing, and this says how to set it.
+  m_Err << "To configure them from a terminal, set EmailAddress= and Name= under [IdentificationSettings] in "
+        << GetRegistryProfilePath() << "; or use Settings > Identification Settings in the Ravenquill window.\n";
   return IDCANCEL;
 }
 
@@ -90,6 +95,10 @@ void CCommandLineSend::ShowRecordResult(int, const std::string& address, int, co
 int CCommandLineSend::Run(const std::string& projectPath)
 {
   CHeadlessMessageBox messageBox(m_Err);
+  if (const std::string problem = ProjectToSendProblem(projectPath); !problem.empty()) {
+    m_Err << problem << "\n";
+    return RESULT_NOT_SENT;
+  }
   if (!m_App.ValidateProjectFile(projectPath, true, messageBox))
     return RESULT_NOT_SENT;
 
