@@ -69,7 +69,6 @@ void CRavenqulDoc::ResetProject()
   m_DAOConnectString.clear();
   ForEachView([](IProjectView& v) { v.ClearPages(); });
   LoadViews(false);
-  RecountSelected();
 }
 
 void CRavenqulDoc::SetListSource(int kind, const std::string& file, const std::string& connect)

@@ -58,8 +58,7 @@ public:
   // untitled, empty document.
   bool OnOpenDocument(const std::string& projectPath);
 
-  // Empties the project: no list, no message file; the views are cleared and nobody
-  // is counted as selected.
+  // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
   // What of the previous project must not reach a new one or a later save: its
   // status helper file, its ODBC login (which would be saved with the new project),

@@ -80,6 +80,8 @@ bool CNewProjectFlow::OnNewDocument()
   doc.SetModifiedFlag(false);
   doc.ResetProject();
   doc.ForgetProject();
+  // The wizard works on the emptied project: the window counts nobody and names none.
+  doc.RecountSelected();
   m_Host.ShowEmptiedProject();
 
   if (!RunPages())
@@ -333,6 +335,7 @@ bool CNewProjectFlow::Abandon()
   doc.DeleteContents();
   doc.ResetProject();
   doc.SetPathName(m_PreviousPath);
+  doc.RecountSelected();
   m_Host.ShowEmptiedProject();
   return false;
 }
