@@ -80,20 +80,32 @@ inline bool WaitForTcpPort(int port)
   return false;
 }
 
+// The start of the argument list that runs one of postfix's test programs: the copy
+// scripts/setup unpacked (with the libraries it came with), else an installed one.
+inline std::vector<std::string> PostfixTool(const std::string& name)
+{
+  const std::string unpacked = std::string(RQ_SMTP_TOOLS_DIR) + "/" + name;
+  if (access(unpacked.c_str(), X_OK) != 0)
+    return {"/usr/sbin/" + name};
+  return {"/usr/bin/env", "LD_LIBRARY_PATH=" + std::string(RQ_SMTP_TOOLS_DIR) + "/lib", unpacked};
+}
+
 // postfix's smtp-sink on 127.0.0.1:port (as nobody when run as root, which it wants).
 inline pid_t StartSmtpSink(int port, int cpu = -1)
 {
-  std::vector<std::string> sink = {"/usr/sbin/smtp-sink", "127.0.0.1:" + std::to_string(port), "256"};
+  std::vector<std::string> sink = PostfixTool("smtp-sink");
   if (getuid() == 0)
-    sink.insert(sink.begin() + 1, {"-u", "nobody"});
+    sink.insert(sink.end(), {"-u", "nobody"});
+  sink.insert(sink.end(), {"127.0.0.1:" + std::to_string(port), "256"});
   return SpawnProgram(cpu < 0 ? sink : PinnedTo(cpu, sink));
 }
 
 // postfix's smtp-source: messages of about bodyBytes each, one connection each.
 inline pid_t StartSmtpSource(int port, int messages, int bodyBytes, int cpu = -1)
 {
-  const std::vector<std::string> source = {"/usr/sbin/smtp-source", "-s", "1", "-m", std::to_string(messages), "-l",
-                       std::to_string(bodyBytes), "-M", "bench.example.org", "-f", "ann@example.org", "-t",
-                       "bob@example.org", "127.0.0.1:" + std::to_string(port)};
+  std::vector<std::string> source = PostfixTool("smtp-source");
+  source.insert(source.end(), {"-s", "1", "-m", std::to_string(messages), "-l", std::to_string(bodyBytes), "-M",
+                               "bench.example.org", "-f", "ann@example.org", "-t", "bob@example.org",
+                               "127.0.0.1:" + std::to_string(port)});
   return SpawnProgram(cpu < 0 ? source : PinnedTo(cpu, source));
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/CRavenqulApp.h"
+#include "app/ProjectToSend.h"
 #include "delivery/CConsoleStatusLine.h"
 #include "delivery/CHeadlessTimerHost.h"
 #include "delivery/CLoopDeliveryRunner.h"
@@ -15,6 +16,7 @@
 #include "platform/CHeadlessMessageBox.h"
 #include "platform/IClock.h"
 #include "project/CRavenqulDoc.h"
+#include "settings/ProfileStore.h"
 
 namespace {
 
@@ -87,7 +89,10 @@ std::string CCommandLineSend::GetProgramDir() { return m_App.m_ProgramDir; }
 
 int CCommandLineSend::ShowIdentificationDialog(CIdentificationSettings&)
 {
-  // Nobody can type a sender here; the message before this one has said what is missing.
+  // Nobody can type a sender here; the message before this one has said what is
+  // missing, and this says how to set it.
+  m_Err << "To configure them from a terminal, set EmailAddress= and Name= under [IdentificationSettings] in "
+        << GetRegistryProfilePath() << "; or use Settings > Identification Settings in the Ravenquill window.\n";
   return IDCANCEL;
 }
 
@@ -114,6 +119,10 @@ int CCommandLineSend::Run(const std::string& projectPath)
   // The identity and the server are in the settings: the defaults would send as nobody.
   if (!m_App.m_ProfileProblem.empty()) {
     messageBox.Show(m_App.m_ProfileProblem + " The project is not sent.", MB_OK | MB_ICONEXCLAMATION);
+    return RESULT_NOT_SENT;
+  }
+  if (const std::string problem = ProjectToSendProblem(projectPath); !problem.empty()) {
+    m_Err << problem << "\n";
     return RESULT_NOT_SENT;
   }
   if (!m_App.ValidateProjectFile(projectPath, true, messageBox))

@@ -2,6 +2,7 @@
 
 #include "app/CRavenqulApp.h"
 #include "app/IStartupHost.h"
+#include "app/ProjectToSend.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "settings/CFrameSettings.h"
@@ -37,12 +38,17 @@ void CStartupSequence::Run(const CStartupRequest& request)
   }
   switch (request.m_Kind) {
   case StartupRequestKind::Send:
-    if (m_App.ValidateProjectFile(request.m_ProjectPath, true, m_MessageBox) &&
-        m_Host.OpenDocumentFile(request.m_ProjectPath, true)) {
+    if (const std::string problem = ProjectToSendProblem(request.m_ProjectPath); !problem.empty()) {
+      m_MessageBox.Show(problem, MB_OK);
+    } else if (m_App.ValidateProjectFile(request.m_ProjectPath, true, m_MessageBox) &&
+               m_Host.OpenDocumentFile(request.m_ProjectPath, true)) {
       m_App.m_bAutoSend = true;
       m_Host.PostSendMessage();
       return;
     }
+    // With -exit the program ends now, having said why: no other project opens.
+    if (m_App.m_bExitAfterSend)
+      return;
     break;
   case StartupRequestKind::Open:
     OpenProject(request.m_ProjectPath, false);

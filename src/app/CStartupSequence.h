@@ -10,7 +10,8 @@ class IStartupHost;
 
 // Chooses the first project of a windowed run and opens it: the project the command
 // line names, else the project of the last run, else the empty default project; a
-// send from the command line starts once its project is open.
+// send from the command line starts once its project is open. A send with -exit
+// whose project does not open leaves the window empty: the program is to end.
 class CStartupSequence
 {
 public:

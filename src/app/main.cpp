@@ -4,11 +4,13 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CCommandLineSend.h"
 #include "app/CRavenqulApp.h"
 #include "app/CStartupSequence.h"
+#include "app/ProjectToSend.h"
 #include "delivery/CMailSenderFactory.h"
 #include "delivery/CSendController.h"
 #include "platform/CHeadlessMessageBox.h"
@@ -42,7 +44,30 @@ bool IsSet(const char* name)
   return value != nullptr && value[0] != '\0';
 }
 
-bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
+// A platform named in a login profile (xcb, wayland) is no display by itself; Qt's
+// offscreen platform needs none and is a window all the same.
+bool HasDisplay()
+{
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") ||
+         (platform != nullptr && std::string_view(platform).starts_with("offscreen"));
+}
+
+// Qt ends the program with abort() when its platform cannot start (a display that
+// does not answer, a missing plugin): say so, and end as a project not sent.
+QtMessageHandler g_QtDefaultMessageHandler = nullptr;
+
+void OnQtMessageAtStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+  if (type != QtFatalMsg) {
+    g_QtDefaultMessageHandler(type, context, message);
+    return;
+  }
+  std::cerr << "ravenquill: the window cannot start: " << message.toStdString() << "\n"
+            << "ravenquill: without a display (no DISPLAY or WAYLAND_DISPLAY) a send runs in the terminal\n";
+  std::cerr.flush();
+  std::_Exit(CCommandLineSend::RESULT_NOT_SENT);
+}
 
 // Qt ends the program with exit() when the connection to the display breaks: what a
 // normal end writes is written then. Set only while the window's event loop runs.
@@ -61,7 +86,9 @@ extern "C" void SaveOnLostDisplay()
 // from the command line carried out in the window.
 int RunWindowed(int argc, char** argv)
 {
+  g_QtDefaultMessageHandler = qInstallMessageHandler(OnQtMessageAtStart);
   QApplication qtApp(argc, argv);
+  qInstallMessageHandler(g_QtDefaultMessageHandler);
   QApplication::setApplicationName(QStringLiteral("Ravenquill"));
   // The desktop finds the menu entry and the icon under this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("ravenquill"));
@@ -73,6 +100,14 @@ int RunWindowed(int argc, char** argv)
   app.InitSecretStore(messageBox);
   app.InitProfile(GetProgramFilePath());
   const CStartupRequest request = app.ReadCommandLine(args);
+  // A send that is to end the program does not wait for a click to say it cannot start.
+  if (request.m_Kind == StartupRequestKind::Send && app.m_bExitAfterSend) {
+    if (const std::string problem = ProjectToSendProblem(request.m_ProjectPath); !problem.empty()) {
+      std::cerr << "ravenquill: " << problem << "\n";
+      app.ExitInstance();
+      return CCommandLineSend::RESULT_NOT_SENT;
+    }
+  }
 
   CQtDesktopServices desktop;
   auto frame = std::make_unique<CMainFrame>(app, desktop, &messageBox);
@@ -83,6 +118,12 @@ int RunWindowed(int argc, char** argv)
 
   CStartupSequence startup(app, *frame, messageBox);
   startup.Run(request);
+  // A send with -exit whose project did not open has said why: the program ends.
+  if (request.m_Kind == StartupRequestKind::Send && app.m_bExitAfterSend && !app.m_bAutoSend) {
+    frame.reset();
+    app.ExitInstance();
+    return CCommandLineSend::RESULT_NOT_SENT;
+  }
   g_pRunningFrame = frame.get();
   g_pRunningApp = &app;
   std::atexit(SaveOnLostDisplay);

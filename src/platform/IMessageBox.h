@@ -14,6 +14,9 @@ enum : unsigned
   MB_ICONQUESTION = 0x20,
   MB_ICONEXCLAMATION = 0x30,
   MB_ICONINFORMATION = 0x40,
+  // A box shown with no icon at all; a type that names no icon gets the usual one
+  // for its buttons instead.
+  MB_NOICON = 0x80,
   MB_BUTTON_MASK = 0x0F,
   MB_ICON_MASK = 0xF0,
 };

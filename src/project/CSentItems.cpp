@@ -62,7 +62,7 @@ void CSentItems::Save(const std::string& projectPath, int archiveThreshold,
   // The count stored with the project describes the status file on disk: it moves
   // only when a write of that file went through.
   if (static_cast<long long>(m_Items.size()) <= archiveThreshold ||
-      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO) != IDYES) {
+      m_MessageBox.Show(MSG_ARCHIVE_NOW, MB_YESNO | MB_NOICON) != IDYES) {
     if (WriteStatusReport(statusPath))
       m_SavedArchivedRows = static_cast<int>(m_ArchivedRows);
   } else {
@@ -87,7 +87,7 @@ void CSentItems::Archive(const std::string& statusPath, const std::string& archi
   // Results that come in while the user is asked are not archived yet: only the
   // archived entries may go.
   deleteArchived(m_ArchivedRows);
-  m_MessageBox.Show(MSG_ARCHIVED + archivePath, MB_OK);
+  m_MessageBox.Show(MSG_ARCHIVED + archivePath, MB_OK | MB_NOICON);
   if (WriteStatusReport(statusPath))
     m_SavedArchivedRows = static_cast<int>(m_ArchivedRows);
 }

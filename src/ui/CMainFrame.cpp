@@ -1,6 +1,7 @@
 #include "ui/CMainFrame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -79,6 +80,9 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
       ConnectFocusedField(now);
   });
   connect(m_pView, &QTabWidget::currentChanged, this, [this] { UpdateCommandStates(); });
+  // Paste follows the clipboard, which other programs and Ctrl+C in a field change
+  // without a word to the field.
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommandStates(); });
   UpdateRecentFileMenu();
   UpdateTitle();
   UpdateCommandStates();
@@ -90,6 +94,7 @@ CMainFrame::~CMainFrame()
   // The window's teardown moves the focus and empties the tabs: nothing of this
   // frame may answer that any more.
   disconnect(qApp, nullptr, this, nullptr);
+  disconnect(QApplication::clipboard(), nullptr, this, nullptr);
   m_pView->disconnect(this);
   for (const auto& connection : m_FieldConnections)
     disconnect(connection);

@@ -53,10 +53,10 @@ public:
   void SaveSettings();
 
   // Carries out a command as its menu item, button or key does. While a message is
-  // on its way only Halt Send gets through (as a halt request).
+  // on its way only Halt Send (as a halt request) and the Window commands get through.
   void OnCommand(int commandId);
-  // The command gate of the window and its pages: false, with a beep, while a
-  // message is on its way.
+  // The command gate of the window and its pages: false while a message is on its
+  // way, with a beep and the reason in the status bar.
   bool MayRunCommand();
   // The gate of the Mailing List page's changes to the list (Clear Status, Change
   // DB): refused, with a word, while a send run is under way at all.
@@ -85,6 +85,9 @@ public:
   bool OpenDocumentFile(const std::string& path, bool addToRecent) override;
   void PostSendMessage() override;
   void ForgetCurrentProjectFile() override;
+
+  // INewProjectHost (the rest is above)
+  void ShowEmptiedProject() override { UpdateTitle(); }
 
   // ITimerTarget: the send and schedule timers.
   void OnTimer(int timerId) override;

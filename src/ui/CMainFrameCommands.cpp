@@ -32,6 +32,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CProjectView.h"
 #include "ui/CommandTable.h"
+#include "ui/bridges/CQtStatusLine.h"
 
 // The bundled pictures live in a static library: the program must ask for them.
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
@@ -44,6 +45,23 @@ QIcon IconOf(const CCommandInfo& info)
     return {};
   const QIcon bundled(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(info.m_BundledIcon)));
   return QIcon::fromTheme(QLatin1String(info.m_ThemeIcon), bundled);
+}
+
+const char* const MSG_ONLY_HALT_IN_FLIGHT = "Only Halt Send and Esc work while a message is on its way.";
+
+// The page a Window command shows, or -1 for any other command.
+int PageOfWindowCommand(int commandId)
+{
+  switch (commandId) {
+  case ID_WINDOW_MESSAGE:
+    return CProjectView::PAGE_MESSAGE;
+  case ID_WINDOW_MAILING_LIST:
+    return CProjectView::PAGE_MAILING_LIST;
+  case ID_WINDOW_SENT_ITEMS:
+    return CProjectView::PAGE_SENT_ITEMS;
+  default:
+    return -1;
+  }
 }
 
 // A path as a menu shows it: '&' would be taken for a mnemonic.
@@ -195,6 +213,8 @@ bool CMainFrame::MayRunCommand()
   if (!m_pSendController->IsDeliveryInFlight())
     return true;
   QApplication::beep();
+  // The command looks as usable as ever: say why it did nothing.
+  m_pStatusLine->ShowPrompt(QString::fromUtf8(MSG_ONLY_HALT_IN_FLIGHT));
   return false;
 }
 
@@ -202,6 +222,13 @@ void CMainFrame::OnCommand(int commandId)
 {
   if (commandId == ID_HALT_SEND && m_pSendController->IsDeliveryInFlight()) {
     m_pSendController->OnHaltSend();
+    return;
+  }
+  // Showing another page changes nothing in the project: it works during a
+  // delivery, as a click on a tab does.
+  if (const int page = PageOfWindowCommand(commandId); page >= 0) {
+    m_pView->ShowPage(page);
+    UpdateCommandStates();
     return;
   }
   if (!MayRunCommand())
@@ -241,15 +268,6 @@ void CMainFrame::OnCommand(int commandId)
     break;
   case ID_HALT_SEND:
     m_pSendController->OnHaltSend();
-    break;
-  case ID_WINDOW_MESSAGE:
-    m_pView->ShowPage(CProjectView::PAGE_MESSAGE);
-    break;
-  case ID_WINDOW_MAILING_LIST:
-    m_pView->ShowPage(CProjectView::PAGE_MAILING_LIST);
-    break;
-  case ID_WINDOW_SENT_ITEMS:
-    m_pView->ShowPage(CProjectView::PAGE_SENT_ITEMS);
     break;
   case ID_HELP_MANUAL:
     OnHelpManual();

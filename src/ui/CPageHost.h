@@ -39,6 +39,9 @@ public:
   std::string ChooseReportFile(const std::string& title, const std::string& filter);
 
 private:
+  // Where Insert Attachment and the report's Save start: the project's folder.
+  std::string ProjectFolder() const;
+
   IDesktopServices& m_Desktop;
   CRavenqulDoc*& m_pCurrentDocument;
   std::string& m_MergeFieldText;

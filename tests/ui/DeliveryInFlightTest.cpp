@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +34,7 @@ private slots:
   void EscInTheWindowHaltsWhenTheMessageIsBack();
   void ADialogOpenedBeforeTheTickClosesAsUsual();
   void ASilentPopServerLeavesTheWindowAlive();
+  void WindowCommandsWorkAndTheOthersSayWhyNot();
 
 private:
   // Opens the example project in a new window that sends to a silent port.
@@ -212,6 +214,35 @@ void DeliveryInFlightTest::ASilentPopServerLeavesTheWindowAlive()
   QVERIFY(Frame().SendController().IsDeliveryInFlight());
 
   pop.Release();
+  m_pServer->Release();
+  QTRY_COMPARE_WITH_TIMEOUT(Frame().SendController().m_SendState, int(SS_IDLE), 20000);
+}
+
+void DeliveryInFlightTest::WindowCommandsWorkAndTheOthersSayWhyNot()
+{
+  QVERIFY(StartSendAgainstSilentServer());
+  const std::pair<int, int> pages[] = {{ID_WINDOW_SENT_ITEMS, CProjectView::PAGE_SENT_ITEMS},
+                                       {ID_WINDOW_MAILING_LIST, CProjectView::PAGE_MAILING_LIST},
+                                       {ID_WINDOW_MESSAGE, CProjectView::PAGE_MESSAGE}};
+  for (const auto& [command, page] : pages) {
+    Frame().Action(command)->trigger();
+    QCOMPARE(Frame().View().currentIndex(), page);
+  }
+  QCOMPARE(Frame().PaneText(0), QStringLiteral("Ready"));
+
+  const QString why = QStringLiteral("Only Halt Send and Esc work while a message is on its way.");
+  Frame().Action(ID_PREVIEW_MESSAGE)->trigger();
+  QCOMPARE(Frame().PaneText(0), why);
+  Frame().View().ShowPage(CProjectView::PAGE_SENT_ITEMS);
+  QPushButton* deleteAll = Button(Frame().View().Page(CProjectView::PAGE_SENT_ITEMS), "Delete &All");
+  QVERIFY(deleteAll != nullptr);
+  QStatusTipEvent noTip{QString()};
+  QApplication::sendEvent(&Frame(), &noTip);
+  QCOMPARE(Frame().PaneText(0), QStringLiteral("Ready"));
+  QTest::mouseClick(deleteAll, Qt::LeftButton);
+  QCOMPARE(Frame().PaneText(0), why);
+  QVERIFY(Frame().SendController().IsDeliveryInFlight());
+
   m_pServer->Release();
   QTRY_COMPARE_WITH_TIMEOUT(Frame().SendController().m_SendState, int(SS_IDLE), 20000);
 }

@@ -42,6 +42,7 @@ private slots:
   void DisabledAwayFromTheMessageFields();
   void StayWithTheFieldWhileTheMenuBarHasTheFocus_data();
   void StayWithTheFieldWhileTheMenuBarHasTheFocus();
+  void PasteFollowsTheClipboard();
 
 private:
   // The Message page's field of the kind, with the focus in it.
@@ -156,6 +157,27 @@ void EditCommandsTest::StayWithTheFieldWhileTheMenuBarHasTheFocus()
   QCOMPARE(EnabledEditCommands(), QStringList({"Undo", "Cut", "Copy", "Paste", "Select All"}));
   QTest::keyClick(field, Qt::Key_End);
   QVERIFY(!Frame().Action(ID_EDIT_COPY)->isEnabled());
+}
+
+void EditCommandsTest::PasteFollowsTheClipboard()
+{
+  QVERIFY(MakeFrame());
+  QApplication::clipboard()->clear();
+  auto* field = qobject_cast<QLineEdit*>(FocusField("line"));
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  QTest::keyClicks(field, "hello");
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QVERIFY(!Frame().Action(ID_EDIT_PASTE)->isEnabled());
+
+  // The field's own Ctrl+C tells the window nothing; the clipboard does.
+  QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+  QTRY_VERIFY(Frame().Action(ID_EDIT_PASTE)->isEnabled());
+  QTest::keyClick(field, Qt::Key_End);
+  Frame().Action(ID_EDIT_PASTE)->trigger();
+  QCOMPARE(field->text(), QStringLiteral("hellohello"));
+
+  QApplication::clipboard()->clear();
+  QTRY_VERIFY(!Frame().Action(ID_EDIT_PASTE)->isEnabled());
 }
 
 RQ_UI_TEST(EditCommandsTest);

@@ -22,6 +22,8 @@ private slots:
   void FileNewMakesAndNamesAProject();
   void CancelOpensThePreviousProjectAgain();
   void AListThatFailsAtFinishLeavesTheChoicesOnThePages();
+  void TheWizardShowsTheEmptiedProject();
+  void CancelFromTheDefaultProjectSaysNothing();
 };
 
 void FileNewTest::FileNewMakesAndNamesAProject()
@@ -110,6 +112,44 @@ void FileNewTest::AListThatFailsAtFinishLeavesTheChoicesOnThePages()
   Frame().Document().SavePagesInViews(false);
   QCOMPARE(Frame().Document().m_To, std::string("[[Email]]"));
   QCOMPARE(m_pBox->m_Texts.size(), std::size_t(1));
+}
+
+void FileNewTest::TheWizardShowsTheEmptiedProject()
+{
+  QVERIFY(MakeFrame());
+  QVERIFY(OpenProject(CopyExampleProject()));
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));
+  QString titleInTheWizard;
+  QString countInTheWizard;
+  CDialogRobot robot;
+  robot.Add([&](QDialog& page) {
+    titleInTheWizard = Frame().windowTitle();
+    countInTheWizard = Frame().PaneText(1);
+    Control<QPushButton>(page, "Cancel")->click();
+  });
+  Frame().Action(ID_FILE_NEW)->trigger();
+  QCOMPARE(robot.Pending(), 0);
+  QCOMPARE(titleInTheWizard, QStringLiteral("Untitled - Ravenquill"));
+  QCOMPARE(countInTheWizard, QStringLiteral("0 Selected"));
+  // Cancelled, the project is back with its count.
+  QCOMPARE(Frame().windowTitle(), QStringLiteral("Spring.prj - Ravenquill"));
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));
+}
+
+void FileNewTest::CancelFromTheDefaultProjectSaysNothing()
+{
+  QVERIFY(MakeFrame());
+  const std::string defaultProject = m_pApp->m_ProgramDir + "/Default.prj";
+  QVERIFY(OpenProject(defaultProject));
+  QCOMPARE(m_pBox->m_Texts.size(), std::size_t(1));  // how to start
+  CDialogRobot robot;
+  Press(robot, "Cancel");
+  Frame().Action(ID_FILE_NEW)->trigger();
+  QCOMPARE(robot.Pending(), 0);
+  QCOMPARE(m_pBox->m_Texts.size(), std::size_t(1));
+  QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Ravenquill"));
+  QCOMPARE(Frame().Document().GetPathName(), defaultProject);
+  QCOMPARE(Frame().PaneText(1), QStringLiteral("0 Selected"));
 }
 
 RQ_UI_TEST(FileNewTest);

@@ -48,6 +48,10 @@ void MessageBoxBridgeTest::ShowsTheButtonsOfTheType_data()
   QTest::newRow("OK/Cancel, exclamation") << unsigned(MB_OKCANCEL | MB_ICONEXCLAMATION)
                                           << Buttons(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Ok)
                                           << int(QMessageBox::Cancel) << int(QMessageBox::Warning);
+  QTest::newRow("OK, no icon") << unsigned(MB_OK | MB_NOICON) << Buttons(QMessageBox::Ok) << int(QMessageBox::Ok)
+                               << int(QMessageBox::Ok) << int(QMessageBox::NoIcon);
+  QTest::newRow("Yes/No, no icon") << unsigned(MB_YESNO | MB_NOICON) << Buttons(QMessageBox::Yes | QMessageBox::No)
+                                   << int(QMessageBox::Yes) << int(QMessageBox::No) << int(QMessageBox::NoIcon);
 }
 
 void MessageBoxBridgeTest::ShowsTheButtonsOfTheType()

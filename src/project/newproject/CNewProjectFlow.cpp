@@ -10,6 +10,7 @@
 #include "project/CRavenqulDoc.h"
 #include "project/IDocumentFrame.h"
 #include "project/ListStructureCheck.h"
+#include "project/ProjectPaths.h"
 #include "project/newproject/INewProjectHost.h"
 #include "project/newproject/INewProjectWizard.h"
 #include "settings/CIdentificationSettings.h"
@@ -79,6 +80,9 @@ bool CNewProjectFlow::OnNewDocument()
   doc.SetModifiedFlag(false);
   doc.ResetProject();
   doc.ForgetProject();
+  // The wizard works on the emptied project: the window counts nobody and names none.
+  doc.RecountSelected();
+  m_Host.ShowEmptiedProject();
 
   if (!RunPages())
     return Abandon();
@@ -322,12 +326,16 @@ bool CNewProjectFlow::Abandon()
   RemoveStagedExport();
   // Nothing to save: no question follows.
   doc.SetModifiedFlag(false);
-  if (!m_PreviousPath.empty()) {
+  // The empty default project is as empty as the wizard left it: opening it again
+  // would greet the user who has just chosen File New.
+  if (!m_PreviousPath.empty() && !IsDefaultProject(m_PreviousPath)) {
     m_Host.OpenDocumentFile(m_PreviousPath, true);
     return false;
   }
   doc.DeleteContents();
   doc.ResetProject();
-  doc.SetPathName("");
+  doc.SetPathName(m_PreviousPath);
+  doc.RecountSelected();
+  m_Host.ShowEmptiedProject();
   return false;
 }

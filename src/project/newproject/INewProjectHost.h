@@ -21,4 +21,6 @@ public:
   virtual int ShowIdentificationDialog(CIdentificationSettings& settings) = 0;
   // The per-user program folder (without a trailing '/').
   virtual std::string GetProgramDir() = 0;
+  // The wizard works on the emptied, unnamed project: the window shows it so.
+  virtual void ShowEmptiedProject() = 0;
 };

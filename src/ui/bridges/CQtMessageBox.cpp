@@ -17,6 +17,8 @@ QMessageBox::Icon IconOf(unsigned type)
     return QMessageBox::Warning;
   case MB_ICONINFORMATION:
     return QMessageBox::Information;
+  case MB_NOICON:
+    return QMessageBox::NoIcon;
   default:
     break;
   }

@@ -5,8 +5,9 @@
 class QMessageBox;
 
 // Modal message boxes titled "Ravenquill": the button set of the type with its
-// first button as the default (Yes for Yes/No), and the icon the type names, else
-// the usual one for its buttons (a question for Yes/No, an exclamation otherwise).
+// first button as the default (Yes for Yes/No), and the icon the type names (none
+// for MB_NOICON), else the usual one for its buttons (a question for Yes/No, an
+// exclamation otherwise).
 class CQtMessageBox : public IMessageBox
 {
 public:

@@ -75,10 +75,11 @@ CMailServerConfigurationDlg::CMailServerConfigurationDlg(CMailServerConfiguratio
   layout->addWidget(MakeConnectionGroup(record));
   AddButtons(layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
 
-  SetTabOrder({m_pSmtpServer, m_pSmtpPort, m_pSmtpPortDefault, m_pAuthNone, m_pAuthSmtp, m_pAuthPop, m_pUsername,
-               m_pPassword, m_pPopServer, m_pPopPort, m_pPopPortDefault, m_pTimeout, m_pRetries, m_pDelay,
-               m_pConnectionDefault, m_pOkButton, m_pCancelButton, m_pDirectSend, m_pIspServer, m_pSSL,
-               m_pConnections, m_pHeloHostname, m_pStartTLS});
+  // Tab follows the fields as they are seen: top to bottom, left to right.
+  SetTabOrder({m_pDirectSend, m_pIspServer, m_pSmtpServer, m_pSmtpPort, m_pSSL, m_pStartTLS, m_pSmtpPortDefault,
+               m_pAuthNone, m_pAuthSmtp, m_pAuthPop, m_pUsername, m_pPassword, m_pPopServer, m_pPopPort,
+               m_pPopPortDefault, m_pConnections, m_pTimeout, m_pRetries, m_pDelay, m_pHeloHostname,
+               m_pConnectionDefault, m_pOkButton, m_pCancelButton});
 
   // The Default buttons set their own fields and keep everything else as typed.
   connect(m_pSmtpPortDefault, &QPushButton::clicked, this, [this] { m_pSmtpPort->setText(SMTP_PORT_DEFAULT); });

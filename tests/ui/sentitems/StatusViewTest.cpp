@@ -316,7 +316,7 @@ private slots:
     QCOMPARE(m_pBox->m_Texts.size(), std::size_t(asked ? 1 : 0));
     if (asked) {
       QCOMPARE(m_pBox->m_Texts[0], std::string(CSentItems::MSG_ARCHIVE_NOW));
-      QCOMPARE(m_pBox->m_Types[0], unsigned(MB_YESNO));
+      QCOMPARE(m_pBox->m_Types[0], unsigned(MB_YESNO | MB_NOICON));
     }
     // Answered No, or not asked: the status file holds the rows, nothing is archived.
     std::vector<CSentItem> written;
@@ -336,6 +336,7 @@ private slots:
     QCOMPARE(m_pBox->m_Texts.size(), std::size_t(3));
     QCOMPARE(m_pBox->m_Texts[1], std::string(StatusView::MSG_DELETE_ALL));
     QCOMPARE(m_pBox->m_Texts[2], CSentItems::MSG_ARCHIVED + ArchivePath());
+    QCOMPARE(m_pBox->m_Types[2], unsigned(MB_OK | MB_NOICON));
     QCOMPARE(Rows(*m_pPage).size(), std::size_t(3));
     const std::string firstThree = ReadTestFile(StatusPath());
     QCOMPARE(ReadTestFile(ArchivePath()), firstThree);

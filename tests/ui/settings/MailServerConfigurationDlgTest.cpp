@@ -76,13 +76,15 @@ private slots:
     for (const auto& [name, text] : fields)
       QCOMPARE(Control<QLineEdit>(dialog, name)->text(), QString::fromLatin1(text));
     QCOMPARE(Control<QLineEdit>(dialog, "password")->echoMode(), QLineEdit::Password);
-    // The first enabled control of the tab order has the focus.
-    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(dialog, "timeout"));
-    QCOMPARE(TabOrder(dialog, "smtpServer"),
-             QStringList({"smtpServer", "smtpPort", "smtpPortDefault", "authNone", "authSmtp", "authPop", "username",
-                          "password", "popServer", "popPort", "popPortDefault", "timeout", "retries", "delay",
-                          "connectionDefault", "ok", "cancel", "directSend", "ispServer", "ssl", "connections",
-                          "heloHostname", "startTls"}));
+    // The first enabled control of the tab order has the focus; Tab goes through the
+    // fields as they are seen, top to bottom and left to right. Of the focused radio
+    // group only the checked button takes Tab; the arrow keys reach the other.
+    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(dialog, "directSend"));
+    QCOMPARE(TabOrder(dialog, "directSend"),
+             QStringList({"directSend", "smtpServer", "smtpPort", "ssl", "startTls", "smtpPortDefault",
+                          "authNone", "authSmtp", "authPop", "username", "password", "popServer", "popPort",
+                          "popPortDefault", "connections", "timeout", "retries", "delay", "heloHostname",
+                          "connectionDefault", "ok", "cancel"}));
   }
 
   void TheRadiosEnableTheirControls_data()

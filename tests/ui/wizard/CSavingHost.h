@@ -16,6 +16,7 @@ public:
   bool OpenDocumentFile(const std::string& path, bool) override { return m_Doc.OnOpenDocument(path); }
   int ShowIdentificationDialog(CIdentificationSettings&) override { return IDCANCEL; }
   std::string GetProgramDir() override { return m_ProgramDir; }
+  void ShowEmptiedProject() override {}
 
   std::string m_SaveAs;
   std::string m_ProgramDir;

@@ -128,6 +128,40 @@ INSTANTIATE_TEST_SUITE_P(
                     {MSG_LOAD_FAILED}}),
     [](const auto& testInfo) { return std::string(testInfo.param.m_Name); });
 
+// A send names the project it cannot open; with -exit nothing else opens, since the
+// program is to end.
+TEST_F(StartupSequenceTest, ASendThatCannotStartSaysWhy)
+{
+  PutRegistryString("Settings", "CurrentProjectFile", Project("good"));
+  struct Case
+  {
+    const char* m_Requested;
+    bool m_bExit;
+    std::vector<std::string> m_Opened;
+    std::string m_Message;
+  };
+  const std::string missing = Project("missing");
+  const Case cases[] = {
+      {"missing", false, {"good"}, "The project \"" + missing + "\" cannot be opened: No such file or directory."},
+      {"missing", true, {}, "The project \"" + missing + "\" cannot be opened: No such file or directory."},
+      {"", false, {"good"}, "No project to send: name its file after -send (ravenquill -send <project.prj> [-exit])."},
+      {"broken", true, {"broken"}, ""},
+  };
+  for (const Case& c : cases) {
+    CFakeStartupHost host;
+    host.m_Failing = m_Host.m_Failing;
+    CRecordingMessageBox box;
+    m_App.m_bExitAfterSend = c.m_bExit;
+    CStartupSequence(m_App, host, box).Run({K::Send, Project(c.m_Requested)});
+    std::vector<std::string> expected;
+    for (const auto& name : c.m_Opened)
+      expected.push_back(Project(name));
+    EXPECT_EQ(host.m_Opened, expected) << c.m_Requested << c.m_bExit;
+    EXPECT_EQ(host.m_SendsPosted, 0);
+    EXPECT_EQ(box.m_Texts, c.m_Message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.m_Message});
+  }
+}
+
 TEST(StartupSequence, TheDefaultProjectLivesInTheProgramFolder)
 {
   CTestHome home;

@@ -144,6 +144,7 @@ public:
     return IDOK;
   }
   std::string GetProgramDir() override { return m_ProgramDir; }
+  void ShowEmptiedProject() override {}
 
   std::deque<std::string> m_SaveAs;
   int m_Saves = 0;
