@@ -15,6 +15,7 @@ void CDelivery::Run()
 {
   try {
     const bool bConnected = m_pSender->Connect();
+    m_PopLoginFailure = m_pSender->GetPopLoginFailure();
     if (IsHaltRequested()) {
       m_pSender->Disconnect();
       m_bHaltedBeforeDelivery = true;

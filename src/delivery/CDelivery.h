@@ -35,6 +35,7 @@ public:
   int Result() const { return m_Result; }
   const std::string& StatusText() const { return m_StatusText; }
   const CMailError& Error() const { return m_Error; }
+  const std::string& PopLoginFailure() const { return m_PopLoginFailure; }
 
 private:
   void Fail(const std::string& text);
@@ -46,4 +47,5 @@ private:
   int m_Result;
   std::string m_StatusText;
   CMailError m_Error;
+  std::string m_PopLoginFailure;
 };

@@ -25,6 +25,8 @@ public:
   virtual std::string GetErrorText() = 0;
   // The failure of the last Connect or delivery as a value; kind None after a success.
   virtual CMailError GetLastError() const = 0;
+  // Why the POP login before SMTP failed; empty when it went through or none was made.
+  virtual std::string GetPopLoginFailure() const { return ""; }
 };
 
 // Makes the mail sender of a run from the mail-server settings.

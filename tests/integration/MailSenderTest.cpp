@@ -400,6 +400,29 @@ TEST_F(MailSenderTest, PopBeforeSmtpLogin)
   EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port()), 5));
 }
 
+TEST_F(MailSenderTest, AFailedPopLoginIsNamedByTheMessagesThatThenFail)
+{
+  CSmtpTestServer server(m_Home.Path("smtp"));
+  ASSERT_TRUE(server.Started());
+  const CHeldPort closed(false);
+  CMailSender sender;
+  UseServer(sender, server.Port());
+  sender.m_AuthenticationType = AUTH_POP;
+  sender.m_PopServer = "127.0.0.1";
+  sender.m_PopPort = std::to_string(closed.Port());
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("fail-rcpt-550@example.com"), text), SR_FAILED);
+  const std::string popFailure = sender.GetPopLoginFailure();
+  EXPECT_EQ(popFailure.rfind("Cannot connect to 127.0.0.1 port " + std::to_string(closed.Port()), 0), 0u)
+      << popFailure;
+  EXPECT_EQ(text, "localhost refused the recipient <fail-rcpt-550@example.com>: 550 5.1.1 "
+                  "<fail-rcpt-550@example.com>: recipient unknown; the POP login before it failed: " + popFailure);
+  // The login is not judged: a message the server takes went through.
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.com"), text), SR_SENT);
+  EXPECT_EQ(text, "Success");
+  EXPECT_EQ(server.MessageCount(), 1);
+}
+
 TEST_F(MailSenderTest, PopBeforeSmtpWaitsForAServerThatFallsSilentOnlyAsLongAsTheUsersTimeOut)
 {
   const CScriptedServer::Script scripts[] = {
@@ -445,7 +468,7 @@ TEST_F(MailSenderTest, ASenderForPopBeforeSmtpLogsInOnceBeforeItsFirstConnection
   // Whatever the SMTP server makes of the login that goes with every connection.
   for (int i = 0; i < 2; ++i)
     SendAsTheRunDoes(sender, *email, text);
-  const std::string logins = pop3.LogLinesWith("Login: user=<ann>");
+  const std::string logins = pop3.LogLinesWith("Login: user=<ann>", 1);
   EXPECT_EQ(std::count(logins.begin(), logins.end(), '\n'), 1) << logins;
 }
 
