@@ -361,6 +361,68 @@ TEST_F(MailSenderTest, DirectSendGoesInTheClearWhenAnExchangersTlsFailsAndARelay
   }
 }
 
+// A server that offers no login and takes every message, counting them; it closes
+// its channel (421) at a recipient named "closing".
+void TakeWithoutLogin(CScriptedConnection& c, std::atomic<int>& messages)
+{
+  std::string line;
+  c.Send("220 scripted ESMTP\r\n");
+  while (c.ReadLine(line)) {
+    const std::string verb = line.substr(0, 4);
+    if (verb == "EHLO") {
+      c.Send("250-scripted\r\n250 8BITMIME\r\n");
+    } else if (verb == "RCPT" && line.find("<closing@") != std::string::npos) {
+      c.Send("421 4.7.0 closing\r\n");
+    } else if (verb == "DATA") {
+      if (c.Send("354 go on\r\n") && c.ReadUntilDot()) {
+        ++messages;
+        c.Send("250 queued\r\n");
+      }
+    } else {
+      c.Send(verb == "QUIT" ? "221 bye\r\n" : "250 OK\r\n");
+    }
+  }
+}
+
+TEST_F(MailSenderTest, OnlyTheLoginChosenInTheSettingsMustBeOffered)
+{
+  std::atomic<int> messages{0};
+  CScriptedServer server([&](CScriptedConnection& c) { TakeWithoutLogin(c, messages); });
+  ASSERT_GT(server.Port(), 0);
+  const std::pair<int, int> cases[] = {{AUTH_SMTP, SR_FAILED}, {AUTH_NONE, SR_SENT}, {AUTH_POP, SR_SENT}};
+  for (const auto& [authentication, result] : cases) {
+    CMailSender sender;
+    UseServer(sender, server.Port());
+    // The name and password go along whatever the authentication type.
+    sender.m_Username = "ann";
+    sender.m_Password = "right horse";
+    sender.m_AuthenticationType = authentication;
+    std::string text;
+    EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.com"), text), result) << authentication << ": " << text;
+    EXPECT_EQ(sender.GetLastError().m_Kind, result == SR_FAILED ? EMailErrorKind::LoginUnavailable : EMailErrorKind::None)
+        << text;
+  }
+  EXPECT_EQ(messages.load(), 2);
+}
+
+TEST_F(MailSenderTest, AnExchangerClosingItsChannelFailsOnlyItsMessage)
+{
+  // One domain's exchanger says nothing of the next record's: the run goes on.
+  CTestNameServer dns;
+  std::atomic<int> messages{0};
+  CScriptedServer exchanger([&](CScriptedConnection& c) { TakeWithoutLogin(c, messages); });
+  ASSERT_TRUE(dns.Started() && exchanger.Port() > 0);
+  CkMailMan::SetTestHost("mx.first.test", {{"127.0.0.1", exchanger.Port()}});
+  CkMailMan::SetTestHost("mx.second.test", {{"127.0.0.1", exchanger.Port()}});
+  CMailSender sender;
+  sender.m_MailServerType = MST_DIRECT_SEND;
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@first.test", "closing@second.test"), text), SR_FAILED);
+  EXPECT_EQ(sender.GetLastError().m_ReplyCode, 421) << text;
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ServerRejected) << text;
+  EXPECT_EQ(messages.load(), 1);
+}
+
 TEST_F(MailSenderTest, InternationalDomainNamesGoOutInAscii)
 {
   CTestNameServer dns;
