@@ -162,9 +162,9 @@ void CSmtpClient::Login(const CSmtpOptions& options)
     // wrong.
     const bool bTlsWouldHelp = Offers("STARTTLS") && !m_Socket.IsTls();
     throw CMailFailure(EMailErrorKind::LoginUnavailable,
-                       "Nothing was sent: " + m_Host + " offers no login on this connection, and a login is set" +
-                           (bTlsWouldHelp ? "; it offers STARTTLS, so Start TLS may be needed for the login"
-                                          : ""));
+                       m_Host + " offers no login on this connection, so nothing was sent without the login that "
+                                "is set" +
+                           (bTlsWouldHelp ? "; it offers STARTTLS, so Start TLS may be needed for the login" : ""));
   }
   if (!m_Socket.IsTlsVerified() && !m_Socket.IsPeerLocal())
     throw CMailFailure(EMailErrorKind::Tls, "The password was not sent: the connection to " + m_Host +

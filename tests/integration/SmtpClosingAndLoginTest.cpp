@@ -142,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SmtpRequiredLoginTest,
     ::testing::Values(
         LoginCase{"NoAuthOffered", EHLO, true, false,
-                  "Nothing was sent: 127.0.0.1 offers no login on this connection, and a login is set"},
+                  "127.0.0.1 offers no login on this connection, so nothing was sent without the login that is set"},
         LoginCase{"NoAuthBeforeStartTls", "250-scripted\r\n250 STARTTLS", true, false,
-                  "Nothing was sent: 127.0.0.1 offers no login on this connection, and a login is set; it offers "
-                  "STARTTLS, so Start TLS may be needed for the login"},
+                  "127.0.0.1 offers no login on this connection, so nothing was sent without the login that is set; "
+                  "it offers STARTTLS, so Start TLS may be needed for the login"},
         // A name that only goes along (no login chosen) is used where a login is
         // offered, and the message goes without one where none is.
         LoginCase{"NotChosen", EHLO, false, true, ""}),
