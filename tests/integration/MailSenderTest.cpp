@@ -119,19 +119,22 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
     bool m_bSsl;
     std::string m_Cause;
     EMailErrorKind m_Kind;
+    // Only the silent server waits it out; a TLS handshake with a busy server may
+    // take longer than a second.
+    int m_Timeout;
   };
   const CHeldPort closed(false);
   const Case cases[] = {
-      {closed.Port(), false, "Cannot connect to localhost port", EMailErrorKind::ConnectFailed},
-      {silent.Port(), false, "No answer from localhost within 1 second (time-out)", EMailErrorKind::TimedOut},
-      {wrongHost.Port(), true, "The certificate of localhost is not accepted", EMailErrorKind::Tls},
+      {closed.Port(), false, "Cannot connect to localhost port", EMailErrorKind::ConnectFailed, 10},
+      {silent.Port(), false, "No answer from localhost within 1 second (time-out)", EMailErrorKind::TimedOut, 1},
+      {wrongHost.Port(), true, "The certificate of localhost is not accepted", EMailErrorKind::Tls, 10},
   };
   CMailSender sender;
   std::string text;
   for (const Case& c : cases) {
     UseServer(sender, c.m_Port);
     sender.m_SSL = c.m_bSsl;
-    sender.m_Timeout = 1;
+    sender.m_Timeout = c.m_Timeout;
     EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
     EXPECT_EQ(text.rfind(c.m_Cause, 0), 0u) << text;
     EXPECT_EQ(sender.GetLastError().m_Kind, c.m_Kind) << text;

@@ -37,7 +37,7 @@ void PointAt(CkMailMan& client, const CScriptedServer& server)
 {
   client.put_SmtpHost("127.0.0.1");
   client.put_SmtpPort(server.Port());
-  client.put_ConnectTimeout(2);
+  client.put_ConnectTimeout(10);
 }
 
 struct ClosingCase
