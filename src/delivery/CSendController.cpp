@@ -46,11 +46,11 @@ const char* const MSG_LOGIN_REFUSED_END =
     " Correct the user name or password under Settings > Mail Server Configuration, then send again to go on.";
 const char* const MSG_LOGIN_UNAVAILABLE = "The send has been halted because the mail server offers no login: ";
 const char* const MSG_LOGIN_UNAVAILABLE_END =
-    " Turn on SSL or Start TLS, or choose another authentication, under Settings > Mail Server Configuration, then "
+    ". Turn on SSL or Start TLS, or choose another authentication, under Settings > Mail Server Configuration, then "
     "send again to go on.";
 const char* const MSG_SERVER_CLOSING = "The send has been halted because the mail server is closing the connection: ";
 const char* const MSG_SERVER_CLOSING_END =
-    " This recipient was not sent the message; send again later to go on with it.";
+    ". This recipient was not sent the message; send again later to go on with it.";
 const char* const MSG_ATTACHMENT_LEFT_OUT = "The messages go without the attachment, which is missing or unreadable: ";
 const char* const MSG_POP_LOGIN_FAILED = "The POP login before sending failed: ";
 const char* const MSG_SCHEDULE_NOT_STARTED =
