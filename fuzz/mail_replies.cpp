@@ -1,6 +1,6 @@
 // Plays a mail server on the loopback whose whole answer is the input: it takes the
-// connection, sends the bytes, ends its side and reads what the client says until
-// the client closes. The first byte chooses the session (SMTP or POP3 and its
+// connection (and every further one), sends the bytes, ends its side and reads what
+// the client says until the client closes. The first byte chooses the session (SMTP or POP3 and its
 // options), so that every reply reader runs: greetings, EHLO extensions, login,
 // STARTTLS and STLS, the envelope, the end of the message, CAPA lists and QUIT. A
 // session ends on the server's last byte at once, whatever it says, and the log and
@@ -47,13 +47,10 @@ bool WaitForClient(int fd)
   return (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
-void Serve(const std::string& answer)
+// One connection: the answer, the end of the server's side, and whatever the client
+// says until it closes.
+void Answer(int fd, const std::string& answer)
 {
-  if (!WaitForClient(g_ListenFd))
-    return;
-  const int fd = accept4(g_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0)
-    return;
   for (std::size_t sent = 0; sent < answer.size();) {
     const ssize_t n = send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
     if (n <= 0)
@@ -65,6 +62,18 @@ void Serve(const std::string& answer)
   while (WaitForClient(fd) && recv(fd, buffer, sizeof buffer, 0) > 0) {
   }
   close(fd);
+}
+
+// Every connection the client makes gets the answer: a client that connects again
+// (after a failed opportunistic TLS handshake) must not wait out its time-out for a
+// server that no longer listens.
+void Serve(const std::string& answer)
+{
+  while (WaitForClient(g_ListenFd)) {
+    const int fd = accept4(g_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0)
+      Answer(fd, answer);
+  }
 }
 
 void CheckNoPassword(const CkMailMan& mail)

@@ -102,6 +102,12 @@ void CCommandLineSend::SaveProjectAndClose()
     m_bSaveFailed = true;
 }
 
+void CCommandLineSend::PrintNotice(const std::string& line)
+{
+  m_Err << line << '\n';
+  m_Err.flush();
+}
+
 void CCommandLineSend::ShowRecordResult(int, const std::string& address, int, const std::string& statusText)
 {
   // The document has written the result to the project's files; this only shows it.

@@ -42,6 +42,7 @@ public:
   std::string GetProgramDir() override;
   int ShowIdentificationDialog(CIdentificationSettings& settings) override;
   void SaveProjectAndClose() override;
+  void PrintNotice(const std::string& line) override;
 
   // Of the view's duties only the send results mean something here.
   void ShowRecordResult(int record, const std::string& address, int code, const std::string& statusText) override;

@@ -16,6 +16,7 @@ void CDelivery::Run()
 {
   try {
     const bool bConnected = m_pSender->Connect();
+    m_PopLoginFailure = m_pSender->GetPopLoginFailure();
     // A connection the user cut short sent nothing either.
     if (IsHaltRequested() || IsMailAborted()) {
       m_pSender->Disconnect();

@@ -40,6 +40,7 @@ public:
   const CMailError& Error() const { return m_Error; }
   // What RunSizeProbe learned; 0 when the server names no limit or was not reached.
   unsigned long long SizeLimit() const { return m_SizeLimit; }
+  const std::string& PopLoginFailure() const { return m_PopLoginFailure; }
 
 private:
   void Fail(const std::string& text);
@@ -52,4 +53,5 @@ private:
   std::string m_StatusText;
   CMailError m_Error;
   unsigned long long m_SizeLimit = 0;
+  std::string m_PopLoginFailure;
 };

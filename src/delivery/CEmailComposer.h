@@ -43,6 +43,7 @@ public:
   // field) is a readable regular file. The ones that are not are remembered for
   // LeaveOutMissingAttachments.
   bool CheckAttachments();
+  const std::vector<std::string>& GetMissingAttachments() const { return m_MissingAttachments; }
   // The user chose to send without the attachments CheckAttachments found missing:
   // no message of the run carries them. An attachment named through a merge field
   // that cannot be read still fails its record.

@@ -67,7 +67,9 @@ bool CMailSender::Connect()
   // The POP3 login takes the login name and password as they were typed.
   if (m_AuthenticationType == AUTH_POP && !m_bPopLoginDone) {
     m_bPopLoginDone = true;
-    PopBeforeSmtpLogin(m_PopServer, m_Username, m_Password, m_PopPort, m_Timeout);
+    CMailError failure;
+    if (!PopBeforeSmtpLogin(m_PopServer, m_Username, m_Password, m_PopPort, m_Timeout, &failure))
+      m_PopLoginFailure = failure.m_Text.empty() ? "no reason given" : failure.m_Text;
   }
   m_SmtpServer = std::string(TrimWhiteSpace(m_SmtpServer));
   m_SmtpPort = std::string(TrimWhiteSpace(m_SmtpPort));
@@ -80,6 +82,9 @@ bool CMailSender::Connect()
   m_MailMan.put_SmtpPort(std::atoi(m_SmtpPort.c_str()));
   m_MailMan.put_SmtpUsername(m_Username);
   m_MailMan.put_SmtpPassword(m_Password);
+  // The name and password go along whatever the authentication type, but only a
+  // login the user chose is one the server must offer.
+  m_MailMan.put_SmtpLoginRequired(m_AuthenticationType == AUTH_SMTP);
   m_MailMan.put_SmtpSsl(m_SSL);
   m_MailMan.put_StartTLS(m_StartTLS);
   // A time-out of 0 (an imported or hand-edited profile) gives the client's
@@ -119,8 +124,12 @@ int CMailSender::DeliverDirect(const CkEmail& email)
   for (const CDomainRecipients& group : groups) {
     const bool sent = m_MailMan.OpenExchangerConnection(group.m_Domain, SMTP_PORT) &&
                       m_MailMan.SendMime(from, group.m_Addresses, mime, true);
-    const CMailError error = m_MailMan.LastError();
+    CMailError error = m_MailMan.LastError();
     m_MailMan.CloseSmtpConnection();
+    // One domain's exchanger closing its channel says nothing of the others: the run
+    // goes on.
+    if (error.m_Kind == EMailErrorKind::ServerClosing)
+      error.m_Kind = EMailErrorKind::ServerRejected;
     if (sent)
       continue;
     if (!m_LastError.Failed())
@@ -133,7 +142,7 @@ int CMailSender::DeliverDirect(const CkEmail& email)
   // single domain its cause says it all.
   if (groups.size() > 1)
     m_LastError.m_Text = "Not delivered to " + notDelivered;
-  m_StatusText = m_LastError.m_Text;
+  m_StatusText = FailureText();
   return SR_FAILED;
 }
 
@@ -181,7 +190,13 @@ int CMailSender::Deliver(const CkEmail* email, bool bLastOnConnection)
 void CMailSender::TakeClientError()
 {
   m_LastError = m_MailMan.LastError();
-  m_StatusText = m_LastError.m_Text;
+  m_StatusText = FailureText();
+}
+
+std::string CMailSender::FailureText() const
+{
+  return m_LastError.m_Text +
+         (m_PopLoginFailure.empty() ? "" : "; the POP login before it failed: " + m_PopLoginFailure);
 }
 
 std::string CMailSender::GetErrorText() { return m_StatusText; }
@@ -192,7 +207,7 @@ unsigned long long CMailSender::GetMessageSizeLimit() const
 }
 
 bool CMailSender::PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                                     const std::string& port, int timeoutSeconds)
+                                     const std::string& port, int timeoutSeconds, CMailError* failure)
 {
   CkMailMan mailMan;
   mailMan.put_ConnectTimeout(timeoutSeconds);
@@ -204,6 +219,8 @@ bool CMailSender::PopBeforeSmtpLogin(const std::string& server, const std::strin
   mailMan.put_PopUsername(login);
   mailMan.put_PopPassword(password);
   const bool loggedIn = mailMan.VerifyPopLogin();
+  if (!loggedIn && failure != nullptr)
+    *failure = mailMan.LastError();
   mailMan.Pop3EndSession();
   return loggedIn;
 }

@@ -26,7 +26,8 @@ public:
   // Prepares the client and, for the user's server, opens the connection. The
   // first one of a sender that the settings make log in to POP3 before SMTP does
   // that login first; its outcome is not judged, as the server's answer to the
-  // message says whether it was enough.
+  // message says whether it was enough, but a failure is kept and named in the
+  // status text of every message that then fails.
   bool Connect() override;
   // Closes the connection to the user's server.
   bool Disconnect() override;
@@ -38,11 +39,13 @@ public:
   std::string GetErrorText() override;
   CMailError GetLastError() const override { return m_LastError; }
   unsigned long long GetMessageSizeLimit() const override;
+  std::string GetPopLoginFailure() const override { return m_PopLoginFailure; }
 
   // A POP3 login as some servers demand before they take mail, each step within
-  // timeoutSeconds (0 or less: the client's default); keeps no state.
+  // timeoutSeconds (0 or less: the client's default); keeps no state. A failure's
+  // cause goes to failure when one is given.
   static bool PopBeforeSmtpLogin(const std::string& server, const std::string& login, const std::string& password,
-                                 const std::string& port, int timeoutSeconds);
+                                 const std::string& port, int timeoutSeconds, CMailError* failure = nullptr);
 
   CkMailMan m_MailMan;
   std::string m_SmtpServer;
@@ -68,6 +71,9 @@ private:
   int Deliver(const CkEmail* email, bool bLastOnConnection);
   // Takes the mail client's failure as the outcome of the step.
   void TakeClientError();
+  // The status text of a failure: its cause, and the POP login's when that failed.
+  std::string FailureText() const;
 
   CMailError m_LastError;
+  std::string m_PopLoginFailure;
 };

@@ -51,10 +51,29 @@ const char* const MSG_PROJECT_BEING_SENT = "The send was not started: the projec
 const char* const MSG_BEING_SENT_BY = " is being sent by another process";
 const char* const MSG_BEING_SENT_END = ". Send it again once that run has ended.";
 const char* const MSG_LOCK_FAILED = " cannot be locked against a second run at the same time: ";
+const char* const MSG_LOGIN_UNAVAILABLE = "The send has been halted because the mail server offers no login: ";
+const char* const MSG_LOGIN_UNAVAILABLE_END =
+    ". Turn on SSL or Start TLS, or choose another authentication, under Settings > Mail Server Configuration, then "
+    "send again to go on.";
+const char* const MSG_SERVER_CLOSING = "The send has been halted because the mail server is closing the connection: ";
+const char* const MSG_SERVER_CLOSING_END =
+    ". This recipient was not sent the message; send again later to go on with it.";
+const char* const MSG_ATTACHMENT_LEFT_OUT = "The messages go without the attachment, which is missing or unreadable: ";
+const char* const MSG_POP_LOGIN_FAILED = "The POP login before sending failed: ";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
 const char* const MSG_SCHEDULE_PROJECT_GONE =
     "The scheduled send was not started because the project it was set for is no longer open.";
+
+// The notice of a halt for a login that cannot succeed, or empty for other failures.
+std::string LoginHaltNotice(EMailErrorKind kind, const std::string& statusText)
+{
+  if (kind == EMailErrorKind::AuthenticationFailed)
+    return MSG_LOGIN_REFUSED + statusText + MSG_LOGIN_REFUSED_END;
+  if (kind == EMailErrorKind::LoginUnavailable)
+    return MSG_LOGIN_UNAVAILABLE + statusText + MSG_LOGIN_UNAVAILABLE_END;
+  return "";
+}
 
 const int STATUS_PANE = 1;
 // A resume index older than this is written again; a stale one only costs a rescan,
@@ -165,6 +184,8 @@ bool CSendController::PrepareSend()
   if (!m_pComposer->CheckAttachments()) {
     if (QuietMessageBox(MSG_ATTACHMENT_MISSING, MB_YESNO | MB_ICONINFORMATION, IDYES) == IDNO)
       return false;
+    for (const std::string& path : m_pComposer->GetMissingAttachments())
+      m_Host.PrintNotice(MSG_ATTACHMENT_LEFT_OUT + path);
     m_pComposer->LeaveOutMissingAttachments();
   }
 
@@ -331,6 +352,10 @@ void CSendController::StartSizeProbe()
 void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std::string& address)
 {
   m_pDelivery.reset();
+  if (m_LastRun.m_PopLoginFailure.empty() && !delivery.PopLoginFailure().empty()) {
+    m_LastRun.m_PopLoginFailure = delivery.PopLoginFailure();
+    m_Host.PrintNotice(MSG_POP_LOGIN_FAILED + m_LastRun.m_PopLoginFailure);
+  }
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
   if (doc == nullptr) {
     // Nowhere to keep the result: the run must not end as if it went through.
@@ -341,17 +366,24 @@ void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std
     // The user asked to halt before this message went: it keeps no result, and
     // the next run starts with it.
     HaltOnRequest(*doc, i);
+  } else if (delivery.Error().m_Kind == EMailErrorKind::ServerClosing) {
+    // The server takes nothing now, and every later record would fail the same way.
+    // This message was not handed over: the record keeps no result, and the next
+    // run starts with it. Not a question: shown in quiet runs too.
+    HaltAt(*doc, i);
+    m_MessageBox.Show(MSG_SERVER_CLOSING + delivery.StatusText() + MSG_SERVER_CLOSING_END, MB_OK | MB_ICONEXCLAMATION);
   } else {
     const int result = delivery.Result();
     ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
     if (!Record(*doc, i, address, result, delivery.StatusText())) {
       HaltAt(*doc, i + 1);
-    } else if (delivery.Error().m_Kind == EMailErrorKind::AuthenticationFailed) {
+    } else if (const std::string notice = LoginHaltNotice(delivery.Error().m_Kind, delivery.StatusText());
+               !notice.empty()) {
       // Every later record would be refused the same way, and a server counts the
       // attempts against the account. The run resumes with this record. Not a
       // question: shown in quiet runs too.
       HaltAt(*doc, i);
-      m_MessageBox.Show(MSG_LOGIN_REFUSED + delivery.StatusText() + MSG_LOGIN_REFUSED_END, MB_OK | MB_ICONEXCLAMATION);
+      m_MessageBox.Show(notice, MB_OK | MB_ICONEXCLAMATION);
     } else if (delivery.IsHaltRequested()) {
       // A halt asked for while the message was on its way takes effect once its
       // result is kept, and it counts in the run's progress as any other: the next

@@ -27,6 +27,8 @@ struct CSendRunSummary
   int m_Sent = 0;
   int m_Failed = 0;
   int m_Excluded = 0;
+  // Why the POP login before the run's first message failed; empty when it did not.
+  std::string m_PopLoginFailure;
 };
 
 // Runs a send: the checks and questions before it, one message per tick of the send

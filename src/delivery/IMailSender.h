@@ -28,6 +28,8 @@ public:
   // The largest message the server of the last connection takes, as it says; 0
   // when it names none (and for Direct Send, whose servers differ by domain).
   virtual unsigned long long GetMessageSizeLimit() const = 0;
+  // Why the POP login before SMTP failed; empty when it went through or none was made.
+  virtual std::string GetPopLoginFailure() const { return ""; }
 };
 
 // Makes the mail sender of a run from the mail-server settings.

@@ -23,4 +23,7 @@ public:
   virtual int ShowIdentificationDialog(CIdentificationSettings& settings) = 0;
   // Saves the project and closes the program.
   virtual void SaveProjectAndClose() = 0;
+  // A line for the terminal about what the run decided or met without asking; the
+  // windows show the same through their questions and status texts.
+  virtual void PrintNotice(const std::string& /*line*/) {}
 };

@@ -23,6 +23,12 @@ enum class EMailErrorKind
   // password; 534: method too weak; 530: not allowed); its reply is kept. The same
   // login will be refused again, message after message.
   AuthenticationFailed,
+  // A login is set, and the server offers none on this connection: nothing was sent
+  // without it, and nothing will be until the settings change.
+  LoginUnavailable,
+  // The server is closing the channel (421): it takes nothing now, for this
+  // message or the next; its reply is kept.
+  ServerClosing,
   // The server does not talk the protocol: garbage, a reply without end, codes that
   // contradict each other.
   Protocol,

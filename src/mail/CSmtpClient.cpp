@@ -16,6 +16,8 @@
 
 namespace {
 
+const char* const MAY_HAVE_ARRIVED = " after the message was sent, so it may have arrived";
+
 std::string Upper(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -152,8 +154,18 @@ void CSmtpClient::Login(const CSmtpOptions& options)
   if (options.m_Username.empty())
     return;
   if (!Offers("AUTH")) {
-    m_Log.Info(m_Host + " offers no login (AUTH); sending without one");
-    return;
+    if (!options.m_bLoginRequired) {
+      m_Log.Info(m_Host + " offers no login (AUTH); sending without one");
+      return;
+    }
+    // A server that relays anyway would take the mail without the login the user
+    // asked for; one that does not would refuse every message as if the login were
+    // wrong.
+    const bool bTlsWouldHelp = Offers("STARTTLS") && !m_Socket.IsTls();
+    throw CMailFailure(EMailErrorKind::LoginUnavailable,
+                       m_Host + " offers no login on this connection, so nothing was sent without the login that "
+                                "is set" +
+                           (bTlsWouldHelp ? "; it offers STARTTLS, so Start TLS may be needed for the login" : ""));
   }
   if (!m_Socket.IsTlsVerified() && !m_Socket.IsPeerLocal())
     throw CMailFailure(EMailErrorKind::Tls, "The password was not sent: the connection to " + m_Host +
@@ -257,12 +269,17 @@ void CSmtpClient::Send(const std::string& utf8From, const std::vector<std::strin
       throw CMailFailure(EMailErrorKind::ConnectionLost,
                          "The send was halted while waiting for " + m_Host +
                              " to answer the end of the message, so it may have arrived");
-    if (failure.Error().m_Kind != EMailErrorKind::TimedOut)
-      throw;
-    // The whole message went out: a person must know it may be there.
-    throw CMailFailure(EMailErrorKind::TimedOut,
-                       "No answer from " + m_Host + " within " + CDeadline::AfterMs(m_DataEndTimeoutMs).SpanText() +
-                           " after the end of the message: timed out after the message was sent, so it may have arrived");
+    // The whole message went out, and the server may have kept it whether it fell
+    // silent or hung up: a person must know it may be there.
+    const EMailErrorKind kind = failure.Error().m_Kind;
+    if (kind == EMailErrorKind::TimedOut)
+      throw CMailFailure(kind, "No answer from " + m_Host + " within " +
+                                   CDeadline::AfterMs(m_DataEndTimeoutMs).SpanText() +
+                                   " after the end of the message: timed out" + MAY_HAVE_ARRIVED);
+    if (kind == EMailErrorKind::ConnectionLost)
+      throw CMailFailure(kind, "No answer from " + m_Host +
+                                   " after the end of the message: the connection was lost" + MAY_HAVE_ARRIVED);
+    throw;
   }
   if (bQuitToo)
     m_Socket.CloseAfter([this] { ReadReply(m_TimeoutMs); });
@@ -285,29 +302,40 @@ void CSmtpClient::StartTransaction(const std::string& from, const std::string& p
     steps.push_back({"RCPT TO:<" + recipient + ">", 0, m_Host + " refused the recipient <" + recipient + ">"});
   steps.push_back({"DATA", 354, m_Host + " refused to take the message"});
 
-  // A server that offers pipelining takes the envelope in one go (RFC 2920) and
-  // answers each command in turn; every answer is read, so that the first refusal
-  // is the one reported. Without it each command waits for its answer, and the
-  // first refusal ends the transaction.
-  const bool bPipelined = Offers("PIPELINING");
-  if (bPipelined) {
-    std::string commands;
-    for (const CStep& step : steps)
-      commands += step.m_Command + "\r\n";
-    m_Socket.Write(commands, m_TimeoutMs);
+  // A server that offers pipelining takes commands in batches (RFC 2920) and answers
+  // each in turn; every answer of a batch is read, so that the first refusal is the
+  // one reported. With one recipient, DATA goes in the same batch. With more, it
+  // waits for their answers: a refused recipient must not leave the server waiting
+  // for a message that will not come. Without pipelining each command waits for its
+  // answer, and the first refusal ends the transaction.
+  std::vector<std::size_t> batchEnds;
+  if (!Offers("PIPELINING")) {
+    for (std::size_t end = 1; end <= steps.size(); ++end)
+      batchEnds.push_back(end);
+  } else {
+    if (recipients.size() > 1)
+      batchEnds.push_back(steps.size() - 1);
+    batchEnds.push_back(steps.size());
   }
   std::optional<CMailFailure> refusal;
   CReply reply;
   try {
-    for (const CStep& step : steps) {
-      if (!bPipelined)
-        m_Socket.Write(step.m_Command + "\r\n", m_TimeoutMs);
-      reply = ReadReply(m_TimeoutMs);
-      const bool bAccepted = step.m_Accepted == 0 ? reply.m_Code / 100 == 2 : reply.m_Code == step.m_Accepted;
-      if (!bAccepted && !refusal)
-        refusal = Refusal(reply, step.m_Refused);
-      if (refusal && !bPipelined)
+    std::size_t begin = 0;
+    for (const std::size_t end : batchEnds) {
+      std::string commands;
+      for (std::size_t i = begin; i < end; ++i)
+        commands += steps[i].m_Command + "\r\n";
+      m_Socket.Write(commands, m_TimeoutMs);
+      for (std::size_t i = begin; i < end; ++i) {
+        reply = ReadReply(m_TimeoutMs);
+        const CStep& step = steps[i];
+        const bool bAccepted = step.m_Accepted == 0 ? reply.m_Code / 100 == 2 : reply.m_Code == step.m_Accepted;
+        if (!bAccepted && !refusal)
+          refusal = Refusal(reply, step.m_Refused);
+      }
+      if (refusal)
         break;
+      begin = end;
     }
   } catch (const CMailFailure&) {
     // A server that hangs up after refusing: the refusal is the cause.
@@ -317,10 +345,17 @@ void CSmtpClient::StartTransaction(const std::string& from, const std::string& p
   }
   if (!refusal)
     return;
-  // The server waits for a message that must not go to the recipients it took:
-  // the connection ends without one, which drops the transaction.
-  if (bPipelined && reply.m_Code == 354)
-    m_Socket.Close();
+  if (reply.m_Code == 354) {
+    // The server took DATA although the envelope was refused, so none of the
+    // recipients took it: the end of an empty message lets it drop the transaction
+    // and keeps the session in step (RFC 2920).
+    try {
+      m_Socket.Write(".\r\n", m_TimeoutMs);
+      ReadReply(m_TimeoutMs);
+    } catch (const CMailFailure&) {
+      m_Socket.Close();
+    }
+  }
   throw *refusal;
 }
 
@@ -380,6 +415,10 @@ void CSmtpClient::Expect(const CReply& reply, int code, const std::string& what)
 
 CMailFailure CSmtpClient::Refusal(const CReply& reply, const std::string& what, EMailErrorKind kind)
 {
+  // Whatever the step, 421 says that the server is closing the channel, not that it
+  // refuses this message (RFC 5321 3.8).
+  if (reply.m_Code == 421)
+    kind = EMailErrorKind::ServerClosing;
   return CMailFailure(kind, what + ": " + reply.Text(), reply.m_Code, reply.Body());
 }
 

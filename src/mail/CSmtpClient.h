@@ -20,6 +20,8 @@ struct CSmtpOptions
   // A login is made when the user name is not empty and the server offers AUTH.
   std::string m_Username;
   std::string m_Password;
+  // The user asked for the login: a server that offers none gets nothing.
+  bool m_bLoginRequired = false;
   bool m_bImplicitTls = false;
   // STARTTLS demanded, with the certificate verified.
   bool m_bStartTls = false;

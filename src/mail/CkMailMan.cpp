@@ -98,6 +98,7 @@ bool CkMailMan::OpenIfNeeded()
   options.m_HeloName = m_HeloHostname;
   options.m_Username = m_SmtpUsername;
   options.m_Password = m_SmtpPassword;
+  options.m_bLoginRequired = m_bSmtpLoginRequired && !m_SmtpUsername.empty();
   options.m_bImplicitTls = m_bSmtpSsl;
   options.m_bStartTls = m_bStartTls;
   options.m_bOpportunisticTls = m_bOpportunisticTls;
@@ -132,6 +133,7 @@ bool CkMailMan::OpenExchangerConnection(const std::string& domain, int port)
   m_SmtpPort = port;
   m_SmtpUsername.clear();
   m_SmtpPassword.clear();
+  m_bSmtpLoginRequired = false;
   m_bSmtpSsl = false;
   m_bStartTls = false;
   m_bOpportunisticTls = true;

@@ -39,6 +39,9 @@ public:
   void put_SmtpPort(int port) { m_SmtpPort = port; }
   void put_SmtpUsername(const std::string& name) { m_SmtpUsername = name; }
   void put_SmtpPassword(const std::string& password) { m_SmtpPassword = password; }
+  // The login is the user's wish, not a courtesy: when the server offers none, the
+  // connection fails (LoginUnavailable) and nothing is sent.
+  void put_SmtpLoginRequired(bool required) { m_bSmtpLoginRequired = required; }
   // TLS from the first byte, whatever the port.
   void put_SmtpSsl(bool ssl) { m_bSmtpSsl = ssl; }
   // STARTTLS demanded: without it nothing is sent.
@@ -118,6 +121,7 @@ private:
   int m_SmtpPort = 25;
   std::string m_SmtpUsername;
   std::string m_SmtpPassword;
+  bool m_bSmtpLoginRequired = false;
   bool m_bSmtpSsl = false;
   bool m_bStartTls = false;
   bool m_bOpportunisticTls = false;

@@ -1,9 +1,11 @@
 #include "CTestPop3Server.h"
 
+#include <chrono>
 #include <filesystem>
 #include <cstdio>
 #include <pwd.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "support/TestHome.h"
@@ -12,6 +14,7 @@ namespace {
 
 const uid_t NOBODY = 65534;
 const int ATTEMPTS = 5;
+const int LOG_WAIT_SECONDS = 30;
 
 std::string UserName(uid_t uid)
 {
@@ -94,12 +97,22 @@ CTestPop3Server::~CTestPop3Server()
     std::filesystem::remove_all(m_Folder, ignored);
 }
 
-std::string CTestPop3Server::LogLinesWith(const std::string& text) const
+std::string CTestPop3Server::LogLinesWith(const std::string& text, int endedConnections) const
 {
-  std::istringstream log(ReadTestFile(m_Folder + "/dovecot.log"));
-  std::string lines;
-  for (std::string line; std::getline(log, line);)
-    if (line.find(text) != std::string::npos)
-      lines += line + "\n";
-  return lines;
+  // Every connection ends with one "Disconnected" line: the login process's for one
+  // that never logged in, the mail process's for one that did.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(LOG_WAIT_SECONDS);
+  for (;;) {
+    std::istringstream log(ReadTestFile(m_Folder + "/dovecot.log"));
+    std::string lines;
+    int ended = 0;
+    for (std::string line; std::getline(log, line) && !log.eof();) {
+      if (line.find(text) != std::string::npos)
+        lines += line + "\n";
+      ended += line.find(": Disconnected") != std::string::npos ? 1 : 0;
+    }
+    if (ended >= endedConnections || std::chrono::steady_clock::now() > deadline)
+      return lines;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }

@@ -19,8 +19,11 @@ public:
   bool Started() const { return m_bStarted; }
   int Port() const { return m_Port; }
   int TlsPort() const { return m_TlsPort; }
-  // Lines of dovecot's log that hold the text.
-  std::string LogLinesWith(const std::string& text) const;
+  // Lines of dovecot's log that hold the text, once the log tells of as many ended
+  // connections as given (or, failing that, after a deadline). dovecot writes its
+  // log in processes of its own, after the client has gone on: a line read at once
+  // may not be there yet.
+  std::string LogLinesWith(const std::string& text, int endedConnections) const;
 
 private:
   void WriteConfig(const std::string& cert, const std::string& key, uid_t mailUid, gid_t mailGid);

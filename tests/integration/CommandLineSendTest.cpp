@@ -48,14 +48,16 @@ protected:
   std::string ProjectPath() const { return m_Home.Path("project/News.prj"); }
 
   // A project whose list holds the given addresses, every record selected.
-  void WriteProject(const std::vector<std::string>& addresses, const std::string& to = "[[Email]]")
+  void WriteProject(const std::vector<std::string>& addresses, const std::string& to = "[[Email]]",
+                    const std::string& attach = "")
   {
     std::string list = "First,Email,City\r\n";
     for (std::size_t i = 0; i < addresses.size(); ++i)
       list += "Name" + std::to_string(i) + "," + addresses[i] + ",City" + std::to_string(i) + "\r\n";
     WriteTestFile(m_Home.Path("project/list.csv"), list);
     WriteTestFile(m_Home.Path("project/News.msg"), "RQ4\r\nTo: " + to +
-                                                        "\r\nFrom: \r\nSubject: Hello [[First]]\r\nAttach: \r\n"
+                                                        "\r\nFrom: \r\nSubject: Hello [[First]]\r\nAttach: " +
+                                                        attach + "\r\n"
                                                         "Dear [[First]] in [[City]],\r\nthe news.\r\n");
     WriteTestFile(ProjectPath(), "[Settings]\r\nMessageFile=News.msg\r\nDBFile=list.csv\r\nDBFileType=1\r\n"
                                  "HelperFile=News.prh\r\nLastIndexSent=0\r\n");
@@ -184,6 +186,37 @@ TEST_F(CommandLineSendTest, TheExitStatusSaysHowTheRunWent)
             std::string::npos);
   std::filesystem::remove(GetProgramDir() + "/exclude.txt");
   EXPECT_EQ(server.MessageCount(), 1);
+}
+
+TEST_F(CommandLineSendTest, AServerClosingItsChannelHaltsTheRunAtThatRecipient)
+{
+  CSmtpTestServer server(m_Home.Path("received"));
+  UseServer(server);
+  WriteProject({"a0@example.com", "fail-rcpt-421@example.com", "a2@example.com"});
+  EXPECT_EQ(Send(), 3) << ReadTestFile(m_Home.Path("run.log"));
+  EXPECT_EQ(server.MessageCount(), 1);
+  EXPECT_NE(ReadTestFile(m_Home.Path("run.log")).find("closing the connection"), std::string::npos)
+      << ReadTestFile(m_Home.Path("run.log"));
+  // The recipient at the halt keeps no result, and the next send starts with it.
+  const std::string bytes = StatusBytes();
+  EXPECT_EQ(bytes.at(0) & 0x0F, 1);
+  EXPECT_EQ(bytes.at(1) & 0x0F, 0);
+  EXPECT_EQ(bytes.at(2) & 0x0F, 0);
+  EXPECT_NE(ReadTestFile(ProjectPath()).find("LastIndexSent=1"), std::string::npos) << ReadTestFile(ProjectPath());
+}
+
+TEST_F(CommandLineSendTest, AMissingFixedAttachmentIsLeftOutWithALineSayingSo)
+{
+  CSmtpTestServer server(m_Home.Path("received"));
+  UseServer(server);
+  WriteProject({"a0@example.com", "a1@example.com"}, "[[Email]]", "gone.pdf");
+  EXPECT_EQ(Send(), 0) << ReadTestFile(m_Home.Path("run.log"));
+  EXPECT_EQ(server.MessageCount(), 2);
+  const std::string log = ReadTestFile(m_Home.Path("run.log"));
+  const std::string line = "The messages go without the attachment, which is missing or unreadable: " +
+                           m_Home.Path("project/gone.pdf") + "\n";
+  ASSERT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "one line for the run: " << log;
 }
 
 TEST_F(CommandLineSendTest, TheWindowEndsASendWithTheSameExitStatus)

@@ -119,19 +119,22 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
     bool m_bSsl;
     std::string m_Cause;
     EMailErrorKind m_Kind;
+    // Only the silent server waits it out; a TLS handshake with a busy server may
+    // take longer than a second.
+    int m_Timeout;
   };
   const CHeldPort closed(false);
   const Case cases[] = {
-      {closed.Port(), false, "Cannot connect to localhost port", EMailErrorKind::ConnectFailed},
-      {silent.Port(), false, "No answer from localhost within 1 second (time-out)", EMailErrorKind::TimedOut},
-      {wrongHost.Port(), true, "The certificate of localhost is not accepted", EMailErrorKind::Tls},
+      {closed.Port(), false, "Cannot connect to localhost port", EMailErrorKind::ConnectFailed, 10},
+      {silent.Port(), false, "No answer from localhost within 1 second (time-out)", EMailErrorKind::TimedOut, 1},
+      {wrongHost.Port(), true, "The certificate of localhost is not accepted", EMailErrorKind::Tls, 10},
   };
   CMailSender sender;
   std::string text;
   for (const Case& c : cases) {
     UseServer(sender, c.m_Port);
     sender.m_SSL = c.m_bSsl;
-    sender.m_Timeout = 1;
+    sender.m_Timeout = c.m_Timeout;
     EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.org"), text), SR_FAILED);
     EXPECT_EQ(text.rfind(c.m_Cause, 0), 0u) << text;
     EXPECT_EQ(sender.GetLastError().m_Kind, c.m_Kind) << text;
@@ -361,6 +364,68 @@ TEST_F(MailSenderTest, DirectSendGoesInTheClearWhenAnExchangersTlsFailsAndARelay
   }
 }
 
+// A server that offers no login and takes every message, counting them; it closes
+// its channel (421) at a recipient named "closing".
+void TakeWithoutLogin(CScriptedConnection& c, std::atomic<int>& messages)
+{
+  std::string line;
+  c.Send("220 scripted ESMTP\r\n");
+  while (c.ReadLine(line)) {
+    const std::string verb = line.substr(0, 4);
+    if (verb == "EHLO") {
+      c.Send("250-scripted\r\n250 8BITMIME\r\n");
+    } else if (verb == "RCPT" && line.find("<closing@") != std::string::npos) {
+      c.Send("421 4.7.0 closing\r\n");
+    } else if (verb == "DATA") {
+      if (c.Send("354 go on\r\n") && c.ReadUntilDot()) {
+        ++messages;
+        c.Send("250 queued\r\n");
+      }
+    } else {
+      c.Send(verb == "QUIT" ? "221 bye\r\n" : "250 OK\r\n");
+    }
+  }
+}
+
+TEST_F(MailSenderTest, OnlyTheLoginChosenInTheSettingsMustBeOffered)
+{
+  std::atomic<int> messages{0};
+  CScriptedServer server([&](CScriptedConnection& c) { TakeWithoutLogin(c, messages); });
+  ASSERT_GT(server.Port(), 0);
+  const std::pair<int, int> cases[] = {{AUTH_SMTP, SR_FAILED}, {AUTH_NONE, SR_SENT}, {AUTH_POP, SR_SENT}};
+  for (const auto& [authentication, result] : cases) {
+    CMailSender sender;
+    UseServer(sender, server.Port());
+    // The name and password go along whatever the authentication type.
+    sender.m_Username = "ann";
+    sender.m_Password = "right horse";
+    sender.m_AuthenticationType = authentication;
+    std::string text;
+    EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.com"), text), result) << authentication << ": " << text;
+    EXPECT_EQ(sender.GetLastError().m_Kind, result == SR_FAILED ? EMailErrorKind::LoginUnavailable : EMailErrorKind::None)
+        << text;
+  }
+  EXPECT_EQ(messages.load(), 2);
+}
+
+TEST_F(MailSenderTest, AnExchangerClosingItsChannelFailsOnlyItsMessage)
+{
+  // One domain's exchanger says nothing of the next record's: the run goes on.
+  CTestNameServer dns;
+  std::atomic<int> messages{0};
+  CScriptedServer exchanger([&](CScriptedConnection& c) { TakeWithoutLogin(c, messages); });
+  ASSERT_TRUE(dns.Started() && exchanger.Port() > 0);
+  CkMailMan::SetTestHost("mx.first.test", {{"127.0.0.1", exchanger.Port()}});
+  CkMailMan::SetTestHost("mx.second.test", {{"127.0.0.1", exchanger.Port()}});
+  CMailSender sender;
+  sender.m_MailServerType = MST_DIRECT_SEND;
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@first.test", "closing@second.test"), text), SR_FAILED);
+  EXPECT_EQ(sender.GetLastError().m_ReplyCode, 421) << text;
+  EXPECT_EQ(sender.GetLastError().m_Kind, EMailErrorKind::ServerRejected) << text;
+  EXPECT_EQ(messages.load(), 1);
+}
+
 TEST_F(MailSenderTest, InternationalDomainNamesGoOutInAscii)
 {
   CTestNameServer dns;
@@ -398,6 +463,29 @@ TEST_F(MailSenderTest, PopBeforeSmtpLogin)
   EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "wrong battery", port, 5));
   const CHeldPort closed(false);
   EXPECT_FALSE(CMailSender::PopBeforeSmtpLogin("localhost", "ann", "right horse", std::to_string(closed.Port()), 5));
+}
+
+TEST_F(MailSenderTest, AFailedPopLoginIsNamedByTheMessagesThatThenFail)
+{
+  CSmtpTestServer server(m_Home.Path("smtp"));
+  ASSERT_TRUE(server.Started());
+  const CHeldPort closed(false);
+  CMailSender sender;
+  UseServer(sender, server.Port());
+  sender.m_AuthenticationType = AUTH_POP;
+  sender.m_PopServer = "127.0.0.1";
+  sender.m_PopPort = std::to_string(closed.Port());
+  std::string text;
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("fail-rcpt-550@example.com"), text), SR_FAILED);
+  const std::string popFailure = sender.GetPopLoginFailure();
+  EXPECT_EQ(popFailure.rfind("Cannot connect to 127.0.0.1 port " + std::to_string(closed.Port()), 0), 0u)
+      << popFailure;
+  EXPECT_EQ(text, "localhost refused the recipient <fail-rcpt-550@example.com>: 550 5.1.1 "
+                  "<fail-rcpt-550@example.com>: recipient unknown; the POP login before it failed: " + popFailure);
+  // The login is not judged: a message the server takes went through.
+  EXPECT_EQ(SendAsTheRunDoes(sender, *MakeEmail("bob@example.com"), text), SR_SENT);
+  EXPECT_EQ(text, "Success");
+  EXPECT_EQ(server.MessageCount(), 1);
 }
 
 TEST_F(MailSenderTest, PopBeforeSmtpWaitsForAServerThatFallsSilentOnlyAsLongAsTheUsersTimeOut)
@@ -445,7 +533,7 @@ TEST_F(MailSenderTest, ASenderForPopBeforeSmtpLogsInOnceBeforeItsFirstConnection
   // Whatever the SMTP server makes of the login that goes with every connection.
   for (int i = 0; i < 2; ++i)
     SendAsTheRunDoes(sender, *email, text);
-  const std::string logins = pop3.LogLinesWith("Login: user=<ann>");
+  const std::string logins = pop3.LogLinesWith("Login: user=<ann>", 1);
   EXPECT_EQ(std::count(logins.begin(), logins.end(), '\n'), 1) << logins;
 }
 

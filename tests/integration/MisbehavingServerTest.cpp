@@ -181,6 +181,17 @@ TEST(MisbehavingServerTest, TheReplyToTheMessageMayTakeLongerThanTheTimeOut)
   EXPECT_EQ(client.LastError().m_Text,
             "No answer from 127.0.0.1 within 0.5 seconds after the end of the message: timed out after the message "
             "was sent, so it may have arrived");
+
+  // One that hangs up instead: the same doubt, in the same words.
+  CScriptedServer gone([](CScriptedConnection& c) { TakeMessage(c); });
+  ASSERT_GT(gone.Port(), 0);
+  client.CloseSmtpConnection();
+  PointAt(client, gone);
+  EXPECT_FALSE(client.SendMime("ann@example.org", {"bob@example.org"}, MIME));
+  EXPECT_EQ(client.LastError().m_Kind, EMailErrorKind::ConnectionLost);
+  EXPECT_EQ(client.LastError().m_Text,
+            "No answer from 127.0.0.1 after the end of the message: the connection was lost after the message was "
+            "sent, so it may have arrived");
 }
 
 TEST(MisbehavingServerTest, AMultiLineReplyCountsOnlyWhenAllItsCodesAgree)

@@ -39,8 +39,8 @@ TEST_F(Pop3LoginTest, RightAndWrongPasswordsOverStls)
   CkMailMan::SetLoopbackCountsAsLocal(false);
   CMailError error;
   EXPECT_TRUE(Login(server, "right horse", error)) << error.m_Text;
-  EXPECT_NE(server.LogLinesWith("Login: user=<ann>").find("TLS"), std::string::npos)
-      << server.LogLinesWith("Login: user=<ann>");
+  const std::string login = server.LogLinesWith("Login: user=<ann>", 1);
+  EXPECT_NE(login.find("TLS"), std::string::npos) << login;
 
   EXPECT_FALSE(Login(server, "wrong battery", error));
   EXPECT_EQ(error.m_Text.rfind("POP3 login to localhost failed: -ERR", 0), 0u) << error.m_Text;
@@ -56,8 +56,8 @@ TEST_F(Pop3LoginTest, ImplicitTlsFromTheFirstByte)
   CkMailMan::SetLoopbackCountsAsLocal(false);
   CMailError error;
   EXPECT_TRUE(Login(server, "right horse", error, true)) << error.m_Text;
-  EXPECT_NE(server.LogLinesWith("Login: user=<ann>").find("TLS"), std::string::npos)
-      << server.LogLinesWith("Login: user=<ann>");
+  const std::string login = server.LogLinesWith("Login: user=<ann>", 1);
+  EXPECT_NE(login.find("TLS"), std::string::npos) << login;
 }
 
 TEST_F(Pop3LoginTest, WithoutTlsThePasswordGoesOnlyToThisComputer)
@@ -72,7 +72,7 @@ TEST_F(Pop3LoginTest, WithoutTlsThePasswordGoesOnlyToThisComputer)
   EXPECT_EQ(error.m_Text, "The password was not sent: localhost offers no TLS (STLS) to protect it");
   EXPECT_EQ(error.m_Kind, EMailErrorKind::Tls);
   // Only the first login reached the server.
-  const std::string logins = server.LogLinesWith("Login: user=<ann>");
+  const std::string logins = server.LogLinesWith("Login: user=<ann>", 2);
   EXPECT_EQ(std::count(logins.begin(), logins.end(), '\n'), 1) << logins;
 }
 
@@ -85,7 +85,7 @@ TEST_F(Pop3LoginTest, AServerCertificateFromAnUnknownCaIsRefused)
   EXPECT_FALSE(Login(server, "right horse", error));
   EXPECT_EQ(error.m_Text.rfind("The certificate of localhost is not accepted", 0), 0u) << error.m_Text;
   EXPECT_EQ(error.m_Kind, EMailErrorKind::Tls);
-  EXPECT_EQ(server.LogLinesWith("Login: user=<ann>"), "");
+  EXPECT_EQ(server.LogLinesWith("Login: user=<ann>", 1), "");
 }
 
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "CScriptedServer.h"
 #include "mail/CkMailMan.h"
@@ -10,19 +12,22 @@ namespace {
 
 const std::string MIME = "From: ann@example.org\r\nTo: bob@example.org\r\nSubject: Hi\r\n\r\nHello\r\n";
 
-// The answers of a server that offers pipelining to MAIL, the two RCPTs and DATA,
-// which it gives only once all four have come: a client that waits for each answer
-// before its next command never gets one.
+// A server that offers pipelining answers the first batch of commands (MAIL, the
+// RCPTs and, with one recipient, DATA) only once all of it has come: a client that
+// waits for each answer before its next command never gets one. After the batch it
+// answers DATA with m_DataAnswer, and notes every command up to the end.
 struct PipelineCase
 {
   const char* m_Name;
-  std::vector<std::string> m_Answers;
+  std::vector<std::string> m_Recipients;
+  std::vector<std::string> m_BatchAnswers;
+  std::string m_DataAnswer;
   bool m_bSent;
   std::string m_Text;  // the client's error text when not sent
   bool m_bMessageTaken;  // the server got the message up to its end
+  // The commands after the batch: never a hang-up in the middle of a transaction.
+  std::vector<std::string> m_Session;
 };
-
-void PrintTo(const PipelineCase& c, std::ostream* os) { *os << c.m_Name; }
 
 // The greeting and the answer to EHLO of a server that offers pipelining.
 bool GreetWithPipelining(CScriptedConnection& connection)
@@ -45,62 +50,114 @@ class SmtpPipeliningTest : public ::testing::TestWithParam<PipelineCase>
 {
 };
 
-TEST_P(SmtpPipeliningTest, TheEnvelopeGoesInOneBatchAndTheFirstRefusalIsReported)
+TEST_P(SmtpPipeliningTest, TheEnvelopeGoesInBatchesAndEverySessionEndsWithQuit)
 {
   const PipelineCase& c = GetParam();
   std::atomic<bool> bMessageTaken{false};
+  std::mutex lock;
+  std::vector<std::string> session;
   CScriptedServer server([&](CScriptedConnection& connection) {
     std::string line;
     if (!GreetWithPipelining(connection))
       return;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < c.m_BatchAnswers.size(); ++i) {
       if (!connection.ReadLine(line))
         return;
     }
-    for (const std::string& answer : c.m_Answers)
+    for (const std::string& answer : c.m_BatchAnswers)
       connection.Send(answer + "\r\n");
-    if (c.m_Answers.back().rfind("354", 0) == 0) {
-      if (!connection.ReadUntilDot())
-        return;
-      bMessageTaken = true;
-      connection.Send("250 queued\r\n");
-    }
+    const auto takeMessage = [&] {
+      // A message, or the lone end of an empty one.
+      bool bEmpty = true;
+      while (connection.ReadLine(line) && line != ".")
+        bEmpty = false;
+      if (!bEmpty) {
+        bMessageTaken = true;
+        return connection.Send("250 queued\r\n");
+      }
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        session.push_back(".");
+      }
+      return connection.Send("554 5.5.1 no valid recipients\r\n");
+    };
+    if (c.m_BatchAnswers.back().rfind("354", 0) == 0 && !takeMessage())
+      return;
     while (connection.ReadLine(line)) {
-      if (line == "QUIT")
+      const std::string verb = line.substr(0, 4);
+      {
+        // Noted before it is answered: the client has its answer only after this.
+        const std::lock_guard<std::mutex> guard(lock);
+        session.push_back(verb);
+      }
+      if (verb == "DATA") {
+        connection.Send(c.m_DataAnswer + "\r\n");
+        if (c.m_DataAnswer.rfind("354", 0) == 0)
+          takeMessage();
+      } else if (verb == "QUIT") {
         connection.Send("221 bye\r\n");
+      } else {
+        connection.Send("250 ok\r\n");
+      }
     }
   });
   CkMailMan client;
   ASSERT_NO_FATAL_FAILURE(Connect(client, server));
-  const bool sent = client.SendMime("ann@example.org", {"bob@example.org", "carol@example.org"}, MIME);
+  const bool sent = client.SendMime("ann@example.org", c.m_Recipients, MIME);
   const std::string text = client.LastError().m_Text;
   client.CloseSmtpConnection();
   EXPECT_EQ(sent, c.m_bSent);
   EXPECT_EQ(text, c.m_Text);
   EXPECT_EQ(bMessageTaken.load(), c.m_bMessageTaken);
+  const std::lock_guard<std::mutex> guard(lock);
+  EXPECT_EQ(session, c.m_Session);
 }
+
+const std::vector<std::string> TWO = {"bob@example.org", "carol@example.org"};
+const std::vector<std::string> ONE = {"bob@example.org"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmtpPipeliningTest,
     ::testing::Values(
-        PipelineCase{"AllTaken", {"250 ok", "250 ok", "250 ok", "354 go on"}, true, "", true},
-        // A server that takes DATA although it refused a recipient would deliver
-        // whatever follows to the other one: the message never goes.
-        PipelineCase{"ARecipientRefusedButDataTaken",
-                     {"250 ok", "550 5.1.1 no such user", "250 ok", "354 go on"},
+        PipelineCase{"AllTaken", TWO, {"250 ok", "250 ok", "250 ok"}, "354 go on", true, "", true, {"DATA", "QUIT"}},
+        // DATA waits for the answers to the recipients: a server that would take it
+        // although it refused one is never left waiting for a message.
+        PipelineCase{"ARecipientRefused",
+                     TWO,
+                     {"250 ok", "550 5.1.1 no such user", "250 ok"},
+                     "354 go on",
                      false,
                      "127.0.0.1 refused the recipient <bob@example.org>: 550 5.1.1 no such user",
-                     false},
+                     false,
+                     {"QUIT"}},
         PipelineCase{"TheSenderRefused",
-                     {"550 5.7.1 not you", "503 sender first", "503 sender first", "503 no valid recipients"},
+                     TWO,
+                     {"550 5.7.1 not you", "503 sender first", "503 sender first"},
+                     "503 no valid recipients",
                      false,
                      "127.0.0.1 refused the sender <ann@example.org>: 550 5.7.1 not you",
-                     false},
+                     false,
+                     {"QUIT"}},
         PipelineCase{"DataRefused",
-                     {"250 ok", "250 ok", "250 ok", "554 no"},
+                     TWO,
+                     {"250 ok", "250 ok", "250 ok"},
+                     "554 no",
                      false,
                      "127.0.0.1 refused to take the message: 554 no",
-                     false}),
+                     false,
+                     {"DATA", "QUIT"}},
+        // One recipient keeps DATA in the batch. A server that takes DATA although
+        // it refused the recipient gets the end of an empty message, which nobody
+        // receives, and then QUIT.
+        PipelineCase{"OneRecipientInOneBatch", ONE, {"250 ok", "250 ok", "354 go on"}, "", true, "", true, {"QUIT"}},
+        PipelineCase{"OneRecipientRefusedButDataTaken",
+                     ONE,
+                     {"250 ok", "550 5.1.1 no such user", "354 go on"},
+                     "",
+                     false,
+                     "127.0.0.1 refused the recipient <bob@example.org>: 550 5.1.1 no such user",
+                     false,
+                     {".", "QUIT"}}),
     [](const auto& param) { return std::string(param.param.m_Name); });
 
 TEST(SmtpPipelining, AServerThatHangsUpAfterARefusalIsReportedByItsRefusal)

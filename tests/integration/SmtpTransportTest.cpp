@@ -103,8 +103,14 @@ TEST_F(SmtpTransportTest, EveryRefusalCarriesTheServersReplyAndTheNextMessageGoe
       {"ann@example.org", {"bob@example.org", "fail-rcpt-450@example.org"}, {"<fail-rcpt-450@example.org>: 450"}, REJECTED, 450},
       {"ann@example.org", {"fail-data-554@example.org"}, {"refused the message: 554 5.6.0 message refused"}, REJECTED, 554},
       {"ann@example.org", {"fail-data-452@example.org"}, {"refused the message: 452"}, REJECTED, 452},
-      {"ann@example.org", {"drop-data@example.org"}, {"localhost closed the connection", "Connection to localhost broken"},
-       EMailErrorKind::ConnectionLost, 0},
+      // The whole message may be out before the server hangs up: the client cannot
+      // tell that it did not keep it.
+      {"ann@example.org",
+       {"drop-data@example.org"},
+       {"the connection was lost after the message was sent, so it may have arrived", "localhost closed the connection",
+        "Connection to localhost broken"},
+       EMailErrorKind::ConnectionLost,
+       0},
   };
   CSmtpTestServer server(Folder("smtp"));
   ASSERT_TRUE(server.Started());

@@ -38,6 +38,7 @@ public:
     return m_IdentificationAnswer;
   }
   void SaveProjectAndClose() override { ++m_SaveAndCloseCalls; }
+  void PrintNotice(const std::string& line) override { m_Notices.push_back(line); }
 
   CRavenqulDoc* m_pDocument = nullptr;
   bool m_bAutoSend = false;
@@ -46,6 +47,7 @@ public:
   int m_IdentificationAnswer = IDCANCEL;
   int m_IdentificationDialogs = 0;
   int m_SaveAndCloseCalls = 0;
+  std::vector<std::string> m_Notices;
 };
 
 // Answers each question by the start of its text; everything shown is kept.
@@ -168,9 +170,8 @@ public:
       const std::string to = email->GetTo(0);
       m_Owner.m_Delivered.push_back(to);
       m_Owner.m_Messages.push_back(email->GetMime());
-      if (m_Owner.m_bLoginRefused) {
-        m_Error = {EMailErrorKind::AuthenticationFailed, 535, "5.7.8 Authentication credentials invalid",
-                   "Login to smtp.example.com failed: 535 5.7.8 Authentication credentials invalid"};
+      if (m_Owner.m_EveryDelivery.Failed()) {
+        m_Error = m_Owner.m_EveryDelivery;
         return SR_FAILED;
       }
       if (m_Owner.m_Refused.count(to) > 0) {
@@ -190,6 +191,7 @@ public:
     std::string GetErrorText() override { return m_Error.Failed() ? m_Error.m_Text : "Success"; }
     CMailError GetLastError() const override { return m_Error; }
     unsigned long long GetMessageSizeLimit() const override { return m_Owner.m_SizeLimit; }
+    std::string GetPopLoginFailure() const override { return m_Owner.m_PopLoginFailure; }
 
   private:
     CFakeMailSenders& m_Owner;
@@ -205,9 +207,11 @@ public:
   std::vector<std::string> m_Messages;
   std::set<std::string> m_Refused;
   bool m_bServerDown = false;
-  bool m_bLoginRefused = false;
   // The server's SIZE.
   unsigned long long m_SizeLimit = 0;
+  // The failure of every delivery while it is set.
+  CMailError m_EveryDelivery;
+  std::string m_PopLoginFailure;
   // Called as the delivery connects, before the message is handed over.
   std::function<void()> m_OnConnect;
   int m_SendersMade = 0;

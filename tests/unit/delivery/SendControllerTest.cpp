@@ -277,29 +277,81 @@ TEST_F(SendControllerTest, AFailedConnectionFailsTheRecordWithoutASecondAttempt)
   EXPECT_EQ(m_Controller.GetLastRun().m_Failed, 2);
 }
 
-TEST_F(SendControllerTest, ARefusedLoginHaltsTheRunAtItsRecord)
+// Failures after which every later record would fare the same: the run halts at the
+// record, and the next run starts with it.
+struct HaltingFailureCase
 {
+  const char* m_Name;
+  CMailError m_Error;
+  int m_RecordResult;  // what the record keeps
+  std::string m_Notice;  // a piece of the notice
+};
+
+void PrintTo(const HaltingFailureCase& c, std::ostream* os) { *os << c.m_Name; }
+
+class HaltingFailureTest : public SendControllerTest, public ::testing::WithParamInterface<HaltingFailureCase>
+{
+};
+
+TEST_P(HaltingFailureTest, TheRunHaltsAtTheRecordAndTheNextRunStartsWithIt)
+{
+  const HaltingFailureCase& c = GetParam();
   OpenProject(4);
   m_Host.m_bAutoSend = true;
   m_Controller.OnSendMessage();
   Tick();
-  m_Senders.m_bLoginRefused = true;
+  m_Senders.m_EveryDelivery = c.m_Error;
   RunTicks();
   // One refusal, not one for every record left.
   EXPECT_EQ(m_Senders.m_Delivered.size(), 2u);
-  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_FAILED);
+  EXPECT_EQ(m_Doc.GetRecordResult(1), c.m_RecordResult);
   EXPECT_EQ(m_Doc.GetRecordResult(2), SR_NONE);
   EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
   EXPECT_TRUE(m_Controller.GetLastRun().m_bHalted);
   ASSERT_FALSE(m_Box.m_Texts.empty());
-  EXPECT_NE(m_Box.m_Texts.back().find("535 5.7.8 Authentication credentials invalid"), std::string::npos)
-      << m_Box.m_Texts.back();
+  EXPECT_NE(m_Box.m_Texts.back().find(c.m_Error.m_Text), std::string::npos) << m_Box.m_Texts.back();
+  EXPECT_NE(m_Box.m_Texts.back().find(c.m_Notice), std::string::npos) << m_Box.m_Texts.back();
 
-  m_Senders.m_bLoginRefused = false;
+  m_Senders.m_EveryDelivery = CMailError();
   m_Controller.OnSendMessage();
   RunTicks();
   EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1), Address(1), Address(2),
                                                              Address(3)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HaltingFailureTest,
+    ::testing::Values(
+        HaltingFailureCase{"LoginRefused",
+                           {EMailErrorKind::AuthenticationFailed, 535, "5.7.8 Authentication credentials invalid",
+                            "Login to smtp.example.com failed: 535 5.7.8 Authentication credentials invalid"},
+                           SR_FAILED,
+                           "Correct the user name or password"},
+        HaltingFailureCase{"NoLoginOffered",
+                           {EMailErrorKind::LoginUnavailable, 0, "",
+                            "smtp.example.com offers no login on this connection"},
+                           SR_FAILED,
+                           "Start TLS"},
+        // The server hands nothing over while it closes: the record keeps no result.
+        HaltingFailureCase{"ServerClosing",
+                           {EMailErrorKind::ServerClosing, 421, "4.7.0 too many connections",
+                            "smtp.example.com refused the recipient <r1@example.com>: 421 4.7.0 too many connections"},
+                           SR_NONE,
+                           "send again later"}),
+    [](const auto& param) { return std::string(param.param.m_Name); });
+
+TEST_F(SendControllerTest, AFailedPopLoginIsToldOnceAndNamedByTheFailures)
+{
+  OpenProject(3);
+  m_Senders.m_PopLoginFailure = "POP3 login to pop.example.com failed: -ERR wrong";
+  m_Controller.OnSendMessage();
+  RunTicks();
+  // The login's outcome does not stop the run; the server's answer to each message says whether it was enough.
+  EXPECT_EQ(m_Senders.m_Delivered.size(), 3u);
+  EXPECT_EQ(m_Host.m_Notices,
+            (std::vector<std::string>{"The POP login before sending failed: POP3 login to pop.example.com failed: "
+                                      "-ERR wrong"}));
+  EXPECT_EQ(m_Controller.GetLastRun().m_PopLoginFailure, m_Senders.m_PopLoginFailure);
 }
 
 TEST_F(SendControllerTest, AResumedRunSkipsWhatWasSentAndStartsAtTheResumeIndex)
@@ -824,6 +876,9 @@ TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)
   ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
   m_Controller.OnSendMessage();
   EXPECT_EQ(m_Box.m_Texts.front().rfind(Q_ATTACHMENT, 0), 0u);
+  // A run that asks nobody says so on the terminal.
+  EXPECT_EQ(m_Host.m_Notices, (std::vector<std::string>{"The messages go without the attachment, which is missing "
+                                                        "or unreadable: " + m_Home.Path("p/gone.pdf")}));
   RunTicks();
   EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(2)}));
   // The file named through a merge field was never agreed to.
