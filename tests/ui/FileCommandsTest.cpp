@@ -111,7 +111,7 @@ void FileCommandsTest::OpeningAnotherProjectHaltsTheRunFirst()
 
 void FileCommandsTest::AScheduleStaysWithItsProjectThroughSaveAs()
 {
-  ConfigureSending(25, 3600);
+  ConfigureSending(25, 60);
   QVERIFY(MakeFrame());
   QVERIFY(OpenProject(CopyExampleProject()));
   // Set for the quarter-hour under way, so that the next check finds it due; the

@@ -36,7 +36,7 @@ void ListChangesDuringARunTest::WaitForTheRunToBeHalted()
   QFETCH(QString, button);
   QFETCH(QString, pageQuestion);
   // An hour between two messages: the run stays between them.
-  ConfigureSending(25, 3600);
+  ConfigureSending(25, 60);
   QVERIFY(MakeFrame());
   const std::string project = CopyExampleProject();
   QVERIFY(OpenProject(project));
