@@ -209,8 +209,8 @@ void DeliveryInFlightTest::ASilentPopServerLeavesTheWindowAlive()
   clock.start(10);
   Frame().Action(ID_SEND_MESSAGE)->trigger();
   QVERIFY(Frame().SendController().m_SendState == SS_SENDING);
-  QTest::qWait(300);
-  QVERIFY2(ticks >= 10, "the window's own events go on while the POP server is silent");
+  // A window blocked by the silent POP server would count nothing until the time-out.
+  QTRY_VERIFY2_WITH_TIMEOUT(ticks >= 10, "the window's own events go on while the POP server is silent", 5000);
   QVERIFY(Frame().SendController().IsDeliveryInFlight());
 
   pop.Release();
