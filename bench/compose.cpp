@@ -69,7 +69,7 @@ int main()
   CRavenqulDoc doc(box);
   doc.m_DBFileType = LSK_COMMA_TEXT;
   doc.m_DBFile = root + "/list.csv";
-  if (!doc.LoadMailingList() || doc.m_RecordCount != RECORDS)
+  if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)
     return 1;
   doc.m_MessageFile = root + "/message.msg";
   doc.SetTo("[[FirstName]] [[LastName]] <[[Email]]>");

@@ -16,7 +16,7 @@ std::string g_ListPath;
 void ReadEveryRecord(CRavenqulDoc& doc)
 {
   std::vector<std::string> values;
-  for (int i = -1; i <= doc.m_RecordCount && i < 5000; ++i) {
+  for (int i = -1; i <= doc.GetRecordCount() && i < 5000; ++i) {
     int selected = 0;
     int result = 0;
     int count = 0;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.m_DBFile = g_ListPath;
     if (!doc.LoadMailingList())
       continue;
-    Check(doc.m_RecordCount >= 0 && doc.m_RecordCount <= MAX_RECORDS);
+    Check(doc.GetRecordCount() >= 0 && doc.GetRecordCount() <= MAX_RECORDS);
     Check(doc.m_FieldCount >= 0 && doc.m_FieldCount <= MAX_FIELDS);
     ReadEveryRecord(doc);
     if (ftruncate(g_ListFd, static_cast<off_t>(size / 2)) != 0)

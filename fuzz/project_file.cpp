@@ -72,7 +72,7 @@ struct CProjectSettings
 CProjectSettings SettingsOf(const CRavenqulDoc& doc)
 {
   return {doc.m_MessageFile, doc.m_DBFile,   doc.m_DBTable,    doc.m_DBQuery,    doc.m_DAOConnectString,
-          doc.m_ODBCDSN,     doc.m_ODBCLogin, doc.m_ODBCPassword, doc.m_DBFileType, doc.m_LastIndexSent};
+          doc.m_ODBCDSN,     doc.m_ODBCLogin, doc.m_ODBCPassword, doc.m_DBFileType, doc.GetLastIndexSent()};
 }
 
 // A value written into the text reads back, also once the text is saved and read.

@@ -18,8 +18,7 @@ std::string_view UpToNul(std::string_view text) { return text.substr(0, text.fin
 }  // namespace
 
 CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
-    : m_StatusBytes(MAX_RECORDS, RS_INITIAL),
-      m_pOptions(std::make_unique<COptionsDlg>()),
+    : m_pOptions(std::make_unique<COptionsDlg>()),
       m_MessageBox(messageBox),
       m_pMailingList(std::make_unique<CMailingList>()),
       m_SentItems(messageBox)
@@ -48,19 +47,18 @@ void CRavenqulDoc::DeleteContents()
 {
   m_pMailingList->Close();
   // The next project starts with a fresh table: every record selected, not sent.
-  std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
+  m_Records.ResetStatus();
   m_Body.clear();
   m_CutMessageFile.clear();
   m_To.clear();
   m_From.clear();
   m_Subject.clear();
   m_Attach.clear();
-  m_SelectedCount = 0;
 }
 
 void CRavenqulDoc::ResetProject()
 {
-  m_RecordCount = 0;
+  m_Records.SetRecordCount(0);
   m_FieldCount = 0;
   m_DBFileType = LSK_NONE;
   m_DBTable.clear();
@@ -100,20 +98,11 @@ void CRavenqulDoc::ShowMailingListInViews()
   ForEachView([](IProjectView& v) { v.ShowMailingListTab(); });
 }
 
-int CRavenqulDoc::GetLastIndexSent()
-{
-  if (m_LastIndexSent < 0 || m_LastIndexSent > MAX_RECORDS)
-    m_LastIndexSent = 0;
-  return m_LastIndexSent;
-}
-
 std::string CRavenqulDoc::GetMessageFolder() const
 {
   const std::size_t slash = m_MessageFile.rfind('/');
   return slash == std::string::npos ? std::string() : m_MessageFile.substr(0, slash + 1);
 }
-
-void CRavenqulDoc::SetLastIndexSent(int index) { m_LastIndexSent = std::clamp(index, 0, m_RecordCount); }
 
 void CRavenqulDoc::StripFileName(std::string& path)
 {

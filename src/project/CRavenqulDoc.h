@@ -12,6 +12,7 @@
 #include "platform/CKeptFile.h"
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
+#include "project/CRecordTable.h"
 #include "project/CSentItems.h"
 #include "project/ProjectLimits.h"
 
@@ -76,7 +77,7 @@ public:
   void SavePagesInViews(bool bSaveStatus);
   void ShowMailingListInViews();
   // The record at which the next send run starts (0 when the stored one is out of range).
-  int GetLastIndexSent();
+  int GetLastIndexSent() const { return m_Records.GetResumeIndex(); }
   // Writes the resume index into the project file at once, so that a run cut short
   // by a crash resumes; false when the file could not be written.
   bool WriteLastIndexSent() const;
@@ -84,7 +85,7 @@ public:
   static std::string StoredMessageFile(const std::string& projectPath);
   // The record the next tick and the next run begin with; kept within the list
   // (an index past its end means the run is over).
-  void SetLastIndexSent(int index);
+  void SetLastIndexSent(int index) { m_Records.SetResumeIndex(index); }
   // The folder of a path (without its last '/'), or "" when it has none.
   static void StripFileName(std::string& path);
 
@@ -123,8 +124,15 @@ public:
   // table; the reason is then in GetLastFileError(). The byte in memory keeps the result all the same,
   // and the next save that can write the helper file writes it.
   bool SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
-  int GetRecordResult(int record) const;
-  int IsRecordSelected(int record) const;
+  int GetRecordResult(int record) const { return m_Records.GetResult(record); }
+  int IsRecordSelected(int record) const { return m_Records.IsSelected(record) ? 1 : 0; }
+  // The list's records and the selected count as last shown.
+  int GetRecordCount() const { return m_Records.GetRecordCount(); }
+  int GetSelectedCount() const { return m_Records.GetSelectedCount(); }
+  // The status bytes, the counts and the resume index. The document's own operations
+  // tell the views and the frame what changed; changes made here tell nobody.
+  CRecordTable& GetRecordTable() { return m_Records; }
+  const CRecordTable& GetRecordTable() const { return m_Records; }
   // Stores the selected count (counted again when negative), shows it and marks
   // the document modified.
   void UpdateSelectedCount(int count);
@@ -213,16 +221,12 @@ public:
   // here whole when the password came from there).
   bool m_bODBCPasswordInFile = false;
   std::string m_StoredConnectString;
-  std::vector<std::uint8_t> m_StatusBytes;
-  int m_RecordCount = 0;
   int m_FieldCount = 0;
   std::array<std::string, MAX_FIELDS> m_FieldNames;
-  int m_LastIndexSent = 0;
   std::string m_To;
   std::string m_From;
   std::string m_Attach;
   std::string m_Subject;
-  int m_SelectedCount = 0;
   std::unique_ptr<COptionsDlg> m_pOptions;
 
 private:
@@ -232,7 +236,6 @@ private:
     for (IProjectView* pView : m_Views)
       f(*pView);
   }
-  static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
   // Stores the selected count and has the frame show it.
   void ShowSelectedCount(int count);
   std::string ListFilePath(const std::string& file) const;
@@ -243,6 +246,7 @@ private:
   bool ReadHelperFileFrom(const std::string& path);
 
   IMessageBox& m_MessageBox;
+  CRecordTable m_Records;
   IDocumentFrame* m_pFrame = nullptr;
   std::vector<IProjectView*> m_Views;
   std::unique_ptr<IMailingList> m_pMailingList;

@@ -121,7 +121,7 @@ bool CRavenqulDoc::LoadList(bool bOpening)
   SetFieldNames(m_pMailingList->GetFieldNames());
   // The tables hold no more than this, whatever the list reports; a list of every
   // kind that goes on beyond it is used only up to it, and never without a word.
-  m_RecordCount = std::clamp(m_pMailingList->GetRecordCount(), 0, MAX_RECORDS);
+  m_Records.SetRecordCount(m_pMailingList->GetRecordCount());
   if (m_pMailingList->IsCutAtLimit()) {
     const std::string name = m_DBFile.empty() || m_DBFileType == LSK_ODBC ? GetListSourceName() : ListFilePath(m_DBFile);
     m_MessageBox.Show("The mailing list " + name + " holds more than " + std::to_string(MAX_RECORDS) +
@@ -138,12 +138,9 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
   result = 0;
   m_ListReadError.clear();
   bool read = false;
-  if (IsRecordIndex(record)) {
-    const std::uint8_t status = m_StatusBytes[static_cast<std::size_t>(record)];
-    selected = status & RS_SELECTED;
-    result = status & RS_RESULT_MASK;
-  }
-  if (record >= 0 && record < m_RecordCount) {
+  selected = m_Records.IsSelected(record) ? RS_SELECTED : 0;
+  result = m_Records.GetResult(record);
+  if (record >= 0 && record < m_Records.GetRecordCount()) {
     read = m_pMailingList->ReadRecord(record, values, count);
     if (!read)
       m_ListReadError = m_pMailingList->GetReadError();

@@ -198,7 +198,7 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   projectFile.PutText(SECTION, "DBQuery", StoredQuery(m_DBQuery));
   projectFile.PutInt(SECTION, "DBFileType", m_DBFileType);
   projectFile.PutText(SECTION, "HelperFile", m_HelperFile);
-  projectFile.PutInt(SECTION, KEY_LAST_INDEX_SENT, m_LastIndexSent);
+  projectFile.PutInt(SECTION, KEY_LAST_INDEX_SENT, m_Records.GetResumeIndex());
   projectFile.PutText(SECTION, "DAOConnectString", bInConnectString ? m_StoredConnectString : m_DAOConnectString);
   projectFile.PutText(SECTION, "ODBCDSN", m_ODBCDSN);
   projectFile.PutString(SECTION, "ODBCLogin", m_ODBCLogin);
@@ -252,7 +252,7 @@ void CRavenqulDoc::ForgetProject()
   m_ODBCPassword.clear();
   m_bODBCPasswordInFile = false;
   m_StoredConnectString.clear();
-  m_LastIndexSent = 0;
+  m_Records.SetStoredResumeIndex(0);
   m_SentItems.SetSavedArchivedRows(0);
 }
 
@@ -338,9 +338,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
       m_StoredConnectString = stored;
     }
   }
-  m_LastIndexSent = GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path);
-  if (m_LastIndexSent < 0 || m_LastIndexSent >= MAX_RECORDS)
-    m_LastIndexSent = 0;
+  m_Records.SetStoredResumeIndex(GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path));
   m_SentItems.SetSavedArchivedRows(GetIniInt(SECTION, "SentItemsArchived", 0, path));
 
   if (!ReadMessageFile())
@@ -367,5 +365,5 @@ std::string CRavenqulDoc::StoredMessageFile(const std::string& projectPath)
 
 bool CRavenqulDoc::WriteLastIndexSent() const
 {
-  return PutIniInt(SECTION, KEY_LAST_INDEX_SENT, m_LastIndexSent, m_PathName);
+  return PutIniInt(SECTION, KEY_LAST_INDEX_SENT, m_Records.GetResumeIndex(), m_PathName);
 }

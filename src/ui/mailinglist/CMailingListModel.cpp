@@ -52,7 +52,7 @@ void CMailingListModel::Rebuild()
   if (m_pDoc != nullptr) {
     for (int i = 0; i < m_pDoc->m_FieldCount; ++i)
       m_FieldNames.append(QString::fromStdString(m_pDoc->m_FieldNames[static_cast<std::size_t>(i)]));
-    m_RowCount = m_pDoc->m_RecordCount;
+    m_RowCount = m_pDoc->GetRecordCount();
   }
   endResetModel();
 }

@@ -96,7 +96,7 @@ CMsgPreviewDlg::CMsgPreviewDlg(CRavenqulDoc& doc, std::string programDir, IMessa
   const bool bHtml = m_pDoc->m_pOptions->m_MessageFormat == MF_HTML;
   m_wndHtmlPreview->setEnabled(bHtml);
   m_wndTextPreview->setEnabled(bHtml);
-  m_LastRecord = m_pDoc->m_RecordCount - 1;
+  m_LastRecord = m_pDoc->GetRecordCount() - 1;
   OnFirstRecord();
 }
 

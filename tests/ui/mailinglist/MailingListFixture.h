@@ -131,12 +131,13 @@ struct CMailingListFixture
   }
   void SetAllStatus(std::uint8_t status)
   {
-    std::fill(m_Doc.m_StatusBytes.begin(), m_Doc.m_StatusBytes.end(), status);
+    for (int i = 0; i < MAX_RECORDS; ++i)
+      m_Doc.GetRecordTable().SetStatus(i, status);
   }
   std::vector<int> SelectedRecords(int slotCount = -1) const
   {
     std::vector<int> selected;
-    for (int i = 0; i < (slotCount < 0 ? m_Doc.m_RecordCount : slotCount); ++i) {
+    for (int i = 0; i < (slotCount < 0 ? m_Doc.GetRecordCount() : slotCount); ++i) {
       if (m_Doc.IsRecordSelected(i))
         selected.push_back(i);
     }

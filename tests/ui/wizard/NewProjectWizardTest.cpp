@@ -161,8 +161,8 @@ private slots:
     QCOMPARE(m_pBox->m_Texts, QStringList());
     QCOMPARE(m_pDoc->GetPathName(), m_pHost->m_SaveAs);
     QCOMPARE(m_pDoc->m_FieldCount, fieldCount);
-    QCOMPARE(m_pDoc->m_RecordCount, recordCount);
-    QCOMPARE(m_pDoc->m_SelectedCount, recordCount);
+    QCOMPARE(m_pDoc->GetRecordCount(), recordCount);
+    QCOMPARE(m_pDoc->GetSelectedCount(), recordCount);
     QCOMPARE(QString::fromStdString(m_pDoc->m_To), "[[" + field + "]]");
     // A data source brings its driver and database back at every connect.
     if (kind == LSK_ODBC)

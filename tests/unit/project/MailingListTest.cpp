@@ -146,13 +146,13 @@ TEST_F(MailingListTest, AWorkbookThatChangesAfterLoadingReadsNoMore)
 TEST_F(MailingListTest, ChangeDBFileKeepsTheStatusBytesBySlot)
 {
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name\nAnn\nBob\n"));
-  m_Doc.m_StatusBytes[1] = RS_SELECTED | 1;
-  m_Doc.m_StatusBytes[0] = 0;
+  m_Doc.GetRecordTable().SetStatus(1, RS_SELECTED | 1);
+  m_Doc.GetRecordTable().SetStatus(0, 0);
   CRecordingView view;
   m_Doc.AddView(view);
   WriteTestFile(m_Home.Path("other.csv"), "Name\nCid\nDan\nEve\n");
   ASSERT_TRUE(m_Doc.ChangeDBFile(m_Home.Path("other.csv")));
-  EXPECT_EQ(m_Doc.m_RecordCount, 3);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 3);
   EXPECT_EQ(view.m_Calls, (Values{"LoadPages(full)"}));
   int selected = 0;
   int result = 0;
@@ -172,7 +172,7 @@ TEST_F(MailingListTest, AFailedChangeDBKeepsTheDatabaseListUsable)
   m_Doc.m_DBQuery = "Select * From [Customers]";
   ASSERT_TRUE(Load(LSK_ACCESS, ListFixture("mdb/psc-Northwind.mdb")));
   const Values names = FieldNames();
-  const int records = m_Doc.m_RecordCount;
+  const int records = m_Doc.GetRecordCount();
   const Values first = Read(0).m_Values;
   ASSERT_EQ(first[0], "ALFKI");
 
@@ -182,7 +182,7 @@ TEST_F(MailingListTest, AFailedChangeDBKeepsTheDatabaseListUsable)
     EXPECT_FALSE(m_Doc.ChangeDBFile(path));
     EXPECT_EQ(m_Doc.m_DBFile, ListFixture("mdb/psc-Northwind.mdb"));
     EXPECT_EQ(FieldNames(), names);
-    EXPECT_EQ(m_Doc.m_RecordCount, records);
+    EXPECT_EQ(m_Doc.GetRecordCount(), records);
     EXPECT_EQ(Read(0).m_Values, first);
   }
   EXPECT_EQ(m_Box.m_Texts.size(), 2u);
@@ -258,7 +258,7 @@ TEST_F(MailingListTest, TheWizardsHeaderReadersOnlyNameTheFields)
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
   // The document's list is not opened.
   EXPECT_TRUE(held.m_Names.empty());
-  EXPECT_EQ(m_Doc.m_RecordCount, 0);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 0);
   EXPECT_FALSE(m_Doc.ReadTabHeader(m_Home.Path("none.txt")));
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
   EXPECT_TRUE(m_Box.m_Texts.empty());
@@ -316,7 +316,7 @@ TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
   ASSERT_TRUE(Load(LSK_LOTUS, "/data/sheets"));
   ASSERT_TRUE(Load(LSK_ODBC, "ignored"));
   EXPECT_EQ(fake.m_Names, (Values{"/data/sheets", ""}));
-  EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 200000);
   EXPECT_EQ(Read(7).m_Values, (Values{"Name 7", ""}));
   m_Doc.DeleteContents();
   EXPECT_EQ(fake.m_Closed, 1);
@@ -344,7 +344,7 @@ TEST_F(MailingListTest, AListBeyondTheLimitIsUsedUpToItWithANotice)
     SCOPED_TRACE(c.m_Name);
     m_Box.m_Texts.clear();
     ASSERT_TRUE(LoadText(LSK_TAB_TEXT, c.m_Bytes));
-    EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+    EXPECT_EQ(m_Doc.GetRecordCount(), 200000);
     EXPECT_EQ(m_Box.m_Texts, c.m_Texts);
   }
 
@@ -358,7 +358,7 @@ TEST_F(MailingListTest, AListBeyondTheLimitIsUsedUpToItWithANotice)
   m_Box.m_Texts.clear();
   m_Doc.m_DBTable = "Contacts";
   ASSERT_TRUE(Load(LSK_PARADOX, "/data/tables"));
-  EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 200000);
   EXPECT_EQ(m_Box.m_Texts, Values{"The mailing list /data/tables holds more than 200000 records; only the first "
                                   "200000 are used."});
 }
@@ -391,7 +391,7 @@ TEST_F(MailingListTest, ChangeDBComparesTheFieldsOfTheOtherListWithTheProjects)
     EXPECT_EQ(m_Box.m_Texts.size(), c.m_Header != nullptr ? 0u : 1u);
     // The project keeps its list, and stays the one to open at the next start.
     EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("list.txt"));
-    EXPECT_EQ(m_Doc.m_RecordCount, 1);
+    EXPECT_EQ(m_Doc.GetRecordCount(), 1);
     EXPECT_EQ(Read(0).m_Values, (Values{"Ann", "ann@example.com"}));
   }
   EXPECT_TRUE(frame.m_ProjectFiles.empty());

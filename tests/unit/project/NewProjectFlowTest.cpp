@@ -290,8 +290,8 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
   const Texts names = FieldNames();
   ASSERT_GE(names.size(), c.m_FirstFields.size());
   EXPECT_EQ(Texts(names.begin(), names.begin() + static_cast<long>(c.m_FirstFields.size())), c.m_FirstFields);
-  EXPECT_EQ(m_Doc.m_RecordCount, c.m_RecordCount);
-  EXPECT_EQ(m_Doc.m_SelectedCount, c.m_RecordCount);
+  EXPECT_EQ(m_Doc.GetRecordCount(), c.m_RecordCount);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), c.m_RecordCount);
   EXPECT_EQ(m_Doc.IsRecordSelected(c.m_RecordCount - 1) != 0, true);
   EXPECT_EQ(m_Doc.m_To, "[[" + c.m_EmailField + "]]");
   // The From line is one line, as the message file keeps it.
@@ -322,7 +322,7 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
   CRavenqulDoc reopened(box);
   ASSERT_TRUE(reopened.OnOpenDocument(project));
   EXPECT_EQ(reopened.m_FieldCount, c.m_FieldCount);
-  EXPECT_EQ(reopened.m_RecordCount, c.m_RecordCount);
+  EXPECT_EQ(reopened.GetRecordCount(), c.m_RecordCount);
   EXPECT_EQ(reopened.m_To, m_Doc.m_To);
   EXPECT_TRUE(box.m_Texts.empty()) << box.m_Texts.front();
 }
@@ -343,7 +343,7 @@ TEST_F(NewProjectFlowTest, TheOdbcDataSourceChosenOnceStaysWithTheProject)
   // names it and nothing else a driver would act on.
   EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=Contacts;");
   EXPECT_EQ(ProjectKey(project, "DAOConnectString"), "ODBC;DSN=Contacts;");
-  EXPECT_EQ(m_Doc.m_RecordCount, 5);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 5);
 }
 
 // Cancel on any page, and Back then Cancel, leave no project behind and open the
@@ -375,7 +375,7 @@ TEST_F(NewProjectFlowTest, CancelOnAnyPageLeavesNoFilesAndReopensThePreviousProj
     EXPECT_EQ(m_Host.m_Opened, Texts{previous});
     EXPECT_EQ(m_Doc.GetPathName(), previous);
     EXPECT_EQ(m_Doc.m_To, "[[Email]]");
-    EXPECT_EQ(m_Doc.m_RecordCount, 6);
+    EXPECT_EQ(m_Doc.GetRecordCount(), 6);
     EXPECT_FALSE(m_Doc.IsModified());
     EXPECT_EQ(FilesIn(m_Projects), before);
     // The export made for the e-mail field page is gone again.
@@ -390,7 +390,7 @@ TEST_F(NewProjectFlowTest, CancelOnAnyPageLeavesNoFilesAndReopensThePreviousProj
 
 TEST_F(NewProjectFlowTest, CancelWithNoProjectOpenLeavesAnEmptyUntitledProject)
 {
-  m_Doc.m_LastIndexSent = 4;
+  m_Doc.GetRecordTable().SetStoredResumeIndex(4);
   EXPECT_FALSE(Run({Format(0), Source(LSK_TAB_TEXT, ListFixture("text/contacts-tab-cp1252-crlf.txt")),
                     Field("Email"), Finish(IDCANCEL)}));
   EXPECT_TRUE(m_Host.m_Opened.empty());
@@ -412,7 +412,7 @@ TEST_F(NewProjectFlowTest, BackToTheListSourceReplacesTheFieldNames)
   EXPECT_EQ(m_Wizard.m_OfferedFields[0].size(), 5u);
   EXPECT_EQ(m_Wizard.m_OfferedFields[1], (Texts{"Alias", "EMAIL"}));
   EXPECT_EQ(m_Doc.m_DBFileType, LSK_EUDORA);
-  EXPECT_EQ(m_Doc.m_RecordCount, 6);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 6);
   EXPECT_EQ(m_Doc.m_To, "[[EMAIL]]");
 }
 
@@ -443,7 +443,7 @@ TEST_F(NewProjectFlowTest, ATableChoiceIsKeptOnlyForTheSameDatabase)
   // No sheet is called "Customers": the workbook's first one is taken.
   EXPECT_EQ(m_Doc.m_DBTable, "Customers$");
   EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Customers$]");
-  EXPECT_EQ(m_Doc.m_RecordCount, 8);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 8);
   EXPECT_TRUE(m_Box.m_Texts.empty());
 }
 
@@ -593,7 +593,7 @@ TEST_F(NewProjectFlowTest, ANameRefusedAtTheFirstSaveIsAskedForOnceMore)
 TEST_F(NewProjectFlowTest, TheNewProjectKeepsNothingOfThePreviousOne)
 {
   MakePreviousProject();
-  m_Doc.m_LastIndexSent = 5;
+  m_Doc.GetRecordTable().SetStoredResumeIndex(5);
   m_Doc.m_ODBCLogin = "ann";
   m_Doc.SetSubject("Old subject");
   const std::string project = m_Projects + "/New.prj";

@@ -90,15 +90,15 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   m_Doc.m_ODBCDSN = "{DSN}";
   m_Doc.m_ODBCLogin = "login";
   m_Doc.m_ODBCPassword = "pa{ss";
-  m_Doc.m_LastIndexSent = 1;
+  m_Doc.GetRecordTable().SetStoredResumeIndex(1);
   m_Doc.GetSentItems().SetSavedArchivedRows(3);
   m_Doc.SetTo("[[Email]]");
   m_Doc.SetFrom("Me <me@example.com>");
   m_Doc.SetSubject("Hello [[Name]]");
   m_Doc.SetAttach("/tmp/a.pdf");
   m_Doc.SetBody("Dear [[Name]],\r\nhi.");
-  m_Doc.m_StatusBytes[0] = RS_SELECTED | 1;
-  m_Doc.m_StatusBytes[1] = 2;
+  m_Doc.GetRecordTable().SetStatus(0, RS_SELECTED | 1);
+  m_Doc.GetRecordTable().SetStatus(1, 2);
   m_Doc.m_pOptions->m_UserHeader = "X-Campaign: spring";
   m_Doc.SetModifiedFlag(true);
 
@@ -150,19 +150,19 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   EXPECT_EQ(opened.m_ODBCDSN, "{DSN}");
   EXPECT_EQ(opened.m_ODBCLogin, "login");
   EXPECT_EQ(opened.m_ODBCPassword, "pa{ss");
-  EXPECT_EQ(opened.m_LastIndexSent, 1);
+  EXPECT_EQ(opened.GetLastIndexSent(), 1);
   EXPECT_EQ(opened.GetSentItems().GetSavedArchivedRows(), 3);
   EXPECT_EQ(opened.m_To, "[[Email]]");
   EXPECT_EQ(opened.m_From, "Me <me@example.com>");
   EXPECT_EQ(opened.m_Subject, "Hello [[Name]]");
   EXPECT_EQ(opened.m_Attach, "/tmp/a.pdf");
   EXPECT_EQ(opened.GetBody(), "Dear [[Name]],\r\nhi.");
-  EXPECT_EQ(opened.m_RecordCount, 2);
+  EXPECT_EQ(opened.GetRecordCount(), 2);
   EXPECT_EQ(opened.m_FieldCount, 2);
-  EXPECT_EQ(opened.m_StatusBytes[0], RS_SELECTED | 1);
-  EXPECT_EQ(opened.m_StatusBytes[1], 2);
-  EXPECT_EQ(opened.m_StatusBytes[2], RS_INITIAL);
-  EXPECT_EQ(opened.m_SelectedCount, 1);
+  EXPECT_EQ(opened.GetRecordTable().GetStatus(0), RS_SELECTED | 1);
+  EXPECT_EQ(opened.GetRecordTable().GetStatus(1), 2);
+  EXPECT_EQ(opened.GetRecordTable().GetStatus(2), RS_INITIAL);
+  EXPECT_EQ(opened.GetSelectedCount(), 1);
   EXPECT_EQ(opened.m_pOptions->m_UserHeader, "X-Changed: yes");
   EXPECT_FALSE(opened.IsModified());
   EXPECT_EQ(view.m_Calls, (Texts{"ClearPages", "LoadPages", "ClearModifiedFlags", "LoadPages(full)"}));
@@ -184,9 +184,9 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
   EXPECT_EQ(m_Doc.m_MessageFile, folder + "/Spring.msg");
   EXPECT_EQ(m_Doc.m_DBFile, folder + "/kunden.txt");
   EXPECT_EQ(m_Doc.m_DBQuery, "Select * From []");
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 2);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 2);
   EXPECT_EQ(m_Doc.m_Subject, "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
-  ASSERT_EQ(m_Doc.m_RecordCount, 3);
+  ASSERT_EQ(m_Doc.GetRecordCount(), 3);
   std::vector<std::string> values;
   int selected = 0;
   int result = 0;
@@ -195,7 +195,7 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
   EXPECT_EQ(values, (Texts{"Zo\u00eb", "Bront\u00eb", "zb@example.org"}));
   EXPECT_EQ(result, 2);
   EXPECT_EQ(selected, 0);
-  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 2);
 
   // Saved here, the field-name file has the Windows program's bytes.
   ASSERT_TRUE(m_Doc.OnSaveDocument(folder + "/Spring.prj"));
@@ -271,9 +271,9 @@ TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
     EXPECT_EQ(m_Doc.m_MessageFile, "");
     EXPECT_EQ(m_Doc.m_To, "");
     EXPECT_EQ(m_Doc.GetBody(), "");
-    EXPECT_EQ(m_Doc.m_RecordCount, 0);
+    EXPECT_EQ(m_Doc.GetRecordCount(), 0);
     EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
-    EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
+    EXPECT_EQ(m_Doc.GetLastIndexSent(), 0);
     EXPECT_FALSE(m_Doc.IsModified());
 
     // A send started now, or a result, writes into no project's files.
@@ -356,7 +356,7 @@ TEST_F(ProjectFileTest, TheDefaultProjectIsKnownByItsWholeFileName)
   for (const auto& [folder, name] : {std::pair{"mine", "MyDefault"}, std::pair{"x/default.prj", "Spring"}}) {
     const std::string path = MakeProject(folder, name);
     ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << path;
-    EXPECT_EQ(m_Doc.m_RecordCount, 2);
+    EXPECT_EQ(m_Doc.GetRecordCount(), 2);
   }
   EXPECT_TRUE(m_Box.m_Texts.empty());
 }
@@ -386,7 +386,7 @@ TEST_F(ProjectFileTest, StoredCompanionPathsNeverLeaveTheProjectsFolder)
   PutIniString("Settings", "MessageFile", "C:\\Mail\\Spring.msg", m_Home.Path("p/Autumn.prj"));
   CRavenqulDoc renamed(m_Box);
   ASSERT_TRUE(renamed.OnOpenDocument(m_Home.Path("p/Autumn.prj")));
-  EXPECT_EQ(renamed.m_StatusBytes[0], RS_SELECTED | 1);
+  EXPECT_EQ(renamed.GetRecordTable().GetStatus(0), RS_SELECTED | 1);
   EXPECT_EQ(renamed.m_HelperFile, m_Home.Path("p/Autumn.prh"));
   EXPECT_EQ(renamed.m_MessageFile, m_Home.Path("p/Spring.msg"));
 
@@ -406,7 +406,7 @@ TEST_F(ProjectFileTest, KeysThatAreMissingOrOutOfRange)
     WriteTestFile(path, std::string("[Settings]\r\nMessageFile=Spring.msg\r\nDBFile=") + m_Home.Path("p/people.csv") +
                             "\r\nDBTable=Contacts\r\nDBFileType=1\r\nLastIndexSent=" + c.m_LastIndexSent + "\r\n");
     ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-    EXPECT_EQ(m_Doc.m_LastIndexSent, c.m_Opened) << c.m_LastIndexSent;
+    EXPECT_EQ(m_Doc.GetLastIndexSent(), c.m_Opened) << c.m_LastIndexSent;
     EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Contacts]");
     EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
   }
@@ -443,7 +443,7 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
   ASSERT_TRUE(m_Doc.OnOpenDocument(listProject));
   EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("{lists}/people.csv"));
   EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("{lists}/Spring.msg"));
-  EXPECT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 2);
 
   const struct
   {
@@ -530,7 +530,7 @@ TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
   EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
   EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("p/people.csv"));
-  EXPECT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 2);
   // A NUL written as its code in an encoded query ends the query too.
   EXPECT_EQ(m_Doc.m_DBQuery, "SELECT * FROM [{T}]");
 }
@@ -739,7 +739,7 @@ TEST_F(ProjectFileTest, ADatabaseProjectOpensWithItsListReadByPosition)
                           "\r\nDBTable=Customers\r\nDBFileType=4\r\n");
   ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << (m_Box.m_Texts.empty() ? "" : m_Box.m_Texts.back());
   EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Customers]");
-  EXPECT_EQ(m_Doc.m_RecordCount, 91);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 91);
   ASSERT_EQ(m_Doc.m_FieldCount, 11);
   EXPECT_EQ(m_Doc.m_FieldNames[1], "CompanyName");
   int selected = 0;

@@ -50,7 +50,8 @@ protected:
 
   std::string SentItemsPath() const { return m_Home.Path("Spring-SendItemStatus.txt"); }
 
-  std::uint8_t& Status(int record) { return m_Doc.m_StatusBytes[static_cast<std::size_t>(record)]; }
+  std::uint8_t Status(int record) const { return m_Doc.GetRecordTable().GetStatus(record); }
+  void SetStatus(int record, std::uint8_t status) { m_Doc.GetRecordTable().SetStatus(record, status); }
 
   std::string HelperBytes() { return ReadTestFile(m_Doc.m_HelperFile); }
 
@@ -63,11 +64,11 @@ protected:
 
 TEST_F(RecordStatusTest, AResultGoesToTheByteTheHelperFileTheSentItemsAndThenTheView)
 {
-  m_Doc.m_RecordCount = 5;
+  m_Doc.GetRecordTable().SetRecordCount(5);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   CSentItemsView sentItemsView(SentItemsPath());
   m_Doc.AddView(sentItemsView);
-  Status(3) = 0xF1;
+  SetStatus(3, 0xF1);
   ASSERT_TRUE(m_Doc.SetRecordResult(3, "ann@example.com", 0x12, "550 no such user\r\nat all"))
       << m_Doc.GetLastFileError();
   ASSERT_TRUE(m_Doc.SetRecordResult(4, "bob@example.com", SR_SENT, "Success"));
@@ -87,7 +88,7 @@ TEST_F(RecordStatusTest, AResultGoesToTheByteTheHelperFileTheSentItemsAndThenThe
 
 TEST_F(RecordStatusTest, AResultIsListedWithTheTimeOfItsLineInTheSentItemsFile)
 {
-  m_Doc.m_RecordCount = 3;
+  m_Doc.GetRecordTable().SetRecordCount(3);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   ASSERT_TRUE(m_Doc.SetRecordResult(0, "ann@example.com", SR_SENT, "Success"));
   m_Clock.m_Now += 3600;
@@ -140,12 +141,12 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
     SCOPED_TRACE(c.m_Name);
     std::filesystem::remove(SentItemsPath());
     m_Doc.m_HelperFile = c.m_HelperFile;
-    m_Doc.m_RecordCount = 2;
+    m_Doc.GetRecordTable().SetRecordCount(2);
     if (c.m_bSentItemsToDevice) {
       ASSERT_EQ(symlink("/dev/full", SentItemsPath().c_str()), 0);
       ASSERT_TRUE(m_Doc.WriteHelperFile());
     }
-    Status(1) = RS_SELECTED;
+    SetStatus(1, RS_SELECTED);
     m_View.m_Calls.clear();
     const std::size_t listed = m_Doc.GetSentItems().Items().size();
 
@@ -173,7 +174,7 @@ TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
 {
   // The files stay open from one result to the next; one that was replaced or
   // removed meanwhile must not take the next result.
-  m_Doc.m_RecordCount = 5;
+  m_Doc.GetRecordTable().SetRecordCount(5);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   ASSERT_TRUE(m_Doc.SetRecordResult(0, "a@example.com", SR_SENT, "Success"));
   const auto replace = [&](const std::string& path, const std::string& bytes) {
@@ -208,7 +209,7 @@ TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
 
 TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)
 {
-  m_Doc.m_RecordCount = 3;
+  m_Doc.GetRecordTable().SetRecordCount(3);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   const std::string before = HelperBytes();
   for (const int record : {-1, 200000, 1 << 30}) {
@@ -226,11 +227,11 @@ TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)
 
 TEST_F(RecordStatusTest, ClearStatusKeepsTheSelection)
 {
-  m_Doc.m_RecordCount = 4;
-  Status(0) = RS_SELECTED | SR_SENT;
-  Status(1) = SR_FAILED;
-  Status(2) = RS_SELECTED | SR_FAILED;
-  Status(3) = 0x70 | SR_SENT;
+  m_Doc.GetRecordTable().SetRecordCount(4);
+  SetStatus(0, RS_SELECTED | SR_SENT);
+  SetStatus(1, SR_FAILED);
+  SetStatus(2, RS_SELECTED | SR_FAILED);
+  SetStatus(3, 0x70 | SR_SENT);
   m_Doc.ClearStatus(200000);
   EXPECT_EQ(Status(0), RS_SELECTED | SR_SENT);
   m_Doc.ClearStatus(1);
@@ -247,25 +248,25 @@ TEST_F(RecordStatusTest, ClearStatusKeepsTheSelection)
 
 TEST_F(RecordStatusTest, SelectionCommands)
 {
-  m_Doc.m_RecordCount = 0;
+  m_Doc.GetRecordTable().SetRecordCount(0);
   m_Doc.OnSelectAllRecipients();
   EXPECT_EQ(m_Frame.m_SelectedTexts.back(), "0 Selected");
 
-  m_Doc.m_RecordCount = 4;
-  Status(0) = SR_SENT;
-  Status(1) = RS_SELECTED | SR_SENT;
-  Status(2) = RS_SELECTED | SR_FAILED;
-  Status(3) = RS_SELECTED;
-  Status(4) = 0;  // beyond the list: never touched
+  m_Doc.GetRecordTable().SetRecordCount(4);
+  SetStatus(0, SR_SENT);
+  SetStatus(1, RS_SELECTED | SR_SENT);
+  SetStatus(2, RS_SELECTED | SR_FAILED);
+  SetStatus(3, RS_SELECTED);
+  SetStatus(4, 0);  // beyond the list: never touched
 
   m_Doc.OnUnselectSuccessful();
   EXPECT_EQ(m_Doc.IsRecordSelected(1), 0);
   EXPECT_EQ(m_Doc.IsRecordSelected(2), 1);
   EXPECT_EQ(m_Doc.IsRecordSelected(3), 1);
-  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 2);
 
   m_Doc.OnInvertSelection();
-  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 2);
   EXPECT_EQ(m_Doc.IsRecordSelected(0), 1);
   EXPECT_EQ(m_Doc.IsRecordSelected(3), 0);
 
@@ -273,17 +274,17 @@ TEST_F(RecordStatusTest, SelectionCommands)
   EXPECT_EQ(m_Frame.m_SelectedTexts.back(), "3 Selected");
 
   m_Doc.OnUnselectAllRecipients();
-  EXPECT_EQ(m_Doc.m_SelectedCount, 0);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 0);
   m_Doc.OnSelectAllRecipients();
-  EXPECT_EQ(m_Doc.m_SelectedCount, 4);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 4);
   EXPECT_EQ(Status(2), RS_SELECTED | SR_FAILED);
   EXPECT_EQ(Status(4), 0);
 }
 
 TEST_F(RecordStatusTest, TheHelperFileIsAlways200000BytesWrittenWhole)
 {
-  Status(0) = 0x81;
-  Status(199999) = 0x02;
+  SetStatus(0, 0x81);
+  SetStatus(199999, 0x02);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   const std::string bytes = HelperBytes();
   ASSERT_EQ(bytes.size(), 200000u);
