@@ -67,8 +67,7 @@ int main()
 
   CHeadlessMessageBox box(std::cerr);
   CRavenqulDoc doc(box);
-  doc.m_DBFileType = LSK_COMMA_TEXT;
-  doc.m_DBFile = root + "/list.csv";
+  doc.SetListSource(LSK_COMMA_TEXT, root + "/list.csv", "");
   if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)
     return 1;
   doc.m_MessageFile = root + "/message.msg";

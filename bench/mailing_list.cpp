@@ -27,8 +27,7 @@ int main()
 
   CHeadlessMessageBox box(std::cerr);
   CRavenqulDoc doc(box);
-  doc.m_DBFileType = LSK_COMMA_TEXT;
-  doc.m_DBFile = path;
+  doc.SetListSource(LSK_COMMA_TEXT, path, "");
 
   auto start = BenchClock::now();
   if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)

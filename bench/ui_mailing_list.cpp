@@ -74,8 +74,7 @@ int main(int argc, char** argv)
 
   // Opening: the list is indexed, the page filled and its first rows painted.
   auto start = BenchClock::now();
-  doc.m_DBFileType = LSK_COMMA_TEXT;
-  doc.m_DBFile = path;
+  doc.SetListSource(LSK_COMMA_TEXT, path, "");
   if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)
     return 1;
   const double indexSeconds = SecondsSince(start);

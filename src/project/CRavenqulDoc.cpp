@@ -60,27 +60,34 @@ void CRavenqulDoc::ResetProject()
 {
   m_Records.SetRecordCount(0);
   m_FieldCount = 0;
-  m_DBFileType = LSK_NONE;
-  m_DBTable.clear();
-  m_DBQuery.clear();
-  m_DBFile.clear();
+  m_ListSource.m_DBFileType = LSK_NONE;
+  m_ListSource.m_DBTable.clear();
+  m_ListSource.m_DBQuery.clear();
+  m_ListSource.m_DBFile.clear();
   m_MessageFile.clear();
-  m_DAOConnectString.clear();
+  m_ListSource.m_DAOConnectString.clear();
   ForEachView([](IProjectView& v) { v.ClearPages(); });
   LoadViews(false);
 }
 
 void CRavenqulDoc::SetListSource(int kind, const std::string& file, const std::string& connect)
 {
-  m_DBFileType = kind;
-  m_DBFile = file;
-  m_DAOConnectString = connect;
+  m_ListSource.m_DBFileType = kind;
+  m_ListSource.m_DBFile = file;
+  m_ListSource.m_DAOConnectString = connect;
+}
+
+void CRavenqulDoc::SetOdbcLogin(const std::string& dsn, const std::string& login, const std::string& password)
+{
+  m_ODBCDSN = dsn;
+  m_ODBCLogin = login;
+  m_ListSource.m_ODBCPassword = password;
 }
 
 void CRavenqulDoc::SetListTable(const std::string& table, const std::string& query)
 {
-  m_DBTable = table;
-  m_DBQuery = query;
+  m_ListSource.m_DBTable = table;
+  m_ListSource.m_DBQuery = query;
 }
 
 void CRavenqulDoc::LoadViews(bool bFull)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,16 @@ public:
   // string; the table or query of a database list; the file alone.
   void SetListSource(int kind, const std::string& file, const std::string& connect);
   void SetListTable(const std::string& table, const std::string& query);
-  void SetListFile(const std::string& file) { m_DBFile = file; }
+  void SetListFile(const std::string& file) { m_ListSource.m_DBFile = file; }
+  // The whole source at once, its password for this session included.
+  void SetListSource(const CListSource& source) { m_ListSource = source; }
+  // The source as the project file names it (a relative file as stored).
+  const CListSource& GetListSource() const { return m_ListSource; }
+  // The data source's name and login of an ODBC list, with its password for this
+  // session, as a project file keeps them.
+  void SetOdbcLogin(const std::string& dsn, const std::string& login, const std::string& password);
+  const std::string& GetOdbcDsn() const { return m_ODBCDSN; }
+  const std::string& GetOdbcLogin() const { return m_ODBCLogin; }
   void LoadViews(bool bFull);
   // Has every view copy its message page into the document (and, with bSaveStatus,
   // save its sent items), so that what is on the page is what the document holds.
@@ -182,8 +192,13 @@ public:
   bool SetEudoraFieldNames(const std::string& path);
   // The list's field names and their count; names beyond MAX_FIELDS are dropped.
   void SetFieldNames(const std::vector<std::string>& names);
+  std::span<const std::string> GetFieldNames() const
+  {
+    return {m_FieldNames.data(), static_cast<std::size_t>(m_FieldCount)};
+  }
+  int GetFieldCount() const { return m_FieldCount; }
 
-  // Loads the list of the current kind from m_DBFile. When it fails the list stays as
+  // Loads the list of the current kind from its file. When it fails the list stays as
   // it was and the reason is shown; a text list that cannot be read, or a database
   // whose table is gone, also has the frame forget the current project.
   bool LoadMailingList();
@@ -200,29 +215,13 @@ public:
   // false and only empty values.
   bool ReadRecord(int record, int& selected, int& result, std::vector<std::string>& values, int& count);
   // The name shown above the mailing list.
-  const std::string& GetListSourceName();
+  std::string GetListSourceName() const;
   // Points the project at another list file of the same kind; on failure the
   // previous list, its fields, its records and its path stay.
   bool ChangeDBFile(const std::string& path);
 
   std::string m_MessageFile;
-  std::string m_DBFile;
-  std::string m_ListSourceName;
-  std::string m_DBTable;
-  std::string m_DBQuery;
-  int m_DBFileType = LSK_NONE;
   std::string m_HelperFile;
-  std::string m_DAOConnectString;
-  std::string m_ODBCDSN;
-  std::string m_ODBCLogin;
-  std::string m_ODBCPassword;
-  // m_ODBCPassword was read from the project file, where it stays until a keyring
-  // takes it: in the ODBCPassword key, or in the connect string as stored (kept
-  // here whole when the password came from there).
-  bool m_bODBCPasswordInFile = false;
-  std::string m_StoredConnectString;
-  int m_FieldCount = 0;
-  std::array<std::string, MAX_FIELDS> m_FieldNames;
   std::string m_To;
   std::string m_From;
   std::string m_Attach;
@@ -247,6 +246,16 @@ private:
 
   IMessageBox& m_MessageBox;
   CRecordTable m_Records;
+  CListSource m_ListSource;
+  std::string m_ODBCDSN;
+  std::string m_ODBCLogin;
+  // The list source's password was read from the project file, where it stays until
+  // a keyring takes it: in the ODBCPassword key, or in the connect string as stored
+  // (kept here whole when the password came from there).
+  bool m_bODBCPasswordInFile = false;
+  std::string m_StoredConnectString;
+  int m_FieldCount = 0;
+  std::array<std::string, MAX_FIELDS> m_FieldNames;
   IDocumentFrame* m_pFrame = nullptr;
   std::vector<IProjectView*> m_Views;
   std::unique_ptr<IMailingList> m_pMailingList;

@@ -186,23 +186,25 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   // keyring has it: where none runs it stays where the user wrote it.
   bool bPasswordStays = false;
   if (m_bODBCPasswordInFile)
-    bPasswordStays = !GetSecretStore().TakeFromFile(OdbcPasswordKey(path), m_ODBCPassword, path);
-  else if (!m_ODBCPassword.empty())
-    GetSecretStore().Store(OdbcPasswordKey(path), m_ODBCPassword);
+    bPasswordStays = !GetSecretStore().TakeFromFile(OdbcPasswordKey(path), m_ListSource.m_ODBCPassword, path);
+  else if (!m_ListSource.m_ODBCPassword.empty())
+    GetSecretStore().Store(OdbcPasswordKey(path), m_ListSource.m_ODBCPassword);
   std::string unused;
   const bool bInConnectString = bPasswordStays && !m_StoredConnectString.empty() &&
-                                TakeOdbcPassword(m_StoredConnectString, unused) == m_DAOConnectString;
+                                TakeOdbcPassword(m_StoredConnectString, unused) == m_ListSource.m_DAOConnectString;
   projectFile.PutText(SECTION, KEY_MESSAGE_FILE, m_MessageFile);
-  projectFile.PutText(SECTION, "DBFile", m_DBFile);
-  projectFile.PutText(SECTION, "DBTable", m_DBTable);
-  projectFile.PutText(SECTION, "DBQuery", StoredQuery(m_DBQuery));
-  projectFile.PutInt(SECTION, "DBFileType", m_DBFileType);
+  projectFile.PutText(SECTION, "DBFile", m_ListSource.m_DBFile);
+  projectFile.PutText(SECTION, "DBTable", m_ListSource.m_DBTable);
+  projectFile.PutText(SECTION, "DBQuery", StoredQuery(m_ListSource.m_DBQuery));
+  projectFile.PutInt(SECTION, "DBFileType", m_ListSource.m_DBFileType);
   projectFile.PutText(SECTION, "HelperFile", m_HelperFile);
   projectFile.PutInt(SECTION, KEY_LAST_INDEX_SENT, m_Records.GetResumeIndex());
-  projectFile.PutText(SECTION, "DAOConnectString", bInConnectString ? m_StoredConnectString : m_DAOConnectString);
+  projectFile.PutText(SECTION, "DAOConnectString",
+                      bInConnectString ? m_StoredConnectString : m_ListSource.m_DAOConnectString);
   projectFile.PutText(SECTION, "ODBCDSN", m_ODBCDSN);
   projectFile.PutString(SECTION, "ODBCLogin", m_ODBCLogin);
-  projectFile.PutText(SECTION, "ODBCPassword", bPasswordStays && !bInConnectString ? m_ODBCPassword : "");
+  projectFile.PutText(SECTION, "ODBCPassword",
+                      bPasswordStays && !bInConnectString ? m_ListSource.m_ODBCPassword : "");
 
   // The pages' texts first; the sent items, which may be archived under the new
   // name, only once the other companion files are in place.
@@ -249,7 +251,7 @@ void CRavenqulDoc::ForgetProject()
   m_HelperFile.clear();
   m_ODBCDSN.clear();
   m_ODBCLogin.clear();
-  m_ODBCPassword.clear();
+  m_ListSource.m_ODBCPassword.clear();
   m_bODBCPasswordInFile = false;
   m_StoredConnectString.clear();
   m_Records.SetStoredResumeIndex(0);
@@ -302,12 +304,12 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   }
   // Companion files are looked for beside the project, whatever folder it names.
   m_MessageFile = CompanionPath(path, storedMessageFile, "msg");
-  m_DBFile = GetText("DBFile", path);
-  m_DBTable = GetText("DBTable", path);
-  m_DBQuery = QueryFromStored(GetText("DBQuery", path));
-  if (m_DBQuery.empty())
-    m_DBQuery = "Select * From [" + m_DBTable + "]";
-  m_DBFileType = GetIniInt(SECTION, "DBFileType", 0, path);
+  m_ListSource.m_DBFile = GetText("DBFile", path);
+  m_ListSource.m_DBTable = GetText("DBTable", path);
+  m_ListSource.m_DBQuery = QueryFromStored(GetText("DBQuery", path));
+  if (m_ListSource.m_DBQuery.empty())
+    m_ListSource.m_DBQuery = "Select * From [" + m_ListSource.m_DBTable + "]";
+  m_ListSource.m_DBFileType = GetIniInt(SECTION, "DBFileType", 0, path);
 
   // The status helper file is written during a send, so its path is the project's
   // own; a project renamed on disk still reads the one its file names beside it.
@@ -317,23 +319,23 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
                                        ? m_HelperFile
                                        : CompanionPath(path, storedHelperFile, "prh");
 
-  m_DAOConnectString = GetText("DAOConnectString", path);
+  m_ListSource.m_DAOConnectString = GetText("DAOConnectString", path);
   m_ODBCDSN = GetText("ODBCDSN", path);
   m_ODBCLogin = GetIniString(SECTION, "ODBCLogin", "", path);
   // A password an older version left in the file is used now and moved to the
   // keyring at the next save, if one takes it.
-  m_ODBCPassword = GetPrivateProfileString(SECTION, "ODBCPassword", "", path);
-  m_bODBCPasswordInFile = !m_ODBCPassword.empty();
-  if (m_ODBCPassword.empty())
-    m_ODBCPassword = GetSecretStore().Lookup(OdbcPasswordKey(path)).value_or("");
+  m_ListSource.m_ODBCPassword = GetPrivateProfileString(SECTION, "ODBCPassword", "", path);
+  m_bODBCPasswordInFile = !m_ListSource.m_ODBCPassword.empty();
+  if (m_ListSource.m_ODBCPassword.empty())
+    m_ListSource.m_ODBCPassword = GetSecretStore().Lookup(OdbcPasswordKey(path)).value_or("");
   // The Windows program kept the data source's password in the connect string too;
   // it goes the way of ODBCPassword, and the connect string is stored without it.
-  if (m_DBFileType == LSK_ODBC) {
+  if (m_ListSource.m_DBFileType == LSK_ODBC) {
     std::string inConnectString;
-    const std::string stored = m_DAOConnectString;
-    m_DAOConnectString = TakeOdbcPassword(stored, inConnectString);
-    if (m_ODBCPassword.empty() && !inConnectString.empty()) {
-      m_ODBCPassword = inConnectString;
+    const std::string stored = m_ListSource.m_DAOConnectString;
+    m_ListSource.m_DAOConnectString = TakeOdbcPassword(stored, inConnectString);
+    if (m_ListSource.m_ODBCPassword.empty() && !inConnectString.empty()) {
+      m_ListSource.m_ODBCPassword = inConnectString;
       m_bODBCPasswordInFile = true;
       m_StoredConnectString = stored;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <span>
 
 #include "lists/database/DaoListSources.h"
 #include "platform/FileIo.h"
@@ -105,7 +106,7 @@ bool CNewProjectFlow::OnNewDocument()
 
   if (!SaveFirstTime())
     return Abandon();
-  if (IsOutlookKind(doc.m_DBFileType) && doc.m_DBFile == m_StagedExport)
+  if (IsOutlookKind(doc.GetListSource().m_DBFileType) && doc.GetListSource().m_DBFile == m_StagedExport)
     KeepExportWithProject();
   // An export made for a list the user then gave up holds addresses nobody needs.
   RemoveStagedExport();
@@ -146,8 +147,8 @@ bool CNewProjectFlow::RunPages()
       break;
     }
     case EMAIL_FIELD: {
-      const std::vector<std::string> names(m_Document.m_FieldNames.begin(),
-                                           m_Document.m_FieldNames.begin() + m_Document.m_FieldCount);
+      const std::span<const std::string> fieldNames = m_Document.GetFieldNames();
+      const std::vector<std::string> names(fieldNames.begin(), fieldNames.end());
       std::string fieldName;
       result = m_Wizard.ShowEmailFieldPage(names, fieldName);
       if (result == WIZ_NEXT) {
@@ -186,10 +187,10 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
   doc.SetListFile(ListFileFor(doc, path));
   switch (kind) {
   case LSK_TAB_TEXT:
-    doc.ReadTabHeader(doc.m_DBFile);
+    doc.ReadTabHeader(doc.GetListSource().m_DBFile);
     break;
   case LSK_COMMA_TEXT:
-    doc.ReadCommaHeader(doc.m_DBFile);
+    doc.ReadCommaHeader(doc.GetListSource().m_DBFile);
     break;
   case LSK_OUTLOOK:
   case LSK_ADDRESS_BOOK:
@@ -201,10 +202,10 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
   case LSK_PARADOX:
   case LSK_FOXPRO:
   case LSK_LOTUS:
-    DiscoverTables(doc.m_DBFile);
+    DiscoverTables(doc.GetListSource().m_DBFile);
     break;
   case LSK_EUDORA:
-    doc.SetEudoraFieldNames(doc.m_DBFile);
+    doc.SetEudoraFieldNames(doc.GetListSource().m_DBFile);
     break;
   case LSK_ODBC:
     DiscoverTables("");
@@ -217,7 +218,9 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
 void CNewProjectFlow::DiscoverTables(const std::string& databaseName)
 {
   CRavenqulDoc& doc = m_Document;
-  CListSource source{doc.m_DBFileType, databaseName, doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
+  CListSource source = doc.GetListSource();
+  source.m_DBFile = databaseName;
+  source.m_ODBCPassword.clear();
   std::vector<std::string> names;
   // A failure has been reported; the e-mail field page offers what was read.
   DiscoverDaoTables(source, names, m_Wizard.TableChooser(), m_Wizard.DataSourceChooser(), doc.GetMessageBox());
@@ -233,7 +236,9 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
   // An export of an earlier pass must not stand in for one that fails now.
   std::remove(m_StagedExport.c_str());
   doc.SetListFile(m_StagedExport);
-  CListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
+  CListSource source = doc.GetListSource();
+  source.m_DBFile.clear();
+  source.m_ODBCPassword.clear();
   std::vector<std::string> names;
   ExportOutlookTable(source, dataFile, m_StagedExport, names, m_Wizard.TableChooser(), doc.GetMessageBox());
   TakeDiscovery(source, names);
@@ -242,7 +247,7 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
 void CNewProjectFlow::TakeDiscovery(const CListSource& source, const std::vector<std::string>& names)
 {
   CRavenqulDoc& doc = m_Document;
-  doc.SetListSource(doc.m_DBFileType, doc.m_DBFile, source.m_DAOConnectString);
+  doc.SetListSource(doc.GetListSource().m_DBFileType, doc.GetListSource().m_DBFile, source.m_DAOConnectString);
   doc.SetListTable(source.m_DBTable, source.m_DBQuery);
   doc.SetFieldNames(names);
 }

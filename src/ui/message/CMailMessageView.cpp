@@ -166,11 +166,9 @@ void CMailMessageView::InsertAttachment()
     text = m_Host.ChooseAttachmentFile("Insert Attachment", "All Files (*)");
   } else {
     // A per-recipient attachment is named by a field; a list without fields has none.
-    if (m_pDoc == nullptr || m_pDoc->m_FieldCount <= 0)
+    if (m_pDoc == nullptr || m_pDoc->GetFieldCount() <= 0)
       return;
-    CCustomAttachmentDlg fieldDialog(
-        std::span<const std::string>(m_pDoc->m_FieldNames.data(), static_cast<std::size_t>(m_pDoc->m_FieldCount)),
-        this);
+    CCustomAttachmentDlg fieldDialog(m_pDoc->GetFieldNames(), this);
     if (fieldDialog.exec() != QDialog::Accepted)
       return;
     text = "[[" + fieldDialog.m_FieldName + "]]";

@@ -124,8 +124,7 @@ struct CMailingListFixture
 
   void LoadList(const std::string& path)
   {
-    m_Doc.m_DBFileType = LSK_COMMA_TEXT;
-    m_Doc.m_DBFile = path;
+    m_Doc.SetListSource(LSK_COMMA_TEXT, path, "");
     m_Doc.LoadMailingList();
     m_Doc.LoadViews(true);
   }

@@ -350,7 +350,7 @@ private slots:
     CMailingListFixture fixture(m_Folder, 30);
     fixture.SetAllStatus(0x00);
     fixture.m_Doc.GetRecordTable().SetStatus(3, 0x81);
-    const std::string oldFile = fixture.m_Doc.m_DBFile;
+    const std::string oldFile = fixture.m_Doc.GetListSource().m_DBFile;
     const std::string newFile =
         WriteCommaList(m_Folder.filePath(QStringLiteral("new.csv")), 12, header.toStdString());
     fixture.m_Box.m_Answer = confirm;
@@ -366,10 +366,10 @@ private slots:
     QCOMPARE(fixture.m_Box.m_Types[0], unsigned(MB_OKCANCEL | MB_ICONINFORMATION));
     if (fileDialogs > 0)
       QVERIFY(fixture.m_Host.m_FileDialogs[0].startsWith(QStringLiteral("Select Database File|All Files (*);;")));
-    QCOMPARE(fixture.m_Doc.m_DBFile, changed ? newFile : oldFile);
+    QCOMPARE(fixture.m_Doc.GetListSource().m_DBFile, changed ? newFile : oldFile);
     QCOMPARE(fixture.m_Page.GetModel()->rowCount(), changed ? 12 : 30);
     QCOMPARE(fixture.m_Doc.GetRecordCount(), changed ? 12 : 30);
-    QCOMPARE(fixture.m_Doc.m_FieldNames[1], std::string("Email"));
+    QCOMPARE(fixture.m_Doc.GetFieldNames()[1], std::string("Email"));
     QCOMPARE(fixture.m_Page.GetCaption()->GetPath().toStdString(), changed ? newFile : oldFile);
     // The statuses stay with the record numbers.
     QCOMPARE(fixture.SelectedRecords(), Records{3});
@@ -384,12 +384,12 @@ private slots:
   void changeDBToAFileThatCannotBeRead()
   {
     CMailingListFixture fixture(m_Folder, 30);
-    const std::string oldFile = fixture.m_Doc.m_DBFile;
+    const std::string oldFile = fixture.m_Doc.GetListSource().m_DBFile;
     fixture.m_Host.m_OpenFileAnswer = m_Folder.filePath(QStringLiteral("missing.csv")).toStdString();
     fixture.m_Page.OnChangeDB();
     // The loader said why; the project keeps its list.
     QCOMPARE(int(fixture.m_Box.m_Texts.size()), 2);
-    QCOMPARE(fixture.m_Doc.m_DBFile, oldFile);
+    QCOMPARE(fixture.m_Doc.GetListSource().m_DBFile, oldFile);
     QCOMPARE(fixture.m_Doc.GetRecordCount(), 30);
     QCOMPARE(fixture.m_Page.GetModel()->index(29, 0).data().toString(), QStringLiteral("Name29"));
   }
@@ -422,11 +422,8 @@ private slots:
     QVERIFY(copyFresh(fixtures + tableFile, chosen));
 
     CMailingListFixture fixture(m_Folder, 3);
-    fixture.m_Doc.m_DBFileType = LSK_DBASE;
-    fixture.m_Doc.m_DBFile = oldFolder.toStdString();
-    fixture.m_Doc.m_DBTable = table.toStdString();
-    fixture.m_Doc.m_DBQuery = "Select * From [" + table.toStdString() + "]";
-    fixture.m_Doc.m_DAOConnectString = "dBASE 5.0;";
+    fixture.m_Doc.SetListSource(LSK_DBASE, oldFolder.toStdString(), "dBASE 5.0;");
+    fixture.m_Doc.SetListTable(table.toStdString(), "Select * From [" + table.toStdString() + "]");
     QVERIFY(fixture.m_Doc.LoadMailingList());
     fixture.m_Doc.LoadViews(true);
     QCOMPARE(fixture.m_Page.GetModel()->rowCount(), 8);
@@ -434,7 +431,8 @@ private slots:
 
     fixture.m_Page.OnChangeDB();
 
-    QCOMPARE(fixture.m_Doc.m_DBFile, (changed ? m_Folder.filePath(QStringLiteral("new")) : oldFolder).toStdString());
+    QCOMPARE(fixture.m_Doc.GetListSource().m_DBFile,
+             (changed ? m_Folder.filePath(QStringLiteral("new")) : oldFolder).toStdString());
     QCOMPARE(int(fixture.m_Box.m_Texts.size()), changed ? 1 : 2);
     QCOMPARE(fixture.m_Page.GetModel()->index(0, 0).data().toString(), QStringLiteral("Anna"));
   }
@@ -477,10 +475,12 @@ private slots:
   {
     CMailingListFixture fixture(m_Folder, 3);
     CPathCaption* pCaption = fixture.m_Page.GetCaption();
-    QCOMPARE(pCaption->GetPath().toStdString(), fixture.m_Doc.m_DBFile);
+    QCOMPARE(pCaption->GetPath().toStdString(), fixture.m_Doc.GetListSource().m_DBFile);
     // A caption set again without a rebuild keeps the rows.
-    fixture.m_Doc.m_DBTable = "Contacts";
-    fixture.m_Doc.m_DBFileType = LSK_OUTLOOK;
+    CListSource outlook = fixture.m_Doc.GetListSource();
+    outlook.m_DBFileType = LSK_OUTLOOK;
+    outlook.m_DBTable = "Contacts";
+    fixture.m_Doc.SetListSource(outlook);
     fixture.m_Page.FillList(false);
     QCOMPARE(pCaption->GetPath(), QStringLiteral("Contacts"));
     QCOMPARE(fixture.m_Page.GetModel()->rowCount(), 3);

@@ -418,12 +418,8 @@ private slots:
     QFETCH(int, fileDialogs);
     Open();
     PutRegistryInt("Settings", "AttachType", storedType);
-    if (hasFields) {
-      m_pDoc->m_FieldCount = 3;
-      m_pDoc->m_FieldNames[0] = "Name";
-      m_pDoc->m_FieldNames[1] = "Email";
-      m_pDoc->m_FieldNames[2] = "Path";
-    }
+    if (hasFields)
+      m_pDoc->SetFieldNames({"Name", "Email", "Path"});
     Line("Attach")->setText(line);
     m_pPage->ResetModifiedFlags();
     m_pHost->m_File = file.toStdString();
@@ -526,8 +522,7 @@ private slots:
     QVERIFY(m_pPage->grab().save(prefix + "message-page.png"));
 
     const std::vector<std::string> names = {"Name", "Email", "Order", "Invoice", "Attachment"};
-    m_pDoc->m_FieldCount = static_cast<int>(names.size());
-    std::copy(names.begin(), names.end(), m_pDoc->m_FieldNames.begin());
+    m_pDoc->SetFieldNames(names);
     CAttachTypeDlg typeDialog;
     CCustomAttachmentDlg fieldDialog(names);
     CInsertMergeField chooser(m_pDoc.get(), QPoint(100, 100));

@@ -103,8 +103,7 @@ private slots:
     m_pBox = std::make_unique<CRecordingMessageBox>();
     m_pDoc = std::make_unique<CRavenqulDoc>(*m_pBox);
     WriteTestFile(m_pHome->Path("list.csv"), TenRecords());
-    m_pDoc->m_DBFileType = LSK_COMMA_TEXT;
-    m_pDoc->m_DBFile = m_pHome->Path("list.csv");
+    m_pDoc->SetListSource(LSK_COMMA_TEXT, m_pHome->Path("list.csv"), "");
     QVERIFY(m_pDoc->LoadMailingList());
     m_pDoc->SetTo("[[Email]]");
     m_pDoc->SetFrom("News <news@example.com>\r\n");

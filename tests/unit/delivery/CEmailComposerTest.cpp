@@ -363,8 +363,7 @@ TEST_F(CEmailComposerTest, ListValuesCannotAddHeaderLinesOrRecipients)
       std::vector<Strings>{{"a@example.com" + INJECTED, "", "Hi"},
                            {"b@example.com", "", "Hi" + INJECTED},
                            {"c@example.com", "d@example.com" + INJECTED, "Hi"}}));
-  m_Doc.m_DBFileType = LSK_ACCESS;
-  m_Doc.m_DBFile = m_Home.Path("list.mdb");
+  m_Doc.SetListSource(LSK_ACCESS, m_Home.Path("list.mdb"), "");
   ASSERT_TRUE(m_Doc.LoadMailingList());
   m_Doc.SetTo("[[Email]],cc:[[Boss]]");
   m_Doc.SetSubject("[[Subject]]");
@@ -396,8 +395,7 @@ protected:
   void UseRecord(Strings names, Strings values)
   {
     m_Doc.SetMailingList(std::make_unique<CTableList>(std::move(names), std::vector<Strings>{std::move(values)}));
-    m_Doc.m_DBFileType = LSK_ACCESS;
-    m_Doc.m_DBFile = m_Home.Path("list.mdb");
+    m_Doc.SetListSource(LSK_ACCESS, m_Home.Path("list.mdb"), "");
     ASSERT_TRUE(m_Doc.LoadMailingList());
   }
 };

@@ -28,9 +28,9 @@ TEST_F(ProjectDocumentTest, ANewDocumentIsEmptyAndLoadsTheOptions)
 {
   PutRegistryInt("Settings", "MessageFormat", 1);
   CRavenqulDoc doc(m_Box);
-  EXPECT_EQ(doc.m_DBFileType, LSK_NONE);
+  EXPECT_EQ(doc.GetListSource().m_DBFileType, LSK_NONE);
   EXPECT_EQ(doc.GetRecordCount(), 0);
-  EXPECT_EQ(doc.m_FieldCount, 0);
+  EXPECT_EQ(doc.GetFieldCount(), 0);
   const auto& statusBytes = doc.GetRecordTable().GetStatusBytes();
   EXPECT_EQ(statusBytes.size(), 200000u);
   EXPECT_EQ(std::count(statusBytes.begin(), statusBytes.end(), RS_INITIAL), 200000);
@@ -44,29 +44,27 @@ TEST_F(ProjectDocumentTest, ResetProjectEmptiesTheListButKeepsTheRest)
   CRecordingView view;
   m_Doc.AddView(view);
   m_Doc.AddView(view);
-  m_Doc.m_DBFileType = LSK_COMMA_TEXT;
+  m_Doc.SetListSource(LSK_COMMA_TEXT, "/l.csv", "ODBC;");
+  m_Doc.SetListTable("T", "Q");
   m_Doc.GetRecordTable().SetRecordCount(3);
-  m_Doc.m_FieldCount = 2;
-  m_Doc.m_DBFile = "/l.csv";
-  m_Doc.m_DBTable = "T";
-  m_Doc.m_DBQuery = "Q";
+  m_Doc.SetFieldNames({"Name", "Email"});
   m_Doc.m_MessageFile = "/p.msg";
-  m_Doc.m_DAOConnectString = "ODBC;";
   m_Doc.m_HelperFile = "/p.prh";
-  m_Doc.m_ODBCLogin = "login";
+  m_Doc.SetOdbcLogin("DSN", "login", "secret");
   m_Doc.GetRecordTable().SetStoredResumeIndex(7);
   m_Doc.SetTo("[[Email]]");
   m_Doc.GetRecordTable().SetStatus(0, 0x01);
 
   m_Doc.ResetProject();
-  EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
   EXPECT_EQ(m_Doc.GetRecordCount(), 0);
-  EXPECT_EQ(m_Doc.m_FieldCount, 0);
-  for (const std::string* s : {&m_Doc.m_DBFile, &m_Doc.m_DBTable, &m_Doc.m_DBQuery, &m_Doc.m_MessageFile,
-                               &m_Doc.m_DAOConnectString})
+  EXPECT_EQ(m_Doc.GetFieldCount(), 0);
+  const CListSource& source = m_Doc.GetListSource();
+  for (const std::string* s : {&source.m_DBFile, &source.m_DBTable, &source.m_DBQuery, &source.m_DAOConnectString})
     EXPECT_EQ(*s, "");
+  EXPECT_EQ(m_Doc.m_MessageFile, "");
   EXPECT_EQ(m_Doc.m_HelperFile, "/p.prh");
-  EXPECT_EQ(m_Doc.m_ODBCLogin, "login");
+  EXPECT_EQ(m_Doc.GetOdbcLogin(), "login");
   EXPECT_EQ(m_Doc.GetLastIndexSent(), 7);
   EXPECT_EQ(m_Doc.m_To, "[[Email]]");
   EXPECT_EQ(m_Doc.GetRecordTable().GetStatus(0), 0x01);

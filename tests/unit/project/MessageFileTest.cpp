@@ -293,10 +293,7 @@ TEST_F(MessageFileTest, TheFieldNameFileSitsBesideTheMessageFile)
   std::filesystem::create_directories(m_Home.Path("old.msg.d"));
   ASSERT_TRUE(m_Doc.WriteFieldsFile());
   EXPECT_EQ(ReadTestFile(m_Home.Path("old.msg.d/Spring.fields")), "");
-  m_Doc.m_FieldNames[0] = "Vorname";
-  m_Doc.m_FieldNames[1] = "Nachname";
-  m_Doc.m_FieldNames[2] = "Email";
-  m_Doc.m_FieldCount = 3;
+  m_Doc.SetFieldNames({"Vorname", "Nachname", "Email"});
   ASSERT_TRUE(m_Doc.WriteFieldsFile());
   EXPECT_EQ(ReadTestFile(m_Home.Path("old.msg.d/Spring.fields")),
             ReadTestFile(RQ_TEST_FIXTURES "/projects/Spring.fields"));

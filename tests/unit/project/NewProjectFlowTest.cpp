@@ -205,7 +205,7 @@ protected:
 
   Texts FieldNames() const
   {
-    return Texts(m_Doc.m_FieldNames.begin(), m_Doc.m_FieldNames.begin() + m_Doc.m_FieldCount);
+    return Texts(m_Doc.GetFieldNames().begin(), m_Doc.GetFieldNames().begin() + m_Doc.GetFieldCount());
   }
 
   std::string ProjectKey(const std::string& path, const std::string& key)
@@ -286,7 +286,7 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
     offered.push_back("");
   EXPECT_EQ(offered, FieldNames());
   EXPECT_EQ(m_Wizard.m_Tables.m_Offered.size(), c.m_Choice.empty() ? 0u : 1u);
-  EXPECT_EQ(m_Doc.m_FieldCount, c.m_FieldCount);
+  EXPECT_EQ(m_Doc.GetFieldCount(), c.m_FieldCount);
   const Texts names = FieldNames();
   ASSERT_GE(names.size(), c.m_FirstFields.size());
   EXPECT_EQ(Texts(names.begin(), names.begin() + static_cast<long>(c.m_FirstFields.size())), c.m_FirstFields);
@@ -296,7 +296,7 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
   EXPECT_EQ(m_Doc.m_To, "[[" + c.m_EmailField + "]]");
   // The From line is one line, as the message file keeps it.
   EXPECT_EQ(m_Doc.m_From, "\"Ann Example\" <ann@example.org>");
-  EXPECT_EQ(m_Doc.m_DBTable, c.m_Table);
+  EXPECT_EQ(m_Doc.GetListSource().m_DBTable, c.m_Table);
   EXPECT_TRUE(m_Doc.IsModified());
   EXPECT_TRUE(m_Box.m_Texts.empty()) << m_Box.m_Texts.front();
 
@@ -314,14 +314,14 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
     expectedFile = fs::path(file).parent_path().string();
   else if (c.m_Kind == LSK_OUTLOOK)
     expectedFile = m_Projects + "/New-Outlook.txt";
-  EXPECT_EQ(m_Doc.m_DBFile, expectedFile);
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, expectedFile);
   EXPECT_EQ(ProjectKey(project, "DBFile"), expectedFile);
 
   // The saved project opens again with the same list, asking nothing.
   CRecordingMessageBox box;
   CRavenqulDoc reopened(box);
   ASSERT_TRUE(reopened.OnOpenDocument(project));
-  EXPECT_EQ(reopened.m_FieldCount, c.m_FieldCount);
+  EXPECT_EQ(reopened.GetFieldCount(), c.m_FieldCount);
   EXPECT_EQ(reopened.GetRecordCount(), c.m_RecordCount);
   EXPECT_EQ(reopened.m_To, m_Doc.m_To);
   EXPECT_TRUE(box.m_Texts.empty()) << box.m_Texts.front();
@@ -341,7 +341,7 @@ TEST_F(NewProjectFlowTest, TheOdbcDataSourceChosenOnceStaysWithTheProject)
   EXPECT_EQ(m_Wizard.m_Tables.m_Offered[0], (Texts{"Contacts", "Suppliers", "ActiveContacts"}));
   // The data source brings its driver and database at every connect; the project
   // names it and nothing else a driver would act on.
-  EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=Contacts;");
+  EXPECT_EQ(m_Doc.GetListSource().m_DAOConnectString, "ODBC;DSN=Contacts;");
   EXPECT_EQ(ProjectKey(project, "DAOConnectString"), "ODBC;DSN=Contacts;");
   EXPECT_EQ(m_Doc.GetRecordCount(), 5);
 }
@@ -395,8 +395,8 @@ TEST_F(NewProjectFlowTest, CancelWithNoProjectOpenLeavesAnEmptyUntitledProject)
                     Field("Email"), Finish(IDCANCEL)}));
   EXPECT_TRUE(m_Host.m_Opened.empty());
   EXPECT_EQ(m_Doc.GetPathName(), "");
-  EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
-  EXPECT_EQ(m_Doc.m_FieldCount, 0);
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
+  EXPECT_EQ(m_Doc.GetFieldCount(), 0);
   EXPECT_EQ(m_Doc.m_To, "");
   EXPECT_FALSE(m_Doc.IsModified());
   EXPECT_TRUE(FilesIn(m_Projects).empty());
@@ -411,7 +411,7 @@ TEST_F(NewProjectFlowTest, BackToTheListSourceReplacesTheFieldNames)
   ASSERT_EQ(m_Wizard.m_OfferedFields.size(), 2u);
   EXPECT_EQ(m_Wizard.m_OfferedFields[0].size(), 5u);
   EXPECT_EQ(m_Wizard.m_OfferedFields[1], (Texts{"Alias", "EMAIL"}));
-  EXPECT_EQ(m_Doc.m_DBFileType, LSK_EUDORA);
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_EUDORA);
   EXPECT_EQ(m_Doc.GetRecordCount(), 6);
   EXPECT_EQ(m_Doc.m_To, "[[EMAIL]]");
 }
@@ -441,8 +441,8 @@ TEST_F(NewProjectFlowTest, ATableChoiceIsKeptOnlyForTheSameDatabase)
   EXPECT_EQ(m_Wizard.m_Tables.m_Offered[1], (Texts{"Customers$", "Suppliers$"}));
   EXPECT_EQ(m_Wizard.m_OfferedFields[0], m_Wizard.m_OfferedFields[1]);
   // No sheet is called "Customers": the workbook's first one is taken.
-  EXPECT_EQ(m_Doc.m_DBTable, "Customers$");
-  EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Customers$]");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBTable, "Customers$");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Customers$]");
   EXPECT_EQ(m_Doc.GetRecordCount(), 8);
   EXPECT_TRUE(m_Box.m_Texts.empty());
 }
@@ -594,7 +594,7 @@ TEST_F(NewProjectFlowTest, TheNewProjectKeepsNothingOfThePreviousOne)
 {
   MakePreviousProject();
   m_Doc.GetRecordTable().SetStoredResumeIndex(5);
-  m_Doc.m_ODBCLogin = "ann";
+  m_Doc.SetOdbcLogin("", "ann", "");
   m_Doc.SetSubject("Old subject");
   const std::string project = m_Projects + "/New.prj";
   m_Host.m_SaveAs = {project};

@@ -44,8 +44,7 @@ protected:
   {
     CRavenqulDoc doc(m_Box);
     WriteTestFile(m_Home.Path(folder + "/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
-    doc.m_DBFileType = LSK_COMMA_TEXT;
-    doc.m_DBFile = m_Home.Path(folder + "/people.csv");
+    doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path(folder + "/people.csv"), "");
     EXPECT_TRUE(doc.LoadMailingList());
     doc.SetTo("[[Email]]");
     doc.SetFrom("Me <me@example.com>");
@@ -81,15 +80,11 @@ protected:
 TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
 {
   WriteTestFile(m_Home.Path("lists/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
-  m_Doc.m_DBFileType = LSK_COMMA_TEXT;
-  m_Doc.m_DBFile = m_Home.Path("lists/people.csv");
+  m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("lists/people.csv"), "");
   ASSERT_TRUE(m_Doc.LoadMailingList());
-  m_Doc.m_DBTable = "T";
-  m_Doc.m_DBQuery = "Q";
-  m_Doc.m_DAOConnectString = "ODBC;DRIVER={SQL Server};";
-  m_Doc.m_ODBCDSN = "{DSN}";
-  m_Doc.m_ODBCLogin = "login";
-  m_Doc.m_ODBCPassword = "pa{ss";
+  m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("lists/people.csv"), "ODBC;DRIVER={SQL Server};");
+  m_Doc.SetListTable("T", "Q");
+  m_Doc.SetOdbcLogin("{DSN}", "login", "pa{ss");
   m_Doc.GetRecordTable().SetStoredResumeIndex(1);
   m_Doc.GetSentItems().SetSavedArchivedRows(3);
   m_Doc.SetTo("[[Email]]");
@@ -141,15 +136,15 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   ASSERT_TRUE(opened.OnOpenDocument(path));
   EXPECT_EQ(opened.GetPathName(), path);
   EXPECT_EQ(opened.m_MessageFile, m_Home.Path("p/Spring.msg"));
-  EXPECT_EQ(opened.m_DBFile, m_Home.Path("lists/people.csv"));
-  EXPECT_EQ(opened.m_DBTable, "T");
-  EXPECT_EQ(opened.m_DBQuery, "Q");
-  EXPECT_EQ(opened.m_DBFileType, LSK_COMMA_TEXT);
+  EXPECT_EQ(opened.GetListSource().m_DBFile, m_Home.Path("lists/people.csv"));
+  EXPECT_EQ(opened.GetListSource().m_DBTable, "T");
+  EXPECT_EQ(opened.GetListSource().m_DBQuery, "Q");
+  EXPECT_EQ(opened.GetListSource().m_DBFileType, LSK_COMMA_TEXT);
   EXPECT_EQ(opened.m_HelperFile, m_Home.Path("p/Spring.prh"));
-  EXPECT_EQ(opened.m_DAOConnectString, "ODBC;DRIVER={SQL Server};");
-  EXPECT_EQ(opened.m_ODBCDSN, "{DSN}");
-  EXPECT_EQ(opened.m_ODBCLogin, "login");
-  EXPECT_EQ(opened.m_ODBCPassword, "pa{ss");
+  EXPECT_EQ(opened.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};");
+  EXPECT_EQ(opened.GetOdbcDsn(), "{DSN}");
+  EXPECT_EQ(opened.GetOdbcLogin(), "login");
+  EXPECT_EQ(opened.GetListSource().m_ODBCPassword, "pa{ss");
   EXPECT_EQ(opened.GetLastIndexSent(), 1);
   EXPECT_EQ(opened.GetSentItems().GetSavedArchivedRows(), 3);
   EXPECT_EQ(opened.m_To, "[[Email]]");
@@ -158,7 +153,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   EXPECT_EQ(opened.m_Attach, "/tmp/a.pdf");
   EXPECT_EQ(opened.GetBody(), "Dear [[Name]],\r\nhi.");
   EXPECT_EQ(opened.GetRecordCount(), 2);
-  EXPECT_EQ(opened.m_FieldCount, 2);
+  EXPECT_EQ(opened.GetFieldCount(), 2);
   EXPECT_EQ(opened.GetRecordTable().GetStatus(0), RS_SELECTED | 1);
   EXPECT_EQ(opened.GetRecordTable().GetStatus(1), 2);
   EXPECT_EQ(opened.GetRecordTable().GetStatus(2), RS_INITIAL);
@@ -182,8 +177,8 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
   ASSERT_TRUE(m_Doc.OnOpenDocument(folder + "/Spring.prj"));
   EXPECT_TRUE(m_Box.m_Texts.empty());
   EXPECT_EQ(m_Doc.m_MessageFile, folder + "/Spring.msg");
-  EXPECT_EQ(m_Doc.m_DBFile, folder + "/kunden.txt");
-  EXPECT_EQ(m_Doc.m_DBQuery, "Select * From []");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, folder + "/kunden.txt");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From []");
   EXPECT_EQ(m_Doc.GetLastIndexSent(), 2);
   EXPECT_EQ(m_Doc.m_Subject, "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
   ASSERT_EQ(m_Doc.GetRecordCount(), 3);
@@ -211,12 +206,12 @@ TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToThe
   auto database = std::make_unique<CFakeDatabaseList>();
   m_Doc.SetMailingList(std::move(database));
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
-  EXPECT_EQ(m_Doc.m_ODBCDSN, "{CRM}");
-  EXPECT_EQ(m_Doc.m_ODBCPassword, "s3cret");
+  EXPECT_EQ(m_Doc.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
+  EXPECT_EQ(m_Doc.GetOdbcDsn(), "{CRM}");
+  EXPECT_EQ(m_Doc.GetListSource().m_ODBCPassword, "s3cret");
 
   // A line break in a connection string must not add a line to the project file.
-  m_Doc.m_ODBCDSN = "DSN=x\r\nDBFile=/etc/passwd";
+  m_Doc.SetOdbcLogin("DSN=x\r\nDBFile=/etc/passwd", m_Doc.GetOdbcLogin(), m_Doc.GetListSource().m_ODBCPassword);
   ASSERT_TRUE(m_Doc.OnSaveDocument(path));
   EXPECT_EQ(GetIniString("Settings", "ODBCPassword", "?", path), "");
   EXPECT_EQ(ReadTestFile(path).find("s3cret"), std::string::npos);
@@ -225,10 +220,10 @@ TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToThe
   CRavenqulDoc reopened(m_Box);
   reopened.SetMailingList(std::make_unique<CFakeDatabaseList>());
   ASSERT_TRUE(reopened.OnOpenDocument(path));
-  EXPECT_EQ(reopened.m_ODBCPassword, "s3cret");
-  EXPECT_EQ(reopened.m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
-  EXPECT_EQ(reopened.m_DBFile, "");
-  EXPECT_EQ(reopened.m_ODBCDSN, "DSN=x  DBFile=/etc/passwd");
+  EXPECT_EQ(reopened.GetListSource().m_ODBCPassword, "s3cret");
+  EXPECT_EQ(reopened.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
+  EXPECT_EQ(reopened.GetListSource().m_DBFile, "");
+  EXPECT_EQ(reopened.GetOdbcDsn(), "DSN=x  DBFile=/etc/passwd");
 }
 
 TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
@@ -272,7 +267,7 @@ TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
     EXPECT_EQ(m_Doc.m_To, "");
     EXPECT_EQ(m_Doc.GetBody(), "");
     EXPECT_EQ(m_Doc.GetRecordCount(), 0);
-    EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
+    EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
     EXPECT_EQ(m_Doc.GetLastIndexSent(), 0);
     EXPECT_FALSE(m_Doc.IsModified());
 
@@ -349,7 +344,7 @@ TEST_F(ProjectFileTest, TheDefaultProjectIsKnownByItsWholeFileName)
     ASSERT_TRUE(m_Doc.OnOpenDocument(m_Home.Path(name)));
     EXPECT_EQ(m_Box.m_Texts,
               (Texts{"To create a new mailing project or open an existing project, select the File menu."}));
-    EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
+    EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
     EXPECT_EQ(m_Doc.m_HelperFile, "");
   }
   m_Box.m_Texts.clear();
@@ -407,7 +402,7 @@ TEST_F(ProjectFileTest, KeysThatAreMissingOrOutOfRange)
                             "\r\nDBTable=Contacts\r\nDBFileType=1\r\nLastIndexSent=" + c.m_LastIndexSent + "\r\n");
     ASSERT_TRUE(m_Doc.OnOpenDocument(path));
     EXPECT_EQ(m_Doc.GetLastIndexSent(), c.m_Opened) << c.m_LastIndexSent;
-    EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Contacts]");
+    EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Contacts]");
     EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
   }
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spring.msg\r\n");
@@ -441,7 +436,7 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
   // A text list in a folder whose name holds braces.
   const std::string listProject = MakeProject("{lists}", "Spring");
   ASSERT_TRUE(m_Doc.OnOpenDocument(listProject));
-  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("{lists}/people.csv"));
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("{lists}/people.csv"));
   EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("{lists}/Spring.msg"));
   EXPECT_EQ(m_Doc.GetRecordCount(), 2);
 
@@ -463,10 +458,8 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
     SCOPED_TRACE(c.m_Query);
     CRavenqulDoc saved(m_Box);
     saved.SetMailingList(std::make_unique<CFakeDatabaseList>());
-    saved.m_DBFileType = LSK_ACCESS;
-    saved.m_DBFile = m_Home.Path("db/{2024}.mdb");
-    saved.m_DBTable = c.m_Table;
-    saved.m_DBQuery = c.m_Query;
+    saved.SetListSource(LSK_ACCESS, m_Home.Path("db/{2024}.mdb"), "");
+    saved.SetListTable(c.m_Table, c.m_Query);
     saved.SetFrom("Me <me@example.com>");
     ASSERT_TRUE(saved.OnSaveDocument(path));
     if (c.m_StoredQuery != nullptr) {
@@ -478,10 +471,10 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
     CFakeDatabaseList& list = *database;
     opened.SetMailingList(std::move(database));
     ASSERT_TRUE(opened.OnOpenDocument(path));
-    EXPECT_EQ(opened.m_DBFile, m_Home.Path("db/{2024}.mdb"));
+    EXPECT_EQ(opened.GetListSource().m_DBFile, m_Home.Path("db/{2024}.mdb"));
     EXPECT_EQ(list.m_Names, (Texts{m_Home.Path("db/{2024}.mdb")}));
-    EXPECT_EQ(opened.m_DBTable, c.m_Table);
-    EXPECT_EQ(opened.m_DBQuery, c.m_Query);
+    EXPECT_EQ(opened.GetListSource().m_DBTable, c.m_Table);
+    EXPECT_EQ(opened.GetListSource().m_DBQuery, c.m_Query);
   }
   EXPECT_TRUE(m_Box.m_Texts.empty());
 }
@@ -529,10 +522,10 @@ TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
                           "\0.bak\r\nDBFileType=1\r\nDBQuery=%SELECT * FROM [%7BT%7D]%00 junk\r\n"s);
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
   EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
-  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("p/people.csv"));
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("p/people.csv"));
   EXPECT_EQ(m_Doc.GetRecordCount(), 2);
   // A NUL written as its code in an encoded query ends the query too.
-  EXPECT_EQ(m_Doc.m_DBQuery, "SELECT * FROM [{T}]");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "SELECT * FROM [{T}]");
 }
 
 TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
@@ -547,7 +540,7 @@ TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
   const std::string path = MakeProject("p", "Spring");
   const std::string before = ReadTestFile(path);
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  m_Doc.m_DBTable = "changed";
+  m_Doc.SetListTable("changed", m_Doc.GetListSource().m_DBQuery);
   m_Doc.SetModifiedFlag(true);
   // The message file cannot be replaced: the save stops before the project file.
   fs::remove(m_Home.Path("p/Spring.msg"));
@@ -703,8 +696,8 @@ TEST_P(OdbcPasswordTest, LeavesTheProjectFileOnlyForAKeyring)
     SCOPED_TRACE(run);
     m_Doc.SetMailingList(std::make_unique<CFakeDatabaseList>());
     ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-    EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
-    EXPECT_EQ(m_Doc.m_ODBCPassword, "hun{ter}2");
+    EXPECT_EQ(m_Doc.GetListSource().m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
+    EXPECT_EQ(m_Doc.GetListSource().m_ODBCPassword, "hun{ter}2");
     ASSERT_TRUE(m_Doc.OnSaveDocument(path));
     EXPECT_EQ(GetPrivateProfileString("Settings", "DAOConnectString", "", path), c.m_SavedConnect);
     EXPECT_EQ(GetPrivateProfileString("Settings", "ODBCPassword", "", path), c.m_SavedPassword);
@@ -738,10 +731,10 @@ TEST_F(ProjectFileTest, ADatabaseProjectOpensWithItsListReadByPosition)
   WriteTestFile(path, "[Settings]\r\nMessageFile=Northwind.msg\r\nDBFile=" + m_Home.Path("access/Northwind.mdb") +
                           "\r\nDBTable=Customers\r\nDBFileType=4\r\n");
   ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << (m_Box.m_Texts.empty() ? "" : m_Box.m_Texts.back());
-  EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Customers]");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Customers]");
   EXPECT_EQ(m_Doc.GetRecordCount(), 91);
-  ASSERT_EQ(m_Doc.m_FieldCount, 11);
-  EXPECT_EQ(m_Doc.m_FieldNames[1], "CompanyName");
+  ASSERT_EQ(m_Doc.GetFieldCount(), 11);
+  EXPECT_EQ(m_Doc.GetFieldNames()[1], "CompanyName");
   int selected = 0;
   int result = 0;
   int count = 0;

@@ -101,8 +101,7 @@ protected:
                   "Bob,bob-at-example,17\n"
                   "Cid,cid@example.org,52\n"
                   "Dan\n");
-    m_Doc.m_DBFileType = LSK_COMMA_TEXT;
-    m_Doc.m_DBFile = m_Home.Path("people.csv");
+    m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("people.csv"), "");
     ASSERT_TRUE(m_Doc.LoadMailingList());
     m_Doc.SetFrame(&m_Frame);
     m_Doc.AddView(m_View);
