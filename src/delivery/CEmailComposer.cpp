@@ -52,10 +52,10 @@ CkEmail& CEmailComposer::GetEmail() { return *m_Email; }
 
 void CEmailComposer::Prepare(const CMessageSettings& settings)
 {
-  m_To = CutText(m_Document.m_To);
-  m_Subject = CutText(m_Document.m_Subject);
-  m_From = CutText(m_Document.m_From);
-  m_Attach = CutText(m_Document.m_Attach);
+  m_To = CutText(m_Document.GetMessageTexts().GetTo());
+  m_Subject = CutText(m_Document.GetMessageTexts().GetSubject());
+  m_From = CutText(m_Document.GetMessageTexts().GetFrom());
+  m_Attach = CutText(m_Document.GetMessageTexts().GetAttach());
   m_Body = m_Document.GetBody();
   const COptionsDlg& options = *m_Document.m_pOptions;
   m_MessageFormat = options.m_MessageFormat;

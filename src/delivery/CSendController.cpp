@@ -176,7 +176,7 @@ bool CSendController::PrepareSend()
   }
   // The run sends the message as it is on the page now; it is taken once.
   doc->SavePagesInViews(false);
-  if (doc->m_From.size() < 8)
+  if (doc->GetMessageTexts().GetFrom().size() < 8)
     doc->SetFrom(identification.FormatFromLine());
 
   m_pComposer = std::make_shared<CEmailComposer>(*doc);

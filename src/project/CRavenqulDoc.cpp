@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "lists/CMailingList.h"
-#include "platform/TextEncoding.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"
 #include "settings/COptionsDlg.h"
-
-namespace {
-
-// Texts handed in end at a NUL byte, as the zero-terminated texts of the Windows
-// program did.
-std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
-
-}  // namespace
 
 CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
     : m_pOptions(std::make_unique<COptionsDlg>()),
@@ -48,12 +39,8 @@ void CRavenqulDoc::DeleteContents()
   m_pMailingList->Close();
   // The next project starts with a fresh table: every record selected, not sent.
   m_Records.ResetStatus();
-  m_Body.clear();
+  m_Message.Clear();
   m_CutMessageFile.clear();
-  m_To.clear();
-  m_From.clear();
-  m_Subject.clear();
-  m_Attach.clear();
 }
 
 void CRavenqulDoc::ResetProject()
@@ -116,13 +103,3 @@ void CRavenqulDoc::StripFileName(std::string& path)
   const auto slash = path.rfind('/');
   path = slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
-
-void CRavenqulDoc::SetTo(std::string_view text) { m_To = UpToNul(text); }
-
-void CRavenqulDoc::SetFrom(std::string_view text) { m_From = UpToNul(text); }
-
-void CRavenqulDoc::SetSubject(std::string_view text) { m_Subject = UpToNul(text); }
-
-void CRavenqulDoc::SetAttach(std::string_view text) { m_Attach = UpToNul(text); }
-
-void CRavenqulDoc::SetBody(std::string_view text) { m_Body = CutUtf8(UpToNul(text), MAX_BODY_BYTES); }

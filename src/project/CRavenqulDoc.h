@@ -13,6 +13,7 @@
 #include "platform/CKeptFile.h"
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
+#include "project/CMessageTexts.h"
 #include "project/CRecordTable.h"
 #include "project/CSentItems.h"
 #include "project/ProjectLimits.h"
@@ -99,14 +100,14 @@ public:
   // The folder of a path (without its last '/'), or "" when it has none.
   static void StripFileName(std::string& path);
 
-  // The message texts. Each text ends at a NUL byte; the body keeps at most
-  // MAX_BODY_BYTES bytes, cut at a character boundary.
-  void SetTo(std::string_view text);
-  void SetFrom(std::string_view text);
-  void SetSubject(std::string_view text);
-  void SetAttach(std::string_view text);
-  void SetBody(std::string_view text);
-  const std::string& GetBody() const { return m_Body; }
+  // The message texts (CMessageTexts).
+  void SetTo(std::string_view text) { m_Message.SetTo(text); }
+  void SetFrom(std::string_view text) { m_Message.SetFrom(text); }
+  void SetSubject(std::string_view text) { m_Message.SetSubject(text); }
+  void SetAttach(std::string_view text) { m_Message.SetAttach(text); }
+  void SetBody(std::string_view text) { m_Message.SetBody(text); }
+  const std::string& GetBody() const { return m_Message.GetBody(); }
+  const CMessageTexts& GetMessageTexts() const { return m_Message; }
   // The message file's folder with its closing "/", where relative attachment and
   // picture paths start; empty (the current folder) for a project without one.
   std::string GetMessageFolder() const;
@@ -222,10 +223,6 @@ public:
 
   std::string m_MessageFile;
   std::string m_HelperFile;
-  std::string m_To;
-  std::string m_From;
-  std::string m_Attach;
-  std::string m_Subject;
   std::unique_ptr<COptionsDlg> m_pOptions;
 
 private:
@@ -268,7 +265,7 @@ private:
   std::string m_ListReadError;
   std::string m_PathName;
   bool m_bModified = false;
-  std::string m_Body;
+  CMessageTexts m_Message;
   // The message file whose body ReadMessageFile had to cut, why, and the body it
   // kept; empty when the body was read whole.
   std::string m_CutMessageFile;

@@ -24,7 +24,8 @@ bool CRavenqulDoc::WriteMessageFile()
 {
   if (m_MessageFile.empty())
     return false;
-  if (!m_CutMessageFile.empty() && m_Body == m_CutMessageBody && IsSameFile(m_MessageFile, m_CutMessageFile)) {
+  if (!m_CutMessageFile.empty() && m_Message.GetBody() == m_CutMessageBody &&
+      IsSameFile(m_MessageFile, m_CutMessageFile)) {
     m_LastFileError = "The message file " + m_MessageFile + " was not saved: its body was cut when it was read (" +
                       m_CutMessageReason +
                       "), and saving it unchanged would lose the rest. Change the message body to save it, or "
@@ -33,9 +34,10 @@ bool CRavenqulDoc::WriteMessageFile()
     return false;
   }
   // The document keeps the header texts as the file has them: one line each.
-  for (std::string* text : {&m_To, &m_From, &m_Subject, &m_Attach})
-    CutAtNewline(*text);
-  if (!WriteFileAtomically(m_MessageFile, FormatMessageFile(m_To, m_From, m_Subject, m_Attach, m_Body), 0600))
+  m_Message.CutHeadersAtNewline();
+  const CMessageTexts& m = m_Message;
+  if (!WriteFileAtomically(m_MessageFile,
+                           FormatMessageFile(m.GetTo(), m.GetFrom(), m.GetSubject(), m.GetAttach(), m.GetBody()), 0600))
     return false;
   m_CutMessageFile.clear();
   return true;
@@ -77,7 +79,7 @@ bool CRavenqulDoc::ReadMessageFile()
   }
   if (!m_CutMessageReason.empty()) {
     m_CutMessageFile = m_MessageFile;
-    m_CutMessageBody = m_Body;
+    m_CutMessageBody = m_Message.GetBody();
   }
   if (contents.m_bFromMissing) {
     CIdentificationSettings identification;

@@ -59,7 +59,7 @@ void FileNewTest::FileNewMakesAndNamesAProject()
   QCOMPARE(Frame().Document().GetPathName(), Home().Path("project/Autumn.prj"));
   QCOMPARE(Frame().Document().GetRecordCount(), 20);
   QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));
-  QCOMPARE(Frame().Document().m_To, std::string("[[Email]]"));
+  QCOMPARE(Frame().Document().GetMessageTexts().GetTo(), std::string("[[Email]]"));
   QVERIFY(Frame().Document().IsModified());
   QCOMPARE(Frame().CurrentProjectFile(), Home().Path("project/Autumn.prj"));
   QVERIFY(m_pBox->m_Texts.empty());
@@ -110,7 +110,7 @@ void FileNewTest::AListThatFailsAtFinishLeavesTheChoicesOnThePages()
   QCOMPARE(to->text(), QStringLiteral("[[Email]]"));
   // What the page shows is what the document keeps.
   Frame().Document().SavePagesInViews(false);
-  QCOMPARE(Frame().Document().m_To, std::string("[[Email]]"));
+  QCOMPARE(Frame().Document().GetMessageTexts().GetTo(), std::string("[[Email]]"));
   QCOMPARE(m_pBox->m_Texts.size(), std::size_t(1));
 }
 

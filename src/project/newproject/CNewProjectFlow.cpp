@@ -262,7 +262,7 @@ void CNewProjectFlow::SetFirstMessage()
     // Cancelled, the From line is made of the empty settings.
     m_Host.ShowIdentificationDialog(identity);
   }
-  if (doc.m_From.size() < 3)
+  if (doc.GetMessageTexts().GetFrom().size() < 3)
     doc.SetFrom(identity.FormatFromLine());
 
   const std::string signature = identity.m_AddSignature != 0 ? "\r\n" + identity.m_Signature : std::string();

@@ -130,10 +130,10 @@ void CMailMessageView::LoadFromDocument()
   if (m_pDoc == nullptr)
     return;
   const QScopedValueRollback<bool> loading(m_bLoading, true);
-  SetFieldText(F_FROM, m_pDoc->m_From);
-  SetFieldText(F_SUBJECT, m_pDoc->m_Subject);
-  SetFieldText(F_TO, m_pDoc->m_To);
-  SetFieldText(F_ATTACH, m_pDoc->m_Attach);
+  SetFieldText(F_FROM, m_pDoc->GetMessageTexts().GetFrom());
+  SetFieldText(F_SUBJECT, m_pDoc->GetMessageTexts().GetSubject());
+  SetFieldText(F_TO, m_pDoc->GetMessageTexts().GetTo());
+  SetFieldText(F_ATTACH, m_pDoc->GetMessageTexts().GetAttach());
   SetFieldText(F_BODY, m_pDoc->GetBody());
   update();
 }

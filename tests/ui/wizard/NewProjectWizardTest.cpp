@@ -163,7 +163,7 @@ private slots:
     QCOMPARE(m_pDoc->GetFieldCount(), fieldCount);
     QCOMPARE(m_pDoc->GetRecordCount(), recordCount);
     QCOMPARE(m_pDoc->GetSelectedCount(), recordCount);
-    QCOMPARE(QString::fromStdString(m_pDoc->m_To), "[[" + field + "]]");
+    QCOMPARE(QString::fromStdString(m_pDoc->GetMessageTexts().GetTo()), "[[" + field + "]]");
     // A data source brings its driver and database back at every connect.
     if (kind == LSK_ODBC)
       QCOMPARE(QString::fromStdString(m_pDoc->GetListSource().m_DAOConnectString), "ODBC;DSN=" + dataSource + ";");
@@ -242,7 +242,7 @@ private slots:
     Press(robot, "Next");
     QVERIFY(Run(robot));
     QCOMPARE(m_pDoc->GetListSource().m_DBFileType, int(LSK_COMMA_TEXT));
-    QCOMPARE(m_pDoc->m_To, std::string("[[Email]]"));
+    QCOMPARE(m_pDoc->GetMessageTexts().GetTo(), std::string("[[Email]]"));
   }
 };
 

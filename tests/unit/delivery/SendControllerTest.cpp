@@ -738,7 +738,7 @@ TEST_F(SendControllerTest, AMissingSenderIsTypedInTheDialog)
   m_Host.m_IdentificationAnswer = IDOK;
   m_Controller.OnSendMessage();
   EXPECT_EQ(m_Host.m_IdentificationDialogs, 1);
-  EXPECT_EQ(m_Doc.m_From, "\"Typed Name\" <typed@example.com>\r\n");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Typed Name\" <typed@example.com>\r\n");
   EXPECT_TRUE(m_Timers.IsRunning(TIMER_SEND));
 }
 

@@ -66,12 +66,12 @@ TEST_F(ProjectDocumentTest, ResetProjectEmptiesTheListButKeepsTheRest)
   EXPECT_EQ(m_Doc.m_HelperFile, "/p.prh");
   EXPECT_EQ(m_Doc.GetOdbcLogin(), "login");
   EXPECT_EQ(m_Doc.GetLastIndexSent(), 7);
-  EXPECT_EQ(m_Doc.m_To, "[[Email]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
   EXPECT_EQ(m_Doc.GetRecordTable().GetStatus(0), 0x01);
   EXPECT_EQ(view.m_Calls, (Texts{"ClearPages", "LoadPages"}));
 
   m_Doc.DeleteContents();
-  EXPECT_EQ(m_Doc.m_To, "");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "");
   EXPECT_EQ(m_Doc.GetRecordTable().GetStatus(0), RS_INITIAL);
 
   view.m_Calls.clear();
@@ -155,7 +155,7 @@ TEST_F(ProjectDocumentTest, TheBodyHoldsAtMost399999BytesCutAtACharacter)
   m_Doc.SetBody(std::string("before\0after", 12));
   EXPECT_EQ(m_Doc.GetBody(), "before");
   m_Doc.SetSubject(std::string("Hi\0there", 8));
-  EXPECT_EQ(m_Doc.m_Subject, "Hi");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Hi");
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(HtmlEditorHandOffTest, WhatWasTypedAfterTheLaunchIsCommittedBeforeThePage
   view.m_TypedSubject = "typed while the editor was open";
   EditorSaves("<body>edited</body>");
   m_Doc.ImportHtmlEditorFile();
-  EXPECT_EQ(m_Doc.m_Subject, "typed while the editor was open");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "typed while the editor was open");
   EXPECT_EQ(m_Doc.GetBody(), "<HTML><HEAD></HEAD><body>edited</body>");
 }
 

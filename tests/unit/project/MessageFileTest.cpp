@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "ProjectFakes.h"
+#include "project/CMessageTexts.h"
 #include "project/CRavenqulDoc.h"
 #include "project/MessageFileFormat.h"
+#include "project/ProjectLimits.h"
 #include "settings/ProfileStore.h"
 #include "support/TestHome.h"
 
@@ -97,15 +99,15 @@ TEST_F(MessageFileTest, IsWrittenInTheCurrentForm)
   EXPECT_EQ(ReadTestFile(m_Doc.m_MessageFile), "RQ4\r\nTo: [[Email]]\r\nFrom: \"Ann Smith\" <ann@example.com>\r\n"
                                               "Subject: Spring \u20ac\r\nAttach: \r\nHello\r\n\r\nBye");
   // The document keeps what the file holds.
-  EXPECT_EQ(m_Doc.m_To, "[[Email]]");
-  EXPECT_EQ(m_Doc.m_From, "\"Ann Smith\" <ann@example.com>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Ann Smith\" <ann@example.com>");
 
   CRavenqulDoc other(m_Box);
   other.m_MessageFile = m_Doc.m_MessageFile;
   ASSERT_TRUE(other.ReadMessageFile());
-  EXPECT_EQ(other.m_To, "[[Email]]");
-  EXPECT_EQ(other.m_Subject, "Spring \u20ac");
-  EXPECT_EQ(other.m_Attach, "");
+  EXPECT_EQ(other.GetMessageTexts().GetTo(), "[[Email]]");
+  EXPECT_EQ(other.GetMessageTexts().GetSubject(), "Spring \u20ac");
+  EXPECT_EQ(other.GetMessageTexts().GetAttach(), "");
   EXPECT_EQ(other.GetBody(), "Hello\r\n\r\nBye");
 }
 
@@ -113,7 +115,7 @@ TEST_F(MessageFileTest, AMissingFromIsTheSendersIdentity)
 {
   WriteTestFile(m_Doc.m_MessageFile, "RQ4\r\nTo: a@x.y\r\nFrom: \r\nSubject: s\r\nAttach: \r\n");
   ASSERT_TRUE(m_Doc.ReadMessageFile());
-  EXPECT_EQ(m_Doc.m_From, "\"Ann Smith\" <ann@example.com>\r\n");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Ann Smith\" <ann@example.com>\r\n");
 }
 
 TEST_F(MessageFileTest, ReadsTheWindowsFiles)
@@ -121,19 +123,19 @@ TEST_F(MessageFileTest, ReadsTheWindowsFiles)
   const std::string fixtures = RQ_TEST_FIXTURES "/projects/";
   m_Doc.m_MessageFile = fixtures + "Spring.msg";
   ASSERT_TRUE(m_Doc.ReadMessageFile());
-  EXPECT_EQ(m_Doc.m_To, "[[Email]]");
-  EXPECT_EQ(m_Doc.m_From, "\"J\u00fcrgen Wei\u00df\" <juergen@example.de>");
-  EXPECT_EQ(m_Doc.m_Subject, "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
-  EXPECT_EQ(m_Doc.m_Attach, "C:\\Angebote\\preise.pdf");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"J\u00fcrgen Wei\u00df\" <juergen@example.de>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetAttach(), "C:\\Angebote\\preise.pdf");
   EXPECT_EQ(m_Doc.GetBody(),
             "Hallo [[Vorname]],\r\n\r\nunser Angebot: 20 \u20ac Rabatt.\r\n\r\nGr\u00fc\u00dfe\r\nJ\u00fcrgen");
 
   m_Doc.m_MessageFile = fixtures + "Older.msg";
   ASSERT_TRUE(m_Doc.ReadMessageFile());
-  EXPECT_EQ(m_Doc.m_To, "[[EMAIL]]");
-  EXPECT_EQ(m_Doc.m_From, "Sales <sales@example.com>");
-  EXPECT_EQ(m_Doc.m_Subject, "Spring sale");
-  EXPECT_EQ(m_Doc.m_Attach, " ");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[EMAIL]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "Sales <sales@example.com>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Spring sale");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetAttach(), " ");
   EXPECT_EQ(m_Doc.GetBody(), "Dear customer,\r\nprices are down.\r\n");
 }
 
@@ -209,7 +211,7 @@ TEST_F(MessageFileTest, AFileThatCannotBeReadChangesNothing)
     m_Box.m_Texts.clear();
     m_Doc.m_MessageFile = c.m_Path;
     EXPECT_FALSE(m_Doc.ReadMessageFile());
-    EXPECT_EQ(m_Doc.m_To, "kept");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "kept");
     EXPECT_EQ(m_Box.m_Texts, c.m_Said.empty() ? std::vector<std::string>() : std::vector<std::string>{c.m_Said});
   }
   m_Doc.m_MessageFile = m_Home.Path("no/such/folder/Spring.msg");
@@ -234,9 +236,9 @@ TEST_F(MessageFileTest, AUtf16FileWithItsByteOrderMarkIsDecoded)
     WriteTestFile(m_Doc.m_MessageFile, bytes);
     m_Box.m_Texts.clear();
     ASSERT_TRUE(m_Doc.ReadMessageFile());
-    EXPECT_EQ(m_Doc.m_To, "[[Email]]");
-    EXPECT_EQ(m_Doc.m_From, "J\u00fcrgen <j@example.de>");
-    EXPECT_EQ(m_Doc.m_Subject, "20 \u20ac \U0001F600");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "J\u00fcrgen <j@example.de>");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "20 \u20ac \U0001F600");
     EXPECT_EQ(m_Doc.GetBody(), "Gr\u00fc\u00dfe\r\n");
     EXPECT_TRUE(m_Box.m_Texts.empty());
     // Read whole, it may be saved: as the program's own UTF-8.
@@ -283,7 +285,7 @@ TEST_F(MessageFileTest, ABodyThatWasCutIsNotSavedOverItsFileUntilItIsChanged)
     m_Doc.SetBody(m_Doc.GetBody() + "!");
     EXPECT_TRUE(m_Doc.WriteMessageFile());
     EXPECT_EQ(m_Doc.ReadMessageFile(), true);
-    EXPECT_EQ(m_Doc.m_Subject, "a new subject");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "a new subject");
   }
 }
 
@@ -298,6 +300,24 @@ TEST_F(MessageFileTest, TheFieldNameFileSitsBesideTheMessageFile)
   EXPECT_EQ(ReadTestFile(m_Home.Path("old.msg.d/Spring.fields")),
             ReadTestFile(RQ_TEST_FIXTURES "/projects/Spring.fields"));
   EXPECT_FALSE(std::filesystem::exists(m_Home.Path("old.fields.d")));
+}
+
+
+TEST(MessageTextsTest, EachTextEndsAtANulAndTheBodyAtItsLimit)
+{
+  using namespace std::string_literals;
+  const CMessageTexts texts("[[Email]]\0x"s, "Me <me@example.com>\0"s, "Hi\0there"s, "a.pdf\0b.pdf"s,
+                            std::string(MAX_BODY_BYTES, 'x') + "y");
+  EXPECT_EQ(texts.GetTo(), "[[Email]]");
+  EXPECT_EQ(texts.GetFrom(), "Me <me@example.com>");
+  EXPECT_EQ(texts.GetSubject(), "Hi");
+  EXPECT_EQ(texts.GetAttach(), "a.pdf");
+  EXPECT_EQ(texts.GetBody(), std::string(MAX_BODY_BYTES, 'x'));
+
+  CMessageTexts lines("a\r\nb", "c\nd", "e", "f\rg", "body\r\nstays");
+  lines.CutHeadersAtNewline();
+  EXPECT_EQ(lines.GetTo() + lines.GetFrom() + lines.GetSubject() + lines.GetAttach(), "acef");
+  EXPECT_EQ(lines.GetBody(), "body\r\nstays");
 }
 
 }  // namespace

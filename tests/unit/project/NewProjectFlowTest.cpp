@@ -293,9 +293,9 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
   EXPECT_EQ(m_Doc.GetRecordCount(), c.m_RecordCount);
   EXPECT_EQ(m_Doc.GetSelectedCount(), c.m_RecordCount);
   EXPECT_EQ(m_Doc.IsRecordSelected(c.m_RecordCount - 1) != 0, true);
-  EXPECT_EQ(m_Doc.m_To, "[[" + c.m_EmailField + "]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[" + c.m_EmailField + "]]");
   // The From line is one line, as the message file keeps it.
-  EXPECT_EQ(m_Doc.m_From, "\"Ann Example\" <ann@example.org>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Ann Example\" <ann@example.org>");
   EXPECT_EQ(m_Doc.GetListSource().m_DBTable, c.m_Table);
   EXPECT_TRUE(m_Doc.IsModified());
   EXPECT_TRUE(m_Box.m_Texts.empty()) << m_Box.m_Texts.front();
@@ -323,7 +323,7 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
   ASSERT_TRUE(reopened.OnOpenDocument(project));
   EXPECT_EQ(reopened.GetFieldCount(), c.m_FieldCount);
   EXPECT_EQ(reopened.GetRecordCount(), c.m_RecordCount);
-  EXPECT_EQ(reopened.m_To, m_Doc.m_To);
+  EXPECT_EQ(reopened.GetMessageTexts().GetTo(), m_Doc.GetMessageTexts().GetTo());
   EXPECT_TRUE(box.m_Texts.empty()) << box.m_Texts.front();
 }
 
@@ -374,7 +374,7 @@ TEST_F(NewProjectFlowTest, CancelOnAnyPageLeavesNoFilesAndReopensThePreviousProj
     EXPECT_TRUE(m_Wizard.m_Script.empty());
     EXPECT_EQ(m_Host.m_Opened, Texts{previous});
     EXPECT_EQ(m_Doc.GetPathName(), previous);
-    EXPECT_EQ(m_Doc.m_To, "[[Email]]");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
     EXPECT_EQ(m_Doc.GetRecordCount(), 6);
     EXPECT_FALSE(m_Doc.IsModified());
     EXPECT_EQ(FilesIn(m_Projects), before);
@@ -397,7 +397,7 @@ TEST_F(NewProjectFlowTest, CancelWithNoProjectOpenLeavesAnEmptyUntitledProject)
   EXPECT_EQ(m_Doc.GetPathName(), "");
   EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
   EXPECT_EQ(m_Doc.GetFieldCount(), 0);
-  EXPECT_EQ(m_Doc.m_To, "");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "");
   EXPECT_FALSE(m_Doc.IsModified());
   EXPECT_TRUE(FilesIn(m_Projects).empty());
 }
@@ -413,7 +413,7 @@ TEST_F(NewProjectFlowTest, BackToTheListSourceReplacesTheFieldNames)
   EXPECT_EQ(m_Wizard.m_OfferedFields[1], (Texts{"Alias", "EMAIL"}));
   EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_EUDORA);
   EXPECT_EQ(m_Doc.GetRecordCount(), 6);
-  EXPECT_EQ(m_Doc.m_To, "[[EMAIL]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[EMAIL]]");
 }
 
 TEST_F(NewProjectFlowTest, AFileThatCannotBeReadKeepsTheNamesOfTheEarlierPass)
@@ -532,7 +532,7 @@ TEST_F(NewProjectFlowTest, AMissingSenderIsAskedForBeforeTheFromLine)
   EXPECT_EQ(m_Box.m_Texts, Texts{"Some settings, such as your Name and Email Address, have not been configured.  "
                                  "Please configure these settings now."});
   EXPECT_EQ(m_Host.m_IdentityDialogs, 1);
-  EXPECT_EQ(m_Doc.m_From, "\"Bob\" <bob@example.net>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Bob\" <bob@example.net>");
 
   // Cancelled, the From line is made of the settings as they are.
   m_Host.m_IdentityName.clear();
@@ -541,7 +541,7 @@ TEST_F(NewProjectFlowTest, AMissingSenderIsAskedForBeforeTheFromLine)
   ASSERT_TRUE(Run({Format(0), Source(LSK_EUDORA, ListFixture("eudora/eudora-nndbase-crlf.txt")), Field("EMAIL"),
                    Finish()}));
   EXPECT_EQ(m_Host.m_IdentityDialogs, 2);
-  EXPECT_EQ(m_Doc.m_From, "\"Bob\" <>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Bob\" <>");
 }
 
 struct CSaveCase
@@ -600,7 +600,7 @@ TEST_F(NewProjectFlowTest, TheNewProjectKeepsNothingOfThePreviousOne)
   m_Host.m_SaveAs = {project};
   ASSERT_TRUE(Run({Format(0), Source(LSK_EUDORA, ListFixture("eudora/eudora-nndbase-crlf.txt")), Field("EMAIL"),
                    Finish()}));
-  EXPECT_EQ(m_Doc.m_Subject, "");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "");
   EXPECT_EQ(ProjectKey(project, "LastIndexSent"), "0");
   EXPECT_EQ(ProjectKey(project, "ODBCLogin"), "");
   EXPECT_EQ(ProjectKey(project, "HelperFile"), m_Projects + "/New.prh");

@@ -147,10 +147,10 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   EXPECT_EQ(opened.GetListSource().m_ODBCPassword, "pa{ss");
   EXPECT_EQ(opened.GetLastIndexSent(), 1);
   EXPECT_EQ(opened.GetSentItems().GetSavedArchivedRows(), 3);
-  EXPECT_EQ(opened.m_To, "[[Email]]");
-  EXPECT_EQ(opened.m_From, "Me <me@example.com>");
-  EXPECT_EQ(opened.m_Subject, "Hello [[Name]]");
-  EXPECT_EQ(opened.m_Attach, "/tmp/a.pdf");
+  EXPECT_EQ(opened.GetMessageTexts().GetTo(), "[[Email]]");
+  EXPECT_EQ(opened.GetMessageTexts().GetFrom(), "Me <me@example.com>");
+  EXPECT_EQ(opened.GetMessageTexts().GetSubject(), "Hello [[Name]]");
+  EXPECT_EQ(opened.GetMessageTexts().GetAttach(), "/tmp/a.pdf");
   EXPECT_EQ(opened.GetBody(), "Dear [[Name]],\r\nhi.");
   EXPECT_EQ(opened.GetRecordCount(), 2);
   EXPECT_EQ(opened.GetFieldCount(), 2);
@@ -180,7 +180,7 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
   EXPECT_EQ(m_Doc.GetListSource().m_DBFile, folder + "/kunden.txt");
   EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From []");
   EXPECT_EQ(m_Doc.GetLastIndexSent(), 2);
-  EXPECT_EQ(m_Doc.m_Subject, "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
   ASSERT_EQ(m_Doc.GetRecordCount(), 3);
   std::vector<std::string> values;
   int selected = 0;
@@ -264,7 +264,7 @@ TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
     EXPECT_EQ(m_Doc.GetPathName(), "");
     EXPECT_EQ(m_Doc.m_HelperFile, "");
     EXPECT_EQ(m_Doc.m_MessageFile, "");
-    EXPECT_EQ(m_Doc.m_To, "");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "");
     EXPECT_EQ(m_Doc.GetBody(), "");
     EXPECT_EQ(m_Doc.GetRecordCount(), 0);
     EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
