@@ -72,7 +72,7 @@ struct CProjectSettings
 CProjectSettings SettingsOf(const CRavenqulDoc& doc)
 {
   const CListSource& source = doc.GetListSource();
-  return {doc.m_MessageFile,   source.m_DBFile,       source.m_DBTable,     source.m_DBQuery,
+  return {doc.GetFiles().GetMessageFile(),   source.m_DBFile,       source.m_DBTable,     source.m_DBQuery,
           source.m_DAOConnectString, doc.GetOdbcDsn(), doc.GetOdbcLogin(), source.m_ODBCPassword,
           source.m_DBFileType, doc.GetLastIndexSent()};
 }

@@ -57,7 +57,7 @@ void CEmailComposer::Prepare(const CMessageSettings& settings)
   m_From = CutText(m_Document.GetMessageTexts().GetFrom());
   m_Attach = CutText(m_Document.GetMessageTexts().GetAttach());
   m_Body = m_Document.GetBody();
-  const COptionsDlg& options = *m_Document.m_pOptions;
+  const COptionsDlg& options = m_Document.GetOptions();
   m_MessageFormat = options.m_MessageFormat;
   m_Importance = options.m_Importance;
   m_bReadReceipt = options.m_bReadReceipt;

@@ -200,7 +200,7 @@ bool CSendController::PrepareSend()
   // The file must not keep the previous run's results: after a crash, a record
   // still marked as sent there would be skipped when the run resumes. A run whose
   // results could not be kept does not start.
-  if (!doc->WriteHelperFile() && !doc->m_HelperFile.empty()) {
+  if (!doc->WriteHelperFile() && !doc->GetFiles().GetHelperFile().empty()) {
     ReportUnrecordedResult(*doc);
     return false;
   }

@@ -9,8 +9,8 @@
 #include "settings/COptionsDlg.h"
 
 CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
-    : m_pOptions(std::make_unique<COptionsDlg>()),
-      m_MessageBox(messageBox),
+    : m_MessageBox(messageBox),
+      m_pOptions(std::make_unique<COptionsDlg>()),
       m_pMailingList(std::make_unique<CMailingList>()),
       m_SentItems(messageBox)
 {
@@ -51,7 +51,7 @@ void CRavenqulDoc::ResetProject()
   m_ListSource.m_DBTable.clear();
   m_ListSource.m_DBQuery.clear();
   m_ListSource.m_DBFile.clear();
-  m_MessageFile.clear();
+  m_Files.SetMessageFile("");
   m_ListSource.m_DAOConnectString.clear();
   ForEachView([](IProjectView& v) { v.ClearPages(); });
   LoadViews(false);
@@ -62,6 +62,12 @@ void CRavenqulDoc::SetListSource(int kind, const std::string& file, const std::s
   m_ListSource.m_DBFileType = kind;
   m_ListSource.m_DBFile = file;
   m_ListSource.m_DAOConnectString = connect;
+}
+
+bool CRavenqulDoc::SetMessageFormat(int format)
+{
+  m_pOptions->m_MessageFormat = format;
+  return m_pOptions->SaveSettings();
 }
 
 void CRavenqulDoc::SetOdbcLogin(const std::string& dsn, const std::string& login, const std::string& password)
@@ -90,12 +96,6 @@ void CRavenqulDoc::SavePagesInViews(bool bSaveStatus)
 void CRavenqulDoc::ShowMailingListInViews()
 {
   ForEachView([](IProjectView& v) { v.ShowMailingListTab(); });
-}
-
-std::string CRavenqulDoc::GetMessageFolder() const
-{
-  const std::size_t slash = m_MessageFile.rfind('/');
-  return slash == std::string::npos ? std::string() : m_MessageFile.substr(0, slash + 1);
 }
 
 void CRavenqulDoc::StripFileName(std::string& path)

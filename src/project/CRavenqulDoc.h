@@ -14,6 +14,7 @@
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
 #include "project/CMessageTexts.h"
+#include "project/CProjectFiles.h"
 #include "project/CRecordTable.h"
 #include "project/CSentItems.h"
 #include "project/ProjectLimits.h"
@@ -49,8 +50,18 @@ public:
 
   // The document's life: its contents released, its path, its modified flag.
   void DeleteContents();
-  const std::string& GetPathName() const { return m_PathName; }
-  void SetPathName(const std::string& path) { m_PathName = path; }
+  const std::string& GetPathName() const { return m_Files.GetProjectPath(); }
+  void SetPathName(const std::string& path) { m_Files.SetProjectPath(path); }
+  // The project file, its message file and its status helper file.
+  const CProjectFiles& GetFiles() const { return m_Files; }
+  CProjectFiles& GetFiles() { return m_Files; }
+  // The message options, shared by every project (the options dialog edits them
+  // in place and writes them to the profile).
+  COptionsDlg& GetOptions() { return *m_pOptions; }
+  const COptionsDlg& GetOptions() const { return *m_pOptions; }
+  // Stores the message format and writes the options to the profile; false when
+  // the profile could not be written.
+  [[nodiscard]] bool SetMessageFormat(int format);
   void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
   bool IsModified() const { return m_bModified; }
 
@@ -110,7 +121,7 @@ public:
   const CMessageTexts& GetMessageTexts() const { return m_Message; }
   // The message file's folder with its closing "/", where relative attachment and
   // picture paths start; empty (the current folder) for a project without one.
-  std::string GetMessageFolder() const;
+  std::string GetMessageFolder() const { return m_Files.GetMessageFolder(); }
 
   // The message file and the field-name file, beside the project file. A message
   // file that cannot be read is said. One whose body had to be cut (at its limit, or
@@ -221,10 +232,6 @@ public:
   // previous list, its fields, its records and its path stay.
   bool ChangeDBFile(const std::string& path);
 
-  std::string m_MessageFile;
-  std::string m_HelperFile;
-  std::unique_ptr<COptionsDlg> m_pOptions;
-
 private:
   template <typename F>
   void ForEachView(F f) const
@@ -242,6 +249,8 @@ private:
   bool ReadHelperFileFrom(const std::string& path);
 
   IMessageBox& m_MessageBox;
+  std::unique_ptr<COptionsDlg> m_pOptions;
+  CProjectFiles m_Files;
   CRecordTable m_Records;
   CListSource m_ListSource;
   std::string m_ODBCDSN;
@@ -263,7 +272,6 @@ private:
   IClock* m_pClock = &m_SystemClock;
   std::string m_LastFileError;
   std::string m_ListReadError;
-  std::string m_PathName;
   bool m_bModified = false;
   CMessageTexts m_Message;
   // The message file whose body ReadMessageFile had to cut, why, and the body it

@@ -75,9 +75,9 @@ bool CRavenqulDoc::SetEudoraFieldNames(const std::string&)
 
 std::string CRavenqulDoc::ListFilePath(const std::string& file) const
 {
-  if (file.empty() || file.front() == '/' || m_PathName.empty())
+  if (file.empty() || file.front() == '/' || m_Files.GetProjectPath().empty())
     return file;
-  const std::string folder = DirectoryOf(m_PathName);
+  const std::string folder = DirectoryOf(m_Files.GetProjectPath());
   return (folder == "/" ? "" : folder) + "/" + file;
 }
 
@@ -105,8 +105,8 @@ bool CRavenqulDoc::LoadList(bool bOpening)
   // is not here; a list copied beside the project is found there. Only when the
   // project is opened: a file the user picks is that file or none.
   if (IsTextListKind(m_ListSource.m_DBFileType) && bOpening && !IsReadableFile(ListFilePath(m_ListSource.m_DBFile)) &&
-      !m_PathName.empty()) {
-    const std::string beside = BesideProject(m_PathName, m_ListSource.m_DBFile);
+      !m_Files.GetProjectPath().empty()) {
+    const std::string beside = BesideProject(m_Files.GetProjectPath(), m_ListSource.m_DBFile);
     if (!beside.empty() && IsReadableFile(beside))
       m_ListSource.m_DBFile = beside;
   }
@@ -114,7 +114,8 @@ bool CRavenqulDoc::LoadList(bool bOpening)
   if (m_ListSource.m_DBFileType == LSK_ODBC && !m_ListSource.m_DBQuery.empty() &&
       !IsStatementForTable(m_ListSource.m_DBQuery, m_ListSource.m_DBTable)) {
     ForgetCurrentProjectFile();
-    m_MessageBox.Show(OdbcStatementRefusal(m_PathName, m_ListSource.m_DBTable), MB_OK | MB_ICONEXCLAMATION);
+    m_MessageBox.Show(OdbcStatementRefusal(m_Files.GetProjectPath(), m_ListSource.m_DBTable),
+                      MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   CListOpenFailure failure;

@@ -136,10 +136,10 @@ std::string WriteCompanionFiles(CRavenqulDoc& doc)
   // not borrow an older reason.
   errno = 0;
   if (!doc.WriteMessageFile())
-    return SaveFailedText("The message file", doc.m_MessageFile);
+    return SaveFailedText("The message file", doc.GetFiles().GetMessageFile());
   errno = 0;
   if (!doc.WriteFieldsFile())
-    return SaveFailedText("The field-name file", ReplaceExtension(doc.m_MessageFile, "fields"));
+    return SaveFailedText("The field-name file", ReplaceExtension(doc.GetFiles().GetMessageFile(), "fields"));
   if (!doc.WriteHelperFile())
     return std::string(MSG_SAVE_FAILED) + " " + doc.GetLastFileError();
   return "";
@@ -174,13 +174,9 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   // The document takes the new name while it writes its files, and gives it back
   // when one fails: the window's title, the recent-file list and the project the
   // next start opens learn of the new name only once the project is saved.
-  const std::string previousPath = m_PathName;
-  const std::string previousHelperFile = m_HelperFile;
-  const std::string previousMessageFile = m_MessageFile;
-  SetPathName(path);
+  const CProjectFiles previousFiles = m_Files;
   // Companion files always follow the project file, so Save As moves them too.
-  m_HelperFile = ReplaceExtension(path, "prh");
-  m_MessageFile = ReplaceExtension(path, "msg");
+  m_Files.MoveTo(path);
 
   // The password goes to the secret store. One the file holds leaves it only once a
   // keyring has it: where none runs it stays where the user wrote it.
@@ -192,12 +188,12 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   std::string unused;
   const bool bInConnectString = bPasswordStays && !m_StoredConnectString.empty() &&
                                 TakeOdbcPassword(m_StoredConnectString, unused) == m_ListSource.m_DAOConnectString;
-  projectFile.PutText(SECTION, KEY_MESSAGE_FILE, m_MessageFile);
+  projectFile.PutText(SECTION, KEY_MESSAGE_FILE, m_Files.GetMessageFile());
   projectFile.PutText(SECTION, "DBFile", m_ListSource.m_DBFile);
   projectFile.PutText(SECTION, "DBTable", m_ListSource.m_DBTable);
   projectFile.PutText(SECTION, "DBQuery", StoredQuery(m_ListSource.m_DBQuery));
   projectFile.PutInt(SECTION, "DBFileType", m_ListSource.m_DBFileType);
-  projectFile.PutText(SECTION, "HelperFile", m_HelperFile);
+  projectFile.PutText(SECTION, "HelperFile", m_Files.GetHelperFile());
   projectFile.PutInt(SECTION, KEY_LAST_INDEX_SENT, m_Records.GetResumeIndex());
   projectFile.PutText(SECTION, "DAOConnectString",
                       bInConnectString ? m_StoredConnectString : m_ListSource.m_DAOConnectString);
@@ -225,9 +221,7 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
     }
   }
   if (!failure.empty()) {
-    SetPathName(previousPath);
-    m_HelperFile = previousHelperFile;
-    m_MessageFile = previousMessageFile;
+    m_Files = previousFiles;
     m_MessageBox.Show(failure, MB_OK);
     return false;
   }
@@ -248,7 +242,7 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
 
 void CRavenqulDoc::ForgetProject()
 {
-  m_HelperFile.clear();
+  m_Files.SetHelperFile("");
   m_ODBCDSN.clear();
   m_ODBCLogin.clear();
   m_ListSource.m_ODBCPassword.clear();
@@ -303,7 +297,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
     return OpenFailed();
   }
   // Companion files are looked for beside the project, whatever folder it names.
-  m_MessageFile = CompanionPath(path, storedMessageFile, "msg");
+  m_Files.SetMessageFile(CompanionPath(path, storedMessageFile, "msg"));
   m_ListSource.m_DBFile = GetText("DBFile", path);
   m_ListSource.m_DBTable = GetText("DBTable", path);
   m_ListSource.m_DBQuery = QueryFromStored(GetText("DBQuery", path));
@@ -313,10 +307,10 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
 
   // The status helper file is written during a send, so its path is the project's
   // own; a project renamed on disk still reads the one its file names beside it.
-  m_HelperFile = ReplaceExtension(path, "prh");
+  m_Files.SetHelperFile(ReplaceExtension(path, "prh"));
   const std::string storedHelperFile = GetText("HelperFile", path);
-  const std::string helperSource = !NothingAt(m_HelperFile) || storedHelperFile.size() < 3
-                                       ? m_HelperFile
+  const std::string helperSource = !NothingAt(m_Files.GetHelperFile()) || storedHelperFile.size() < 3
+                                       ? m_Files.GetHelperFile()
                                        : CompanionPath(path, storedHelperFile, "prh");
 
   m_ListSource.m_DAOConnectString = GetText("DAOConnectString", path);
@@ -367,5 +361,5 @@ std::string CRavenqulDoc::StoredMessageFile(const std::string& projectPath)
 
 bool CRavenqulDoc::WriteLastIndexSent() const
 {
-  return PutIniInt(SECTION, KEY_LAST_INDEX_SENT, m_Records.GetResumeIndex(), m_PathName);
+  return PutIniInt(SECTION, KEY_LAST_INDEX_SENT, m_Records.GetResumeIndex(), m_Files.GetProjectPath());
 }

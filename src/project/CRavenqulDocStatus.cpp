@@ -23,14 +23,15 @@ bool CRavenqulDoc::SetRecordResult(int record, const std::string& address, int c
   // Both files are tried, so that one that cannot be written does not cost the
   // other its entry. A project that has no files yet keeps its results in memory.
   std::string errors;
-  if (!m_HelperFile.empty() && !UpdateHelperByte(record))
+  if (!m_Files.GetHelperFile().empty() && !UpdateHelperByte(record))
     errors = m_LastFileError;
   // One time stamp, so that the list shows what its file keeps.
   std::string reason;
-  if (!m_SentItems.Add(m_PathName, {code == SR_SENT, address, CSentItemsFile::FormatTime(m_pClock->Now()), statusText},
+  const std::string& projectPath = m_Files.GetProjectPath();
+  if (!m_SentItems.Add(projectPath, {code == SR_SENT, address, CSentItemsFile::FormatTime(m_pClock->Now()), statusText},
                        reason))
     errors += (errors.empty() ? "" : " ") +
-              FileError("The sent-items file", CSentItemsFile::StatusFilePath(m_PathName), reason);
+              FileError("The sent-items file", CSentItemsFile::StatusFilePath(projectPath), reason);
   m_LastFileError = errors;
   ForEachView([&](IProjectView& v) { v.ShowRecordResult(record, address, code, statusText); });
   return errors.empty();
@@ -109,9 +110,9 @@ bool CRavenqulDoc::WriteHelperFile()
 {
   m_HelperFileKept.Close();
   std::string reason;
-  if (WriteStatusHelperFile(m_HelperFile, m_Records.GetStatusBytes(), reason))
+  if (WriteStatusHelperFile(m_Files.GetHelperFile(), m_Records.GetStatusBytes(), reason))
     return true;
-  m_LastFileError = FileError("The status helper file", m_HelperFile, reason);
+  m_LastFileError = FileError("The status helper file", m_Files.GetHelperFile(), reason);
   return false;
 }
 
@@ -120,9 +121,9 @@ bool CRavenqulDoc::UpdateHelperByte(int record)
   if (!CRecordTable::IsIndex(record))
     return false;
   std::string reason;
-  if (UpdateStatusHelperByte(m_HelperFileKept, m_HelperFile, record, m_Records.GetStatus(record), reason))
+  if (UpdateStatusHelperByte(m_HelperFileKept, m_Files.GetHelperFile(), record, m_Records.GetStatus(record), reason))
     return true;
-  m_LastFileError = FileError("The status helper file", m_HelperFile, reason);
+  m_LastFileError = FileError("The status helper file", m_Files.GetHelperFile(), reason);
   return false;
 }
 
@@ -132,7 +133,7 @@ void CRavenqulDoc::CloseResultFiles()
   m_SentItems.CloseStatusFile();
 }
 
-bool CRavenqulDoc::ReadHelperFile() { return ReadHelperFileFrom(m_HelperFile); }
+bool CRavenqulDoc::ReadHelperFile() { return ReadHelperFileFrom(m_Files.GetHelperFile()); }
 
 bool CRavenqulDoc::ReadHelperFileFrom(const std::string& path)
 {

@@ -113,8 +113,8 @@ bool CNewProjectFlow::OnNewDocument()
   // The project counts as changed after its first save.
   doc.SetModifiedFlag(true);
   doc.LoadViews(true);
-  doc.m_pOptions->m_MessageFormat = m_MessageType;
-  doc.m_pOptions->SaveSettings();
+  doc.GetOptions().m_MessageFormat = m_MessageType;
+  doc.GetOptions().SaveSettings();
   return true;
 }
 

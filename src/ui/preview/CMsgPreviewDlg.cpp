@@ -93,7 +93,7 @@ CMsgPreviewDlg::CMsgPreviewDlg(CRavenqulDoc& doc, std::string programDir, IMessa
   connect(m_wndHtmlPreview, &QPushButton::clicked, this, [this] { OnHtmlPreview(); });
   connect(m_wndTextPreview, &QPushButton::clicked, this, [this] { OnTextPreview(); });
 
-  const bool bHtml = m_pDoc->m_pOptions->m_MessageFormat == MF_HTML;
+  const bool bHtml = m_pDoc->GetOptions().m_MessageFormat == MF_HTML;
   m_wndHtmlPreview->setEnabled(bHtml);
   m_wndTextPreview->setEnabled(bHtml);
   m_LastRecord = m_pDoc->GetRecordCount() - 1;

@@ -226,7 +226,7 @@ TEST_F(SendControllerTest, ARunSendsEverySelectedRecordOnceWithItsResult)
   EXPECT_EQ(m_Senders.m_Disconnects, 3);
   EXPECT_EQ(m_Senders.m_SendersMade, 1);
   // The files are held open during the run only: a project on a removable disk can go.
-  EXPECT_EQ(DescriptorsOn(m_Doc.m_HelperFile), 0);
+  EXPECT_EQ(DescriptorsOn(m_Doc.GetFiles().GetHelperFile()), 0);
   EXPECT_EQ(DescriptorsOn(m_Home.Path("p/Spring-SendItemStatus.txt")), 0);
   EXPECT_EQ(m_View.m_MailingListShown, 1);
   EXPECT_EQ(m_Status.m_Texts, (std::vector<std::string>{"", "Connecting...", "Starting Send", "Sending... 33% complete",
@@ -382,7 +382,7 @@ TEST_F(SendControllerTest, AHaltBetweenTicksKeepsTheResumeIndexAndTheNextRunResu
   EXPECT_EQ(m_Doc.GetLastIndexSent(), 2);
   EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 2);
   EXPECT_EQ(m_Host.m_SaveAndCloseCalls, 1) << "exit after send holds after a halt too";
-  EXPECT_EQ(DescriptorsOn(m_Doc.m_HelperFile), 0);
+  EXPECT_EQ(DescriptorsOn(m_Doc.GetFiles().GetHelperFile()), 0);
 
   m_Box.m_Texts.clear();
   m_Controller.OnSendMessage();
@@ -618,14 +618,14 @@ TEST_F(SendControllerTest, ARunWhoseStatusFileCannotBeWrittenDoesNotStart)
 {
   OpenProject(3);
   m_Host.m_bAutoSend = true;
-  std::filesystem::remove(m_Doc.m_HelperFile);
-  std::filesystem::create_directory(m_Doc.m_HelperFile);
+  std::filesystem::remove(m_Doc.GetFiles().GetHelperFile());
+  std::filesystem::create_directory(m_Doc.GetFiles().GetHelperFile());
   m_Controller.OnSendMessage();
   RunTicks();
   EXPECT_TRUE(m_Senders.m_Delivered.empty());
   EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
   ASSERT_FALSE(m_Box.m_Texts.empty());
-  EXPECT_NE(m_Box.m_Texts.back().find(m_Doc.m_HelperFile), std::string::npos) << m_Box.m_Texts.back();
+  EXPECT_NE(m_Box.m_Texts.back().find(m_Doc.GetFiles().GetHelperFile()), std::string::npos) << m_Box.m_Texts.back();
 }
 
 TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
@@ -722,7 +722,7 @@ TEST_F(SendControllerTest, TheStatusFileNeverKeepsThePreviousRunsResults)
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   m_Controller.OnSendMessage();
   // Crashing now must not leave record 2 looking sent on disk.
-  const std::string helper = ReadTestFile(m_Doc.m_HelperFile);
+  const std::string helper = ReadTestFile(m_Doc.GetFiles().GetHelperFile());
   ASSERT_EQ(helper.size(), 200000u);
   EXPECT_EQ(static_cast<unsigned char>(helper[2]) & RS_RESULT_MASK, SR_NONE);
   Tick();

@@ -34,8 +34,8 @@ TEST_F(ProjectDocumentTest, ANewDocumentIsEmptyAndLoadsTheOptions)
   const auto& statusBytes = doc.GetRecordTable().GetStatusBytes();
   EXPECT_EQ(statusBytes.size(), 200000u);
   EXPECT_EQ(std::count(statusBytes.begin(), statusBytes.end(), RS_INITIAL), 200000);
-  ASSERT_NE(doc.m_pOptions, nullptr);
-  EXPECT_EQ(doc.m_pOptions->m_MessageFormat, 1);
+  ASSERT_NE(&doc.GetOptions(), nullptr);
+  EXPECT_EQ(doc.GetOptions().m_MessageFormat, 1);
   EXPECT_FALSE(doc.IsModified());
 }
 
@@ -48,8 +48,8 @@ TEST_F(ProjectDocumentTest, ResetProjectEmptiesTheListButKeepsTheRest)
   m_Doc.SetListTable("T", "Q");
   m_Doc.GetRecordTable().SetRecordCount(3);
   m_Doc.SetFieldNames({"Name", "Email"});
-  m_Doc.m_MessageFile = "/p.msg";
-  m_Doc.m_HelperFile = "/p.prh";
+  m_Doc.GetFiles().SetMessageFile("/p.msg");
+  m_Doc.GetFiles().SetHelperFile("/p.prh");
   m_Doc.SetOdbcLogin("DSN", "login", "secret");
   m_Doc.GetRecordTable().SetStoredResumeIndex(7);
   m_Doc.SetTo("[[Email]]");
@@ -62,8 +62,8 @@ TEST_F(ProjectDocumentTest, ResetProjectEmptiesTheListButKeepsTheRest)
   const CListSource& source = m_Doc.GetListSource();
   for (const std::string* s : {&source.m_DBFile, &source.m_DBTable, &source.m_DBQuery, &source.m_DAOConnectString})
     EXPECT_EQ(*s, "");
-  EXPECT_EQ(m_Doc.m_MessageFile, "");
-  EXPECT_EQ(m_Doc.m_HelperFile, "/p.prh");
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), "");
+  EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), "/p.prh");
   EXPECT_EQ(m_Doc.GetOdbcLogin(), "login");
   EXPECT_EQ(m_Doc.GetLastIndexSent(), 7);
   EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");

@@ -517,7 +517,7 @@ TEST_F(NewProjectFlowTest, TheFirstBodyFollowsTheFormatAndTheSignatureSetting)
     EXPECT_EQ(m_Box.m_Texts, c.m_bEditorHint ? Texts{hint} : Texts{});
     // The chosen format becomes the message format of the options.
     EXPECT_EQ(GetRegistryInt("Settings", "MessageFormat", 99), c.m_MessageType);
-    EXPECT_EQ(m_Doc.m_pOptions->m_MessageFormat, c.m_MessageType);
+    EXPECT_EQ(m_Doc.GetOptions().m_MessageFormat, c.m_MessageType);
   }
 }
 

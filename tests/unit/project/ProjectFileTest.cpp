@@ -94,7 +94,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   m_Doc.SetBody("Dear [[Name]],\r\nhi.");
   m_Doc.GetRecordTable().SetStatus(0, RS_SELECTED | 1);
   m_Doc.GetRecordTable().SetStatus(1, 2);
-  m_Doc.m_pOptions->m_UserHeader = "X-Campaign: spring";
+  m_Doc.GetOptions().m_UserHeader = "X-Campaign: spring";
   m_Doc.SetModifiedFlag(true);
 
   const std::string path = m_Home.Path("p/Spring.prj");
@@ -135,12 +135,12 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   opened.SetFrame(&frame);
   ASSERT_TRUE(opened.OnOpenDocument(path));
   EXPECT_EQ(opened.GetPathName(), path);
-  EXPECT_EQ(opened.m_MessageFile, m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(opened.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
   EXPECT_EQ(opened.GetListSource().m_DBFile, m_Home.Path("lists/people.csv"));
   EXPECT_EQ(opened.GetListSource().m_DBTable, "T");
   EXPECT_EQ(opened.GetListSource().m_DBQuery, "Q");
   EXPECT_EQ(opened.GetListSource().m_DBFileType, LSK_COMMA_TEXT);
-  EXPECT_EQ(opened.m_HelperFile, m_Home.Path("p/Spring.prh"));
+  EXPECT_EQ(opened.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
   EXPECT_EQ(opened.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};");
   EXPECT_EQ(opened.GetOdbcDsn(), "{DSN}");
   EXPECT_EQ(opened.GetOdbcLogin(), "login");
@@ -158,7 +158,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   EXPECT_EQ(opened.GetRecordTable().GetStatus(1), 2);
   EXPECT_EQ(opened.GetRecordTable().GetStatus(2), RS_INITIAL);
   EXPECT_EQ(opened.GetSelectedCount(), 1);
-  EXPECT_EQ(opened.m_pOptions->m_UserHeader, "X-Changed: yes");
+  EXPECT_EQ(opened.GetOptions().m_UserHeader, "X-Changed: yes");
   EXPECT_FALSE(opened.IsModified());
   EXPECT_EQ(view.m_Calls, (Texts{"ClearPages", "LoadPages", "ClearModifiedFlags", "LoadPages(full)"}));
   EXPECT_EQ(frame.m_pDocument, &opened);
@@ -176,7 +176,7 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
 
   ASSERT_TRUE(m_Doc.OnOpenDocument(folder + "/Spring.prj"));
   EXPECT_TRUE(m_Box.m_Texts.empty());
-  EXPECT_EQ(m_Doc.m_MessageFile, folder + "/Spring.msg");
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), folder + "/Spring.msg");
   EXPECT_EQ(m_Doc.GetListSource().m_DBFile, folder + "/kunden.txt");
   EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From []");
   EXPECT_EQ(m_Doc.GetLastIndexSent(), 2);
@@ -262,8 +262,8 @@ TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
     for (std::size_t i = 0; i < c.m_Messages.size(); ++i)
       EXPECT_EQ(m_Box.m_Texts[i].rfind(c.m_Messages[i], 0), 0u) << m_Box.m_Texts[i];
     EXPECT_EQ(m_Doc.GetPathName(), "");
-    EXPECT_EQ(m_Doc.m_HelperFile, "");
-    EXPECT_EQ(m_Doc.m_MessageFile, "");
+    EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), "");
+    EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), "");
     EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "");
     EXPECT_EQ(m_Doc.GetBody(), "");
     EXPECT_EQ(m_Doc.GetRecordCount(), 0);
@@ -345,7 +345,7 @@ TEST_F(ProjectFileTest, TheDefaultProjectIsKnownByItsWholeFileName)
     EXPECT_EQ(m_Box.m_Texts,
               (Texts{"To create a new mailing project or open an existing project, select the File menu."}));
     EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
-    EXPECT_EQ(m_Doc.m_HelperFile, "");
+    EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), "");
   }
   m_Box.m_Texts.clear();
   for (const auto& [folder, name] : {std::pair{"mine", "MyDefault"}, std::pair{"x/default.prj", "Spring"}}) {
@@ -367,8 +367,8 @@ TEST_F(ProjectFileTest, StoredCompanionPathsNeverLeaveTheProjectsFolder)
   PutIniString("Settings", "MessageFile", "C:\\Mail\\Spring.msg", path);
   PutIniString("Settings", "HelperFile", m_Home.Path("p/victim.txt"), path);
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
-  EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
   m_Doc.SetRecordResult(0, "ann@example.com", 1, "Success");
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   EXPECT_EQ(ReadTestFile(m_Home.Path("p/victim.txt")), "keep me");
@@ -382,8 +382,8 @@ TEST_F(ProjectFileTest, StoredCompanionPathsNeverLeaveTheProjectsFolder)
   CRavenqulDoc renamed(m_Box);
   ASSERT_TRUE(renamed.OnOpenDocument(m_Home.Path("p/Autumn.prj")));
   EXPECT_EQ(renamed.GetRecordTable().GetStatus(0), RS_SELECTED | 1);
-  EXPECT_EQ(renamed.m_HelperFile, m_Home.Path("p/Autumn.prh"));
-  EXPECT_EQ(renamed.m_MessageFile, m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(renamed.GetFiles().GetHelperFile(), m_Home.Path("p/Autumn.prh"));
+  EXPECT_EQ(renamed.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
 
   EXPECT_EQ(CompanionPath("/p/Spring.prj", "C:\\x\\victim.txt", "prh"), "/p/Spring.prh");
   EXPECT_EQ(CompanionPath("/p/Spring.prj", "..", "msg"), "/p/Spring.msg");
@@ -403,7 +403,7 @@ TEST_F(ProjectFileTest, KeysThatAreMissingOrOutOfRange)
     ASSERT_TRUE(m_Doc.OnOpenDocument(path));
     EXPECT_EQ(m_Doc.GetLastIndexSent(), c.m_Opened) << c.m_LastIndexSent;
     EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Contacts]");
-    EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+    EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
   }
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spring.msg\r\n");
   EXPECT_FALSE(m_Doc.OnOpenDocument(path));
@@ -437,7 +437,7 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
   const std::string listProject = MakeProject("{lists}", "Spring");
   ASSERT_TRUE(m_Doc.OnOpenDocument(listProject));
   EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("{lists}/people.csv"));
-  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("{lists}/Spring.msg"));
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("{lists}/Spring.msg"));
   EXPECT_EQ(m_Doc.GetRecordCount(), 2);
 
   const struct
@@ -521,7 +521,7 @@ TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spr\0ing.msg\r\nDBFile="s + m_Home.Path("p/people.csv") +
                           "\0.bak\r\nDBFileType=1\r\nDBQuery=%SELECT * FROM [%7BT%7D]%00 junk\r\n"s);
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
   EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("p/people.csv"));
   EXPECT_EQ(m_Doc.GetRecordCount(), 2);
   // A NUL written as its code in an encoded query ends the query too.
@@ -590,8 +590,8 @@ TEST_F(ProjectFileTest, AFailedSaveAsKeepsTheProjectsNameAndSaysWhichFileFailedA
     EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project. " + std::string(c.m_What) + " " + blocked +
                                     " could not be written (Is a directory)."}));
     EXPECT_EQ(m_Doc.GetPathName(), path);
-    EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
-    EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+    EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
+    EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
     EXPECT_TRUE(m_Doc.IsModified());
     std::string calls;
     for (const std::string& call : m_View.m_Calls)
@@ -656,7 +656,7 @@ TEST_F(ProjectFileTest, ASaveKeepsLinesItDoesNotKnowAndSaveAsMovesTheCompanions)
   fs::create_directories(m_Home.Path("q2"));
   ASSERT_TRUE(m_Doc.OnSaveDocument(m_Home.Path("q/../q2/Copy.prj")));
   EXPECT_EQ(m_Doc.GetPathName(), m_Home.Path("q2/Copy.prj"));
-  EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("q2/Copy.prh"));
+  EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("q2/Copy.prh"));
   EXPECT_EQ(FilesIn(m_Home.Path("q2")), (Texts{"Copy.fields", "Copy.msg", "Copy.prh", "Copy.prj"}));
   EXPECT_TRUE(fs::exists(m_Home.Path("p/Spring.msg")));
 }

@@ -43,7 +43,7 @@ protected:
   {
     m_Doc.AddView(m_View);
     m_Doc.SetFrame(&m_Frame);
-    m_Doc.m_HelperFile = m_Home.Path("Spring.prh");
+    m_Doc.GetFiles().SetHelperFile(m_Home.Path("Spring.prh"));
     m_Doc.SetPathName(m_Home.Path("Spring.prj"));
     m_Doc.SetClock(m_Clock);
   }
@@ -53,7 +53,7 @@ protected:
   std::uint8_t Status(int record) const { return m_Doc.GetRecordTable().GetStatus(record); }
   void SetStatus(int record, std::uint8_t status) { m_Doc.GetRecordTable().SetStatus(record, status); }
 
-  std::string HelperBytes() { return ReadTestFile(m_Doc.m_HelperFile); }
+  std::string HelperBytes() { return ReadTestFile(m_Doc.GetFiles().GetHelperFile()); }
 
   CRecordingMessageBox m_Box;
   CRecordingView m_View;
@@ -140,7 +140,7 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Name);
     std::filesystem::remove(SentItemsPath());
-    m_Doc.m_HelperFile = c.m_HelperFile;
+    m_Doc.GetFiles().SetHelperFile(c.m_HelperFile);
     m_Doc.GetRecordTable().SetRecordCount(2);
     if (c.m_bSentItemsToDevice) {
       ASSERT_EQ(symlink("/dev/full", SentItemsPath().c_str()), 0);
@@ -165,7 +165,7 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
   EXPECT_EQ(ReadTestFile(other), "untouched");
 
   // The next save that can write the helper file writes the result with the rest.
-  m_Doc.m_HelperFile = m_Home.Path("Spring.prh");
+  m_Doc.GetFiles().SetHelperFile(m_Home.Path("Spring.prh"));
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), RS_SELECTED | SR_SENT);
 }
@@ -181,7 +181,7 @@ TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
     WriteTestFile(path + ".new", bytes);
     ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
   };
-  replace(m_Doc.m_HelperFile, std::string(200000, '\0'));
+  replace(m_Doc.GetFiles().GetHelperFile(), std::string(200000, '\0'));
   replace(SentItemsPath(), "0,x@example.com,t,Earlier\r\n");
   ASSERT_TRUE(m_Doc.SetRecordResult(1, "b@example.com", SR_SENT, "Success")) << m_Doc.GetLastFileError();
   EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), Status(1));
@@ -193,7 +193,7 @@ TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
 
   // Another project's files, after a save under another name.
   m_Doc.SetPathName(m_Home.Path("Autumn.prj"));
-  m_Doc.m_HelperFile = m_Home.Path("Autumn.prh");
+  m_Doc.GetFiles().SetHelperFile(m_Home.Path("Autumn.prh"));
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   ASSERT_TRUE(m_Doc.SetRecordResult(3, "d@example.com", SR_SENT, "Success"));
   EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[3]), Status(3));
@@ -202,7 +202,7 @@ TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
 
   // A helper file removed during a run is not made anew: only a save writes it whole.
   m_Doc.CloseResultFiles();
-  std::filesystem::remove(m_Doc.m_HelperFile);
+  std::filesystem::remove(m_Doc.GetFiles().GetHelperFile());
   EXPECT_FALSE(m_Doc.SetRecordResult(4, "e@example.com", SR_SENT, "Success"));
   EXPECT_NE(m_Doc.GetLastFileError().find("No such file or directory"), std::string::npos);
 }
@@ -291,7 +291,7 @@ TEST_F(RecordStatusTest, TheHelperFileIsAlways200000BytesWrittenWhole)
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[0]), 0x81);
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[199999]), 0x02);
   struct stat st {};
-  ASSERT_EQ(stat(m_Doc.m_HelperFile.c_str(), &st), 0);
+  ASSERT_EQ(stat(m_Doc.GetFiles().GetHelperFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   // Nothing but the helper file is left in the folder.
   int files = 0;
@@ -299,7 +299,7 @@ TEST_F(RecordStatusTest, TheHelperFileIsAlways200000BytesWrittenWhole)
     files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
 
-  m_Doc.m_HelperFile.clear();
+  m_Doc.GetFiles().SetHelperFile("");
   EXPECT_FALSE(m_Doc.WriteHelperFile());
 }
 
@@ -319,9 +319,9 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Name);
-    std::filesystem::remove(m_Doc.m_HelperFile);
+    std::filesystem::remove(m_Doc.GetFiles().GetHelperFile());
     if (!c.m_Bytes.empty())
-      WriteTestFile(m_Doc.m_HelperFile, c.m_Bytes);
+      WriteTestFile(m_Doc.GetFiles().GetHelperFile(), c.m_Bytes);
     m_Doc.DeleteContents();
     EXPECT_TRUE(m_Doc.ReadHelperFile());
     EXPECT_EQ(Status(0), c.m_Slot0);
@@ -333,7 +333,7 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
   // keeps what it held and the reader is told.
   for (const UnreadableCase& c : WITHOUT_LIMIT_UNREADABLE) {
     SCOPED_TRACE(c.m_Name);
-    if (!MakeUnreadable(m_Doc.m_HelperFile, c.m_Kind, std::string(200000, '\x01')))
+    if (!MakeUnreadable(m_Doc.GetFiles().GetHelperFile(), c.m_Kind, std::string(200000, '\x01')))
       continue;
     m_Doc.DeleteContents();
     m_Doc.SetRecordsSelected(0, 199999, false);
@@ -341,7 +341,8 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
     EXPECT_FALSE(m_Doc.ReadHelperFile());
     EXPECT_EQ(Status(0), 0x00);
     ASSERT_EQ(m_Box.m_Texts.size(), 1u);
-    EXPECT_EQ(m_Box.m_Texts[0].rfind("The status file " + m_Doc.m_HelperFile + " cannot be read (", 0), 0u);
+    const std::string said = "The status file " + m_Doc.GetFiles().GetHelperFile() + " cannot be read (";
+    EXPECT_EQ(m_Box.m_Texts[0].rfind(said, 0), 0u);
   }
 }
 
