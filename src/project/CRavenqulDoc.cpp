@@ -7,6 +7,7 @@
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"
 #include "settings/COptionsDlg.h"
+#include "settings/ProfileStore.h"
 
 CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
     : m_MessageBox(messageBox),
@@ -64,10 +65,17 @@ void CRavenqulDoc::SetListSource(int kind, const std::string& file, const std::s
   m_ListSource.m_DAOConnectString = connect;
 }
 
-bool CRavenqulDoc::SetMessageFormat(int format)
+CProjectError CRavenqulDoc::SetMessageFormat(int format)
 {
   m_pOptions->m_MessageFormat = format;
-  return m_pOptions->SaveSettings();
+  return SaveOptions();
+}
+
+CProjectError CRavenqulDoc::SaveOptions() const
+{
+  if (m_pOptions->SaveSettings())
+    return {};
+  return CProjectError("The message options could not be saved in \"" + GetRegistryProfilePath() + "\".");
 }
 
 void CRavenqulDoc::SetOdbcLogin(const std::string& dsn, const std::string& login, const std::string& password)

@@ -14,6 +14,7 @@
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
 #include "project/CMessageTexts.h"
+#include "project/CProjectError.h"
 #include "project/CProjectFiles.h"
 #include "project/CRecordTable.h"
 #include "project/CSentItems.h"
@@ -59,18 +60,18 @@ public:
   // in place and writes them to the profile).
   COptionsDlg& GetOptions() { return *m_pOptions; }
   const COptionsDlg& GetOptions() const { return *m_pOptions; }
-  // Stores the message format and writes the options to the profile; false when
-  // the profile could not be written.
-  [[nodiscard]] bool SetMessageFormat(int format);
+  // Stores the message format and writes the options to the profile, which is
+  // the error when it cannot be written.
+  CProjectError SetMessageFormat(int format);
   void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
   bool IsModified() const { return m_bModified; }
 
   // Saves the project file and its companion files (message, field names, status
   // bytes); a save that fails says so and leaves the project file as it was.
-  bool OnSaveDocument(const std::string& projectPath);
+  [[nodiscard]] bool OnSaveDocument(const std::string& projectPath);
   // Opens a project with its companion files and its list. A failed open leaves an
   // untitled, empty document.
-  bool OnOpenDocument(const std::string& projectPath);
+  [[nodiscard]] bool OnOpenDocument(const std::string& projectPath);
 
   // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
@@ -102,7 +103,7 @@ public:
   int GetLastIndexSent() const { return m_Records.GetResumeIndex(); }
   // Writes the resume index into the project file at once, so that a run cut short
   // by a crash resumes; false when the file could not be written.
-  bool WriteLastIndexSent() const;
+  [[nodiscard]] bool WriteLastIndexSent() const;
   // The message file a project file names, as stored.
   static std::string StoredMessageFile(const std::string& projectPath);
   // The record the next tick and the next run begin with; kept within the list
@@ -127,9 +128,9 @@ public:
   // file that cannot be read is said. One whose body had to be cut (at its limit, or
   // at a NUL) is said too, and the body as cut is not written back over that file
   // until it is changed: the write is refused, and said.
-  bool WriteMessageFile();
-  bool ReadMessageFile();
-  bool WriteFieldsFile();
+  [[nodiscard]] bool WriteMessageFile();
+  [[nodiscard]] bool ReadMessageFile();
+  [[nodiscard]] bool WriteFieldsFile();
 
   // The body edited in an external HTML editor (CHtmlEditorHandOff): the launch, and
   // the import when the main window hears that the editor has closed.
@@ -175,8 +176,8 @@ public:
   // A write that fails leaves its reason in GetLastFileError(). A file that is there
   // but cannot be read is said, and the read is false with the table untouched.
   bool WriteHelperFile();
-  bool UpdateHelperByte(int record);
-  bool ReadHelperFile();
+  [[nodiscard]] bool UpdateHelperByte(int record);
+  [[nodiscard]] bool ReadHelperFile();
   // The files a result is written to stay open from one result to the next; the end
   // of a send run lets them go.
   void CloseResultFiles();
@@ -197,10 +198,11 @@ public:
 
   // The new-project wizard's field names of a text list. The header readers look at
   // the whole file, so that the names are decoded exactly as the list loaded later
-  // decodes them, and show nothing.
-  bool ReadDelimitedHeader(char delimiter, const std::string& path);
-  bool ReadTabHeader(const std::string& path);
-  bool ReadCommaHeader(const std::string& path);
+  // decodes them, and show nothing: a file that cannot be read is the error, and
+  // the names stay as they were.
+  CProjectError ReadDelimitedHeader(char delimiter, const std::string& path);
+  CProjectError ReadTabHeader(const std::string& path);
+  CProjectError ReadCommaHeader(const std::string& path);
   bool SetEudoraFieldNames(const std::string& path);
   // The list's field names and their count; names beyond MAX_FIELDS are dropped.
   void SetFieldNames(const std::vector<std::string>& names);
@@ -213,7 +215,7 @@ public:
   // Loads the list of the current kind from its file. When it fails the list stays as
   // it was and the reason is shown; a text list that cannot be read, or a database
   // whose table is gone, also has the frame forget the current project.
-  bool LoadMailingList();
+  [[nodiscard]] bool LoadMailingList();
   // The source of the document's list (its kind, table, query and connection) with
   // its file at file: a relative path is in the project file's folder, never in the
   // working directory.
@@ -247,6 +249,8 @@ private:
   bool LoadList(bool bOpening);
   bool OpenFailed();
   bool ReadHelperFileFrom(const std::string& path);
+  // Writes the message options to the profile.
+  CProjectError SaveOptions() const;
 
   IMessageBox& m_MessageBox;
   std::unique_ptr<COptionsDlg> m_pOptions;

@@ -52,20 +52,20 @@ void CRavenqulDoc::ForgetCurrentProjectFile()
     m_pFrame->SetCurrentProjectFile("");
 }
 
-bool CRavenqulDoc::ReadDelimitedHeader(char delimiter, const std::string& path)
+CProjectError CRavenqulDoc::ReadDelimitedHeader(char delimiter, const std::string& path)
 {
   CTextList list;
   std::vector<std::string> names;
   std::string errorText;
   if (!list.IndexDelimited(path, delimiter, names, errorText))
-    return false;
+    return CProjectError(errorText.empty() ? "The list " + path + " cannot be read." : errorText);
   SetFieldNames(names);
-  return true;
+  return {};
 }
 
-bool CRavenqulDoc::ReadTabHeader(const std::string& path) { return ReadDelimitedHeader('\t', path); }
+CProjectError CRavenqulDoc::ReadTabHeader(const std::string& path) { return ReadDelimitedHeader('\t', path); }
 
-bool CRavenqulDoc::ReadCommaHeader(const std::string& path) { return ReadDelimitedHeader(',', path); }
+CProjectError CRavenqulDoc::ReadCommaHeader(const std::string& path) { return ReadDelimitedHeader(',', path); }
 
 bool CRavenqulDoc::SetEudoraFieldNames(const std::string&)
 {

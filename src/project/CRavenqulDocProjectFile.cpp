@@ -234,7 +234,10 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
     m_bODBCPasswordInFile = false;
     m_StoredConnectString.clear();
   }
-  m_pOptions->SaveSettings();
+  // The project is saved all the same: the options are the user's, not the project's.
+  const CProjectError optionsError = SaveOptions();
+  if (optionsError.IsError())
+    m_MessageBox.Show(optionsError.GetText(), MB_OK | MB_ICONEXCLAMATION);
   SetModifiedFlag(false);
   ForEachView([](IProjectView& v) { v.ClearModifiedFlags(); });
   return true;

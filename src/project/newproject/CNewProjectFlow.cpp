@@ -113,9 +113,16 @@ bool CNewProjectFlow::OnNewDocument()
   // The project counts as changed after its first save.
   doc.SetModifiedFlag(true);
   doc.LoadViews(true);
-  doc.GetOptions().m_MessageFormat = m_MessageType;
-  doc.GetOptions().SaveSettings();
+  // The chosen format becomes the profile's; the project stands even when the
+  // profile cannot take it.
+  ShowError(doc.SetMessageFormat(m_MessageType));
   return true;
+}
+
+void CNewProjectFlow::ShowError(const CProjectError& error)
+{
+  if (error.IsError())
+    m_Document.GetMessageBox().Show(error.GetText(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CNewProjectFlow::RunPages()
@@ -186,11 +193,12 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
   // Some databases are folders of tables, one table a file: their list is the folder.
   doc.SetListFile(ListFileFor(doc, path));
   switch (kind) {
+  // A text list that cannot be read leaves the names of an earlier pass, and says why.
   case LSK_TAB_TEXT:
-    doc.ReadTabHeader(doc.GetListSource().m_DBFile);
+    ShowError(doc.ReadTabHeader(doc.GetListSource().m_DBFile));
     break;
   case LSK_COMMA_TEXT:
-    doc.ReadCommaHeader(doc.GetListSource().m_DBFile);
+    ShowError(doc.ReadCommaHeader(doc.GetListSource().m_DBFile));
     break;
   case LSK_OUTLOOK:
   case LSK_ADDRESS_BOOK:

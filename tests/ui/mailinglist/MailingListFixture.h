@@ -125,7 +125,7 @@ struct CMailingListFixture
   void LoadList(const std::string& path)
   {
     m_Doc.SetListSource(LSK_COMMA_TEXT, path, "");
-    m_Doc.LoadMailingList();
+    QVERIFY(m_Doc.LoadMailingList());
     m_Doc.LoadViews(true);
   }
   void SetAllStatus(std::uint8_t status)

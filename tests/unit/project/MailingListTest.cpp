@@ -254,12 +254,14 @@ TEST_F(MailingListTest, TheWizardsHeaderReadersOnlyNameTheFields)
   const CFakeDatabaseList& held = *list;
   m_Doc.SetMailingList(std::move(list));
   WriteTestFile(m_Home.Path("h.csv"), "\xEF\xBB\xBF\"Name, Full\",Email\nAnn,a@example.com\n");
-  ASSERT_TRUE(m_Doc.ReadCommaHeader(m_Home.Path("h.csv")));
+  ASSERT_FALSE(m_Doc.ReadCommaHeader(m_Home.Path("h.csv")).IsError());
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
   // The document's list is not opened.
   EXPECT_TRUE(held.m_Names.empty());
   EXPECT_EQ(m_Doc.GetRecordCount(), 0);
-  EXPECT_FALSE(m_Doc.ReadTabHeader(m_Home.Path("none.txt")));
+  // A file that cannot be read keeps the names, shows nothing and says why.
+  const CProjectError error = m_Doc.ReadTabHeader(m_Home.Path("none.txt"));
+  EXPECT_NE(error.GetText().find(m_Home.Path("none.txt")), std::string::npos) << error.GetText();
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
   EXPECT_TRUE(m_Box.m_Texts.empty());
   EXPECT_TRUE(m_Doc.SetEudoraFieldNames("ignored"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -425,6 +426,11 @@ TEST_F(NewProjectFlowTest, AFileThatCannotBeReadKeepsTheNamesOfTheEarlierPass)
                    Finish()}));
   ASSERT_EQ(m_Wizard.m_OfferedFields.size(), 3u);
   EXPECT_EQ(m_Wizard.m_OfferedFields[1], m_Wizard.m_OfferedFields[0]);
+  // The user is told why the list offers no new names.
+  const auto said = std::count_if(m_Box.m_Texts.begin(), m_Box.m_Texts.end(), [&](const std::string& text) {
+    return text.find(m_Home.Path("missing.txt")) != std::string::npos;
+  });
+  EXPECT_EQ(said, 1) << ::testing::PrintToString(m_Box.m_Texts);
 }
 
 // Back and on again with the same database keeps the table chosen; another database,

@@ -77,6 +77,21 @@ protected:
   CRavenqulDoc m_Doc{m_Box};
 };
 
+TEST_F(ProjectFileTest, OptionsTheProfileCannotTakeAreSaidAndTheProjectIsSaved)
+{
+  // A folder where the profile should be: nothing can be written there.
+  fs::create_directories(GetRegistryProfilePath());
+  m_Box.m_Texts.clear();
+  m_Doc.SetFrom("Me <me@example.com>");
+  const std::string path = m_Home.Path("p/Spring.prj");
+  fs::create_directories(m_Home.Path("p"));
+  EXPECT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_TRUE(fs::exists(path));
+  const std::string said = "The message options could not be saved in \"" + GetRegistryProfilePath() + "\".";
+  EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{said});
+  EXPECT_EQ(m_Doc.SetMessageFormat(MF_HTML).GetText(), m_Box.m_Texts[0]);
+}
+
 TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
 {
   WriteTestFile(m_Home.Path("lists/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
