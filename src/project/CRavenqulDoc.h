@@ -127,7 +127,8 @@ public:
   // The message file and the field-name file, beside the project file. A message
   // file that cannot be read is said. One whose body had to be cut (at its limit, or
   // at a NUL) is said too, and the body as cut is not written back over that file
-  // until it is changed: the write is refused, and said.
+  // until it is changed: the write is refused, with the reason in GetLastFileError()
+  // (which a save shows).
   [[nodiscard]] bool WriteMessageFile();
   [[nodiscard]] bool ReadMessageFile();
   [[nodiscard]] bool WriteFieldsFile();
@@ -183,7 +184,7 @@ public:
   void CloseResultFiles();
   // The project's sent items: every result recorded, and the file that keeps them.
   CSentItems& GetSentItems() { return m_SentItems; }
-  // Why the last write of a status file failed: the file's path and the reason.
+  // Why the last write of a status file, or of the message file, failed: the file and the reason.
   const std::string& GetLastFileError() const { return m_LastFileError; }
   // Why the last ReadRecord failed, when the list can say (its file has changed since
   // it was loaded); "" otherwise.

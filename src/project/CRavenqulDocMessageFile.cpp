@@ -22,6 +22,7 @@ constexpr std::size_t MAX_MESSAGE_FILE_BYTES = 3 + 5 * (MAX_BODY_BYTES + 2) + MA
 
 bool CRavenqulDoc::WriteMessageFile()
 {
+  m_LastFileError.clear();
   if (m_Files.GetMessageFile().empty())
     return false;
   if (!m_CutMessageFile.empty() && m_Message.GetBody() == m_CutMessageBody &&
@@ -30,7 +31,6 @@ bool CRavenqulDoc::WriteMessageFile()
                       " was not saved: its body was cut when it was read (" + m_CutMessageReason +
                       "), and saving it unchanged would lose the rest. Change the message body to save it, or "
                       "save the project under another name.";
-    m_MessageBox.Show(m_LastFileError, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   // The document keeps the header texts as the file has them: one line each.

@@ -135,8 +135,12 @@ std::string WriteCompanionFiles(CRavenqulDoc& doc)
   // Each write leaves errno telling why it failed; one that does not set it must
   // not borrow an older reason.
   errno = 0;
-  if (!doc.WriteMessageFile())
+  if (!doc.WriteMessageFile()) {
+    // A write refused for a body that was cut says why itself.
+    if (!doc.GetLastFileError().empty())
+      return doc.GetLastFileError();
     return SaveFailedText("The message file", doc.GetFiles().GetMessageFile());
+  }
   errno = 0;
   if (!doc.WriteFieldsFile())
     return SaveFailedText("The field-name file", ReplaceExtension(doc.GetFiles().GetMessageFile(), "fields"));

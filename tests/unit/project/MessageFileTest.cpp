@@ -271,7 +271,8 @@ TEST_F(MessageFileTest, ABodyThatWasCutIsNotSavedOverItsFileUntilItIsChanged)
     m_Doc.SetSubject("a new subject");
     m_Box.m_Texts.clear();
     EXPECT_FALSE(m_Doc.WriteMessageFile());
-    EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{m_Doc.GetLastFileError()});
+    // The write shows nothing: the save that asked for it says why.
+    EXPECT_TRUE(m_Box.m_Texts.empty());
     EXPECT_EQ(m_Doc.GetLastFileError(),
               "The message file " + m_Doc.GetFiles().GetMessageFile() +
                   " was not saved: its body was cut when it was read (" + c.m_Reason +

@@ -343,7 +343,8 @@ TEST_F(ProjectFileTest, AProjectWhoseMessageWasCutIsNotSavedOverIt)
   ASSERT_TRUE(m_Doc.OnOpenDocument(project));
   m_Box.m_Texts.clear();
   EXPECT_FALSE(m_Doc.OnSaveDocument(project));
-  ASSERT_FALSE(m_Box.m_Texts.empty());
+  // Said once, with the reason, by the save.
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u) << ::testing::PrintToString(m_Box.m_Texts);
   EXPECT_EQ(m_Box.m_Texts[0].rfind("The message file " + message + " was not saved: ", 0), 0u) << m_Box.m_Texts[0];
   EXPECT_EQ(ReadTestFile(message), bytes);
 
