@@ -67,21 +67,20 @@ int main()
 
   CHeadlessMessageBox box(std::cerr);
   CRavenqulDoc doc(box);
-  doc.m_DBFileType = LSK_COMMA_TEXT;
-  doc.m_DBFile = root + "/list.csv";
-  if (!doc.LoadMailingList() || doc.m_RecordCount != RECORDS)
+  doc.SetListSource(LSK_COMMA_TEXT, root + "/list.csv", "");
+  if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)
     return 1;
-  doc.m_MessageFile = root + "/message.msg";
+  doc.GetFiles().SetMessageFile(root + "/message.msg");
   doc.SetTo("[[FirstName]] [[LastName]] <[[Email]]>");
   doc.SetFrom("\"The Shop\" <shop@example.com>\r\n");
   doc.SetSubject("Your order, [[FirstName]]");
   CEmailComposer composer(doc);
 
-  doc.m_pOptions->m_MessageFormat = MF_PLAIN_TEXT;
+  doc.GetOptions().m_MessageFormat = MF_PLAIN_TEXT;
   doc.SetBody(MessageText("\r\n"));
   Measure("plain text, 2 KB, 7 merge fields", composer);
 
-  doc.m_pOptions->m_MessageFormat = MF_HTML;
+  doc.GetOptions().m_MessageFormat = MF_HTML;
   doc.SetBody("<html><body><img src=\"picture.png\"><p>" + MessageText("<br>\r\n") + "</p></body></html>");
   Measure("HTML, 2 KB, one embedded 50 KB picture", composer);
 

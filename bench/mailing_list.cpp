@@ -27,18 +27,17 @@ int main()
 
   CHeadlessMessageBox box(std::cerr);
   CRavenqulDoc doc(box);
-  doc.m_DBFileType = LSK_COMMA_TEXT;
-  doc.m_DBFile = path;
+  doc.SetListSource(LSK_COMMA_TEXT, path, "");
 
   auto start = BenchClock::now();
-  if (!doc.LoadMailingList() || doc.m_RecordCount != RECORDS)
+  if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)
     return 1;
   const double indexSeconds = SecondsSince(start);
 
   start = BenchClock::now();
   std::vector<std::string> values;
   std::size_t valueBytes = 0;
-  for (int i = 0; i < doc.m_RecordCount; ++i) {
+  for (int i = 0; i < doc.GetRecordCount(); ++i) {
     int selected = 0;
     int result = 0;
     int count = 0;
@@ -58,7 +57,7 @@ int main()
   std::printf("read all:   %7.3f s  %10.0f records/s\n", readSeconds, RECORDS / readSeconds);
   std::printf("index+read: %7.3f s\n", indexSeconds + readSeconds);
   std::printf("filter:     %7.3f s  %10.0f records/s  (%d selected)\n", filterSeconds, RECORDS / filterSeconds,
-              doc.m_SelectedCount);
+              doc.GetSelectedCount());
   std::printf("peak resident memory: %ld KiB (%ld KiB before the list was loaded, %ld KiB added)\n",
               StatusKiB("VmHWM:"), baseKiB, StatusKiB("VmHWM:") - baseKiB);
   std::filesystem::remove_all(root);

@@ -74,9 +74,8 @@ int main(int argc, char** argv)
 
   // Opening: the list is indexed, the page filled and its first rows painted.
   auto start = BenchClock::now();
-  doc.m_DBFileType = LSK_COMMA_TEXT;
-  doc.m_DBFile = path;
-  if (!doc.LoadMailingList() || doc.m_RecordCount != RECORDS)
+  doc.SetListSource(LSK_COMMA_TEXT, path, "");
+  if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)
     return 1;
   const double indexSeconds = SecondsSince(start);
   const long indexedKiB = StatusKiB("VmRSS:");
@@ -127,7 +126,7 @@ int main(int argc, char** argv)
   page.OnRecordClicked(RECORDS - 1, true);
   Paint(page);
   const double rangeSeconds = SecondsSince(start);
-  if (doc.m_SelectedCount != 0)
+  if (doc.GetSelectedCount() != 0)
     return 1;
 
   std::printf("list: %d records, 10 fields, %.1f MB; page of %d rows\n", RECORDS, bytes / 1e6, rowsPerPage);

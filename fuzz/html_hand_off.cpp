@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CRavenqulDoc& doc = FuzzDocument();
   static CEditorStarter starter;
-  doc.m_MessageFile = std::string(FuzzHome()) + "/Letter.msg";
+  doc.GetFiles().SetMessageFile(std::string(FuzzHome()) + "/Letter.msg");
   doc.SetBody(BODY);
   Check(doc.LaunchHtmlEditor(starter));
   EditorSaves(starter.m_Path, data, size);

@@ -16,13 +16,13 @@ std::string g_ListPath;
 void ReadEveryRecord(CRavenqulDoc& doc)
 {
   std::vector<std::string> values;
-  for (int i = -1; i <= doc.m_RecordCount && i < 5000; ++i) {
+  for (int i = -1; i <= doc.GetRecordCount() && i < 5000; ++i) {
     int selected = 0;
     int result = 0;
     int count = 0;
     const bool read = doc.ReadRecord(i, selected, result, values, count);
     Check(count >= 0 && count <= MAX_FIELDS);
-    Check(values.size() >= static_cast<std::size_t>(doc.m_FieldCount));
+    Check(values.size() >= static_cast<std::size_t>(doc.GetFieldCount()));
     Check(read || count == 0);
   }
 }
@@ -48,12 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Refill(g_ListFd, data, size);
     doc.DeleteContents();
     doc.ResetProject();
-    doc.m_DBFileType = kind;
-    doc.m_DBFile = g_ListPath;
+    doc.SetListSource(kind, g_ListPath, "");
     if (!doc.LoadMailingList())
       continue;
-    Check(doc.m_RecordCount >= 0 && doc.m_RecordCount <= MAX_RECORDS);
-    Check(doc.m_FieldCount >= 0 && doc.m_FieldCount <= MAX_FIELDS);
+    Check(doc.GetRecordCount() >= 0 && doc.GetRecordCount() <= MAX_RECORDS);
+    Check(doc.GetFieldCount() >= 0 && doc.GetFieldCount() <= MAX_FIELDS);
     ReadEveryRecord(doc);
     if (ftruncate(g_ListFd, static_cast<off_t>(size / 2)) != 0)
       std::abort();

@@ -71,8 +71,10 @@ struct CProjectSettings
 
 CProjectSettings SettingsOf(const CRavenqulDoc& doc)
 {
-  return {doc.m_MessageFile, doc.m_DBFile,   doc.m_DBTable,    doc.m_DBQuery,    doc.m_DAOConnectString,
-          doc.m_ODBCDSN,     doc.m_ODBCLogin, doc.m_ODBCPassword, doc.m_DBFileType, doc.m_LastIndexSent};
+  const CListSource& source = doc.GetListSource();
+  return {doc.GetFiles().GetMessageFile(),   source.m_DBFile,       source.m_DBTable,     source.m_DBQuery,
+          source.m_DAOConnectString, doc.GetOdbcDsn(), doc.GetOdbcLogin(), source.m_ODBCPassword,
+          source.m_DBFileType, doc.GetLastIndexSent()};
 }
 
 // A value written into the text reads back, also once the text is saved and read.

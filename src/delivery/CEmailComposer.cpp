@@ -52,12 +52,12 @@ CkEmail& CEmailComposer::GetEmail() { return *m_Email; }
 
 void CEmailComposer::Prepare(const CMessageSettings& settings)
 {
-  m_To = CutText(m_Document.m_To);
-  m_Subject = CutText(m_Document.m_Subject);
-  m_From = CutText(m_Document.m_From);
-  m_Attach = CutText(m_Document.m_Attach);
+  m_To = CutText(m_Document.GetMessageTexts().GetTo());
+  m_Subject = CutText(m_Document.GetMessageTexts().GetSubject());
+  m_From = CutText(m_Document.GetMessageTexts().GetFrom());
+  m_Attach = CutText(m_Document.GetMessageTexts().GetAttach());
   m_Body = m_Document.GetBody();
-  const COptionsDlg& options = *m_Document.m_pOptions;
+  const COptionsDlg& options = m_Document.GetOptions();
   m_MessageFormat = options.m_MessageFormat;
   m_Importance = options.m_Importance;
   m_bReadReceipt = options.m_bReadReceipt;

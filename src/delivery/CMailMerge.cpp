@@ -70,9 +70,9 @@ bool CMailMerge::ReadRecord(int record)
 
 const std::string* CMailMerge::FindFieldValue(std::string_view name) const
 {
-  const int fieldCount = m_Document.m_FieldCount;
+  const int fieldCount = m_Document.GetFieldCount();
   for (int field = 0; field < fieldCount; ++field) {
-    if (m_Document.m_FieldNames[static_cast<std::size_t>(field)] != name)
+    if (m_Document.GetFieldNames()[static_cast<std::size_t>(field)] != name)
       continue;
     static const std::string EMPTY;
     return static_cast<std::size_t>(field) < m_Values.size() ? &m_Values[static_cast<std::size_t>(field)] : &EMPTY;

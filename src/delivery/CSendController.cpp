@@ -176,7 +176,7 @@ bool CSendController::PrepareSend()
   }
   // The run sends the message as it is on the page now; it is taken once.
   doc->SavePagesInViews(false);
-  if (doc->m_From.size() < 8)
+  if (doc->GetMessageTexts().GetFrom().size() < 8)
     doc->SetFrom(identification.FormatFromLine());
 
   m_pComposer = std::make_shared<CEmailComposer>(*doc);
@@ -200,15 +200,15 @@ bool CSendController::PrepareSend()
   // The file must not keep the previous run's results: after a crash, a record
   // still marked as sent there would be skipped when the run resumes. A run whose
   // results could not be kept does not start.
-  if (!doc->WriteHelperFile() && !doc->m_HelperFile.empty()) {
+  if (!doc->WriteHelperFile() && !doc->GetFiles().GetHelperFile().empty()) {
     ReportUnrecordedResult(*doc);
     return false;
   }
 
-  int recipients = doc->m_SelectedCount;
+  int recipients = doc->GetSelectedCount();
   if (recipients == 0) {
     doc->UpdateSelectedCount(-1);
-    recipients = doc->m_SelectedCount;
+    recipients = doc->GetSelectedCount();
   }
   char question[256];
   std::snprintf(question, sizeof question, MSG_CONFIRM_FORMAT, recipients);
@@ -267,7 +267,7 @@ void CSendController::SendNextMessage()
   }
 
   int i = doc->GetLastIndexSent();
-  const int n = doc->m_RecordCount;
+  const int n = doc->GetRecordCount();
   while (i < n) {
     if (!doc->IsRecordSelected(i)) {
       ++i;
@@ -406,7 +406,7 @@ void CSendController::EndRecord(CRavenqulDoc& doc, int record)
   m_StatusLine.SetPaneText(STATUS_PANE, status);
 
   const int next = record + 1;
-  if (next >= doc.m_RecordCount) {
+  if (next >= doc.GetRecordCount()) {
     m_SendState = SS_COMPLETE;
   } else {
     doc.SetLastIndexSent(next);
@@ -466,14 +466,14 @@ void CSendController::HaltOnRequest(CRavenqulDoc& doc, int record)
 void CSendController::SaveResumeIndex(bool bNow)
 {
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
-  if (doc == nullptr || doc->GetPathName().empty() || doc->m_LastIndexSent == m_SavedResumeIndex)
+  if (doc == nullptr || doc->GetPathName().empty() || doc->GetLastIndexSent() == m_SavedResumeIndex)
     return;
   const std::time_t now = m_Clock.Now();
   // The first index of a run is written at once: from then on the project resumes.
   if (!bNow && m_SavedResumeIndex > 0 && now - m_ResumeIndexSavedAt < RESUME_INDEX_INTERVAL_SECONDS)
     return;
   if (doc->WriteLastIndexSent()) {
-    m_SavedResumeIndex = doc->m_LastIndexSent;
+    m_SavedResumeIndex = doc->GetLastIndexSent();
     m_ResumeIndexSavedAt = now;
   }
 }

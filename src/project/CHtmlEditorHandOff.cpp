@@ -23,13 +23,13 @@ bool CHtmlEditorHandOff::Launch(CRavenqulDoc& document, IHtmlEditorStarter& star
   // The body being typed is the one handed over.
   document.SavePagesInViews(false);
   IMessageBox& messageBox = document.GetMessageBox();
-  if (document.m_MessageFile.empty()) {
+  if (document.GetFiles().GetMessageFile().empty()) {
     messageBox.Show("The project has no message file yet. Save the project before editing its message in the "
                     "HTML editor.",
                     MB_OK);
     return false;
   }
-  const std::string path = HtmlHandOffPath(document.m_MessageFile);
+  const std::string path = HtmlHandOffPath(document.GetFiles().GetMessageFile());
   std::string bytes = FormatHtmlHandOffFile(document.GetBody());
   if (!WriteFileAtomically(path, bytes, 0600)) {
     messageBox.Show("Unable to write HTML file " + path, MB_OK);
@@ -51,7 +51,7 @@ void CHtmlEditorHandOff::Import(CRavenqulDoc& document)
 {
   if (m_PendingPath.empty())
     return;
-  if (HtmlHandOffPath(document.m_MessageFile) != m_PendingPath) {
+  if (HtmlHandOffPath(document.GetFiles().GetMessageFile()) != m_PendingPath) {
     // Another project is open now: the editor's file is not this project's body.
     m_PendingPath.clear();
     m_WrittenBytes.clear();

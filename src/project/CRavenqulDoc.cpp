@@ -3,24 +3,15 @@
 #include <algorithm>
 
 #include "lists/CMailingList.h"
-#include "platform/TextEncoding.h"
 #include "project/IDocumentFrame.h"
 #include "project/IProjectView.h"
 #include "project/RecordStatus.h"
 #include "settings/COptionsDlg.h"
-
-namespace {
-
-// Texts handed in end at a NUL byte, as the zero-terminated texts of the Windows
-// program did.
-std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
-
-}  // namespace
+#include "settings/ProfileStore.h"
 
 CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
-    : m_StatusBytes(MAX_RECORDS, RS_INITIAL),
+    : m_MessageBox(messageBox),
       m_pOptions(std::make_unique<COptionsDlg>()),
-      m_MessageBox(messageBox),
       m_pMailingList(std::make_unique<CMailingList>()),
       m_SentItems(messageBox)
 {
@@ -48,41 +39,56 @@ void CRavenqulDoc::DeleteContents()
 {
   m_pMailingList->Close();
   // The next project starts with a fresh table: every record selected, not sent.
-  std::fill(m_StatusBytes.begin(), m_StatusBytes.end(), RS_INITIAL);
-  m_Body.clear();
+  m_Records.ResetStatus();
+  m_Message.Clear();
   m_CutMessageFile.clear();
-  m_To.clear();
-  m_From.clear();
-  m_Subject.clear();
-  m_Attach.clear();
-  m_SelectedCount = 0;
 }
 
 void CRavenqulDoc::ResetProject()
 {
-  m_RecordCount = 0;
+  m_Records.SetRecordCount(0);
   m_FieldCount = 0;
-  m_DBFileType = LSK_NONE;
-  m_DBTable.clear();
-  m_DBQuery.clear();
-  m_DBFile.clear();
-  m_MessageFile.clear();
-  m_DAOConnectString.clear();
+  m_ListSource.m_DBFileType = LSK_NONE;
+  m_ListSource.m_DBTable.clear();
+  m_ListSource.m_DBQuery.clear();
+  m_ListSource.m_DBFile.clear();
+  m_Files.SetMessageFile("");
+  m_ListSource.m_DAOConnectString.clear();
   ForEachView([](IProjectView& v) { v.ClearPages(); });
   LoadViews(false);
 }
 
 void CRavenqulDoc::SetListSource(int kind, const std::string& file, const std::string& connect)
 {
-  m_DBFileType = kind;
-  m_DBFile = file;
-  m_DAOConnectString = connect;
+  m_ListSource.m_DBFileType = kind;
+  m_ListSource.m_DBFile = file;
+  m_ListSource.m_DAOConnectString = connect;
+}
+
+CProjectError CRavenqulDoc::SetMessageFormat(int format)
+{
+  m_pOptions->m_MessageFormat = format;
+  return SaveOptions();
+}
+
+CProjectError CRavenqulDoc::SaveOptions() const
+{
+  if (m_pOptions->SaveSettings())
+    return {};
+  return CProjectError("The message options could not be saved in \"" + GetRegistryProfilePath() + "\".");
+}
+
+void CRavenqulDoc::SetOdbcLogin(const std::string& dsn, const std::string& login, const std::string& password)
+{
+  m_ODBCDSN = dsn;
+  m_ODBCLogin = login;
+  m_ListSource.m_ODBCPassword = password;
 }
 
 void CRavenqulDoc::SetListTable(const std::string& table, const std::string& query)
 {
-  m_DBTable = table;
-  m_DBQuery = query;
+  m_ListSource.m_DBTable = table;
+  m_ListSource.m_DBQuery = query;
 }
 
 void CRavenqulDoc::LoadViews(bool bFull)
@@ -100,33 +106,8 @@ void CRavenqulDoc::ShowMailingListInViews()
   ForEachView([](IProjectView& v) { v.ShowMailingListTab(); });
 }
 
-int CRavenqulDoc::GetLastIndexSent()
-{
-  if (m_LastIndexSent < 0 || m_LastIndexSent > MAX_RECORDS)
-    m_LastIndexSent = 0;
-  return m_LastIndexSent;
-}
-
-std::string CRavenqulDoc::GetMessageFolder() const
-{
-  const std::size_t slash = m_MessageFile.rfind('/');
-  return slash == std::string::npos ? std::string() : m_MessageFile.substr(0, slash + 1);
-}
-
-void CRavenqulDoc::SetLastIndexSent(int index) { m_LastIndexSent = std::clamp(index, 0, m_RecordCount); }
-
 void CRavenqulDoc::StripFileName(std::string& path)
 {
   const auto slash = path.rfind('/');
   path = slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
-
-void CRavenqulDoc::SetTo(std::string_view text) { m_To = UpToNul(text); }
-
-void CRavenqulDoc::SetFrom(std::string_view text) { m_From = UpToNul(text); }
-
-void CRavenqulDoc::SetSubject(std::string_view text) { m_Subject = UpToNul(text); }
-
-void CRavenqulDoc::SetAttach(std::string_view text) { m_Attach = UpToNul(text); }
-
-void CRavenqulDoc::SetBody(std::string_view text) { m_Body = CutUtf8(UpToNul(text), MAX_BODY_BYTES); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "platform/CKeptFile.h"
 #include "platform/IClock.h"
 #include "project/CHtmlEditorHandOff.h"
+#include "project/CMessageTexts.h"
+#include "project/CProjectError.h"
+#include "project/CProjectFiles.h"
+#include "project/CRecordTable.h"
 #include "project/CSentItems.h"
 #include "project/ProjectLimits.h"
 
@@ -46,17 +51,27 @@ public:
 
   // The document's life: its contents released, its path, its modified flag.
   void DeleteContents();
-  const std::string& GetPathName() const { return m_PathName; }
-  void SetPathName(const std::string& path) { m_PathName = path; }
+  const std::string& GetPathName() const { return m_Files.GetProjectPath(); }
+  void SetPathName(const std::string& path) { m_Files.SetProjectPath(path); }
+  // The project file, its message file and its status helper file.
+  const CProjectFiles& GetFiles() const { return m_Files; }
+  CProjectFiles& GetFiles() { return m_Files; }
+  // The message options, shared by every project (the options dialog edits them
+  // in place and writes them to the profile).
+  COptionsDlg& GetOptions() { return *m_pOptions; }
+  const COptionsDlg& GetOptions() const { return *m_pOptions; }
+  // Stores the message format and writes the options to the profile, which is
+  // the error when it cannot be written.
+  CProjectError SetMessageFormat(int format);
   void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
   bool IsModified() const { return m_bModified; }
 
   // Saves the project file and its companion files (message, field names, status
   // bytes); a save that fails says so and leaves the project file as it was.
-  bool OnSaveDocument(const std::string& projectPath);
+  [[nodiscard]] bool OnSaveDocument(const std::string& projectPath);
   // Opens a project with its companion files and its list. A failed open leaves an
   // untitled, empty document.
-  bool OnOpenDocument(const std::string& projectPath);
+  [[nodiscard]] bool OnOpenDocument(const std::string& projectPath);
 
   // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
@@ -69,44 +84,54 @@ public:
   // string; the table or query of a database list; the file alone.
   void SetListSource(int kind, const std::string& file, const std::string& connect);
   void SetListTable(const std::string& table, const std::string& query);
-  void SetListFile(const std::string& file) { m_DBFile = file; }
+  void SetListFile(const std::string& file) { m_ListSource.m_DBFile = file; }
+  // The whole source at once, its password for this session included.
+  void SetListSource(const CListSource& source) { m_ListSource = source; }
+  // The source as the project file names it (a relative file as stored).
+  const CListSource& GetListSource() const { return m_ListSource; }
+  // The data source's name and login of an ODBC list, with its password for this
+  // session, as a project file keeps them.
+  void SetOdbcLogin(const std::string& dsn, const std::string& login, const std::string& password);
+  const std::string& GetOdbcDsn() const { return m_ODBCDSN; }
+  const std::string& GetOdbcLogin() const { return m_ODBCLogin; }
   void LoadViews(bool bFull);
   // Has every view copy its message page into the document (and, with bSaveStatus,
   // save its sent items), so that what is on the page is what the document holds.
   void SavePagesInViews(bool bSaveStatus);
   void ShowMailingListInViews();
   // The record at which the next send run starts (0 when the stored one is out of range).
-  int GetLastIndexSent();
+  int GetLastIndexSent() const { return m_Records.GetResumeIndex(); }
   // Writes the resume index into the project file at once, so that a run cut short
   // by a crash resumes; false when the file could not be written.
-  bool WriteLastIndexSent() const;
+  [[nodiscard]] bool WriteLastIndexSent() const;
   // The message file a project file names, as stored.
   static std::string StoredMessageFile(const std::string& projectPath);
   // The record the next tick and the next run begin with; kept within the list
   // (an index past its end means the run is over).
-  void SetLastIndexSent(int index);
+  void SetLastIndexSent(int index) { m_Records.SetResumeIndex(index); }
   // The folder of a path (without its last '/'), or "" when it has none.
   static void StripFileName(std::string& path);
 
-  // The message texts. Each text ends at a NUL byte; the body keeps at most
-  // MAX_BODY_BYTES bytes, cut at a character boundary.
-  void SetTo(std::string_view text);
-  void SetFrom(std::string_view text);
-  void SetSubject(std::string_view text);
-  void SetAttach(std::string_view text);
-  void SetBody(std::string_view text);
-  const std::string& GetBody() const { return m_Body; }
+  // The message texts (CMessageTexts).
+  void SetTo(std::string_view text) { m_Message.SetTo(text); }
+  void SetFrom(std::string_view text) { m_Message.SetFrom(text); }
+  void SetSubject(std::string_view text) { m_Message.SetSubject(text); }
+  void SetAttach(std::string_view text) { m_Message.SetAttach(text); }
+  void SetBody(std::string_view text) { m_Message.SetBody(text); }
+  const std::string& GetBody() const { return m_Message.GetBody(); }
+  const CMessageTexts& GetMessageTexts() const { return m_Message; }
   // The message file's folder with its closing "/", where relative attachment and
   // picture paths start; empty (the current folder) for a project without one.
-  std::string GetMessageFolder() const;
+  std::string GetMessageFolder() const { return m_Files.GetMessageFolder(); }
 
   // The message file and the field-name file, beside the project file. A message
   // file that cannot be read is said. One whose body had to be cut (at its limit, or
   // at a NUL) is said too, and the body as cut is not written back over that file
-  // until it is changed: the write is refused, and said.
-  bool WriteMessageFile();
-  bool ReadMessageFile();
-  bool WriteFieldsFile();
+  // until it is changed: the write is refused, with the reason in GetLastFileError()
+  // (which a save shows).
+  [[nodiscard]] bool WriteMessageFile();
+  [[nodiscard]] bool ReadMessageFile();
+  [[nodiscard]] bool WriteFieldsFile();
 
   // The body edited in an external HTML editor (CHtmlEditorHandOff): the launch, and
   // the import when the main window hears that the editor has closed.
@@ -123,8 +148,15 @@ public:
   // table; the reason is then in GetLastFileError(). The byte in memory keeps the result all the same,
   // and the next save that can write the helper file writes it.
   bool SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
-  int GetRecordResult(int record) const;
-  int IsRecordSelected(int record) const;
+  int GetRecordResult(int record) const { return m_Records.GetResult(record); }
+  int IsRecordSelected(int record) const { return m_Records.IsSelected(record) ? 1 : 0; }
+  // The list's records and the selected count as last shown.
+  int GetRecordCount() const { return m_Records.GetRecordCount(); }
+  int GetSelectedCount() const { return m_Records.GetSelectedCount(); }
+  // The status bytes, the counts and the resume index. The document's own operations
+  // tell the views and the frame what changed; changes made here tell nobody.
+  CRecordTable& GetRecordTable() { return m_Records; }
+  const CRecordTable& GetRecordTable() const { return m_Records; }
   // Stores the selected count (counted again when negative), shows it and marks
   // the document modified.
   void UpdateSelectedCount(int count);
@@ -145,14 +177,14 @@ public:
   // A write that fails leaves its reason in GetLastFileError(). A file that is there
   // but cannot be read is said, and the read is false with the table untouched.
   bool WriteHelperFile();
-  bool UpdateHelperByte(int record);
-  bool ReadHelperFile();
+  [[nodiscard]] bool UpdateHelperByte(int record);
+  [[nodiscard]] bool ReadHelperFile();
   // The files a result is written to stay open from one result to the next; the end
   // of a send run lets them go.
   void CloseResultFiles();
   // The project's sent items: every result recorded, and the file that keeps them.
   CSentItems& GetSentItems() { return m_SentItems; }
-  // Why the last write of a status file failed: the file's path and the reason.
+  // Why the last write of a status file, or of the message file, failed: the file and the reason.
   const std::string& GetLastFileError() const { return m_LastFileError; }
   // Why the last ReadRecord failed, when the list can say (its file has changed since
   // it was loaded); "" otherwise.
@@ -167,18 +199,24 @@ public:
 
   // The new-project wizard's field names of a text list. The header readers look at
   // the whole file, so that the names are decoded exactly as the list loaded later
-  // decodes them, and show nothing.
-  bool ReadDelimitedHeader(char delimiter, const std::string& path);
-  bool ReadTabHeader(const std::string& path);
-  bool ReadCommaHeader(const std::string& path);
+  // decodes them, and show nothing: a file that cannot be read is the error, and
+  // the names stay as they were.
+  CProjectError ReadDelimitedHeader(char delimiter, const std::string& path);
+  CProjectError ReadTabHeader(const std::string& path);
+  CProjectError ReadCommaHeader(const std::string& path);
   bool SetEudoraFieldNames(const std::string& path);
   // The list's field names and their count; names beyond MAX_FIELDS are dropped.
   void SetFieldNames(const std::vector<std::string>& names);
+  std::span<const std::string> GetFieldNames() const
+  {
+    return {m_FieldNames.data(), static_cast<std::size_t>(m_FieldCount)};
+  }
+  int GetFieldCount() const { return m_FieldCount; }
 
-  // Loads the list of the current kind from m_DBFile. When it fails the list stays as
+  // Loads the list of the current kind from its file. When it fails the list stays as
   // it was and the reason is shown; a text list that cannot be read, or a database
   // whose table is gone, also has the frame forget the current project.
-  bool LoadMailingList();
+  [[nodiscard]] bool LoadMailingList();
   // The source of the document's list (its kind, table, query and connection) with
   // its file at file: a relative path is in the project file's folder, never in the
   // working directory.
@@ -192,38 +230,10 @@ public:
   // false and only empty values.
   bool ReadRecord(int record, int& selected, int& result, std::vector<std::string>& values, int& count);
   // The name shown above the mailing list.
-  const std::string& GetListSourceName();
+  std::string GetListSourceName() const;
   // Points the project at another list file of the same kind; on failure the
   // previous list, its fields, its records and its path stay.
   bool ChangeDBFile(const std::string& path);
-
-  std::string m_MessageFile;
-  std::string m_DBFile;
-  std::string m_ListSourceName;
-  std::string m_DBTable;
-  std::string m_DBQuery;
-  int m_DBFileType = LSK_NONE;
-  std::string m_HelperFile;
-  std::string m_DAOConnectString;
-  std::string m_ODBCDSN;
-  std::string m_ODBCLogin;
-  std::string m_ODBCPassword;
-  // m_ODBCPassword was read from the project file, where it stays until a keyring
-  // takes it: in the ODBCPassword key, or in the connect string as stored (kept
-  // here whole when the password came from there).
-  bool m_bODBCPasswordInFile = false;
-  std::string m_StoredConnectString;
-  std::vector<std::uint8_t> m_StatusBytes;
-  int m_RecordCount = 0;
-  int m_FieldCount = 0;
-  std::array<std::string, MAX_FIELDS> m_FieldNames;
-  int m_LastIndexSent = 0;
-  std::string m_To;
-  std::string m_From;
-  std::string m_Attach;
-  std::string m_Subject;
-  int m_SelectedCount = 0;
-  std::unique_ptr<COptionsDlg> m_pOptions;
 
 private:
   template <typename F>
@@ -232,7 +242,6 @@ private:
     for (IProjectView* pView : m_Views)
       f(*pView);
   }
-  static bool IsRecordIndex(int record) { return record >= 0 && record < MAX_RECORDS; }
   // Stores the selected count and has the frame show it.
   void ShowSelectedCount(int count);
   std::string ListFilePath(const std::string& file) const;
@@ -241,8 +250,23 @@ private:
   bool LoadList(bool bOpening);
   bool OpenFailed();
   bool ReadHelperFileFrom(const std::string& path);
+  // Writes the message options to the profile.
+  CProjectError SaveOptions() const;
 
   IMessageBox& m_MessageBox;
+  std::unique_ptr<COptionsDlg> m_pOptions;
+  CProjectFiles m_Files;
+  CRecordTable m_Records;
+  CListSource m_ListSource;
+  std::string m_ODBCDSN;
+  std::string m_ODBCLogin;
+  // The list source's password was read from the project file, where it stays until
+  // a keyring takes it: in the ODBCPassword key, or in the connect string as stored
+  // (kept here whole when the password came from there).
+  bool m_bODBCPasswordInFile = false;
+  std::string m_StoredConnectString;
+  int m_FieldCount = 0;
+  std::array<std::string, MAX_FIELDS> m_FieldNames;
   IDocumentFrame* m_pFrame = nullptr;
   std::vector<IProjectView*> m_Views;
   std::unique_ptr<IMailingList> m_pMailingList;
@@ -253,9 +277,8 @@ private:
   IClock* m_pClock = &m_SystemClock;
   std::string m_LastFileError;
   std::string m_ListReadError;
-  std::string m_PathName;
   bool m_bModified = false;
-  std::string m_Body;
+  CMessageTexts m_Message;
   // The message file whose body ReadMessageFile had to cut, why, and the body it
   // kept; empty when the body was read whole.
   std::string m_CutMessageFile;

@@ -80,7 +80,7 @@ void CRavenqulDoc::SelectByQuery(int fieldIndex1, int comparison1, const std::st
     return static_cast<std::size_t>(index) < values.size() ? &values[static_cast<std::size_t>(index)] : &EMPTY;
   };
 
-  for (int record = 0; record < m_RecordCount; ++record) {
+  for (int record = 0; record < m_Records.GetRecordCount(); ++record) {
     int selected = 0;
     int result = 0;
     int count = 0;
@@ -95,7 +95,7 @@ void CRavenqulDoc::SelectByQuery(int fieldIndex1, int comparison1, const std::st
     else if (join == FJ_OR)
       match = first() || second();
     if (match)
-      m_StatusBytes[static_cast<std::size_t>(record)] |= RS_SELECTED;
+      m_Records.Select(record);
   }
 
   SetModifiedFlag(true);

@@ -52,20 +52,20 @@ void CRavenqulDoc::ForgetCurrentProjectFile()
     m_pFrame->SetCurrentProjectFile("");
 }
 
-bool CRavenqulDoc::ReadDelimitedHeader(char delimiter, const std::string& path)
+CProjectError CRavenqulDoc::ReadDelimitedHeader(char delimiter, const std::string& path)
 {
   CTextList list;
   std::vector<std::string> names;
   std::string errorText;
   if (!list.IndexDelimited(path, delimiter, names, errorText))
-    return false;
+    return CProjectError(errorText.empty() ? "The list " + path + " cannot be read." : errorText);
   SetFieldNames(names);
-  return true;
+  return {};
 }
 
-bool CRavenqulDoc::ReadTabHeader(const std::string& path) { return ReadDelimitedHeader('\t', path); }
+CProjectError CRavenqulDoc::ReadTabHeader(const std::string& path) { return ReadDelimitedHeader('\t', path); }
 
-bool CRavenqulDoc::ReadCommaHeader(const std::string& path) { return ReadDelimitedHeader(',', path); }
+CProjectError CRavenqulDoc::ReadCommaHeader(const std::string& path) { return ReadDelimitedHeader(',', path); }
 
 bool CRavenqulDoc::SetEudoraFieldNames(const std::string&)
 {
@@ -75,9 +75,9 @@ bool CRavenqulDoc::SetEudoraFieldNames(const std::string&)
 
 std::string CRavenqulDoc::ListFilePath(const std::string& file) const
 {
-  if (file.empty() || file.front() == '/' || m_PathName.empty())
+  if (file.empty() || file.front() == '/' || m_Files.GetProjectPath().empty())
     return file;
-  const std::string folder = DirectoryOf(m_PathName);
+  const std::string folder = DirectoryOf(m_Files.GetProjectPath());
   return (folder == "/" ? "" : folder) + "/" + file;
 }
 
@@ -85,33 +85,41 @@ CListSource CRavenqulDoc::ListSourceAt(const std::string& file) const
 {
   // A data source is named by its connect string, never by a file, and is read with
   // the statement composed for its table.
-  if (m_DBFileType == LSK_ODBC)
-    return {m_DBFileType, "", m_DBTable, MakeTableStatement(m_DBTable), m_DAOConnectString, m_ODBCPassword};
-  return {m_DBFileType, ListFilePath(file), m_DBTable, m_DBQuery, m_DAOConnectString, m_ODBCPassword};
+  CListSource source = m_ListSource;
+  if (source.m_DBFileType == LSK_ODBC) {
+    source.m_DBFile.clear();
+    source.m_DBQuery = MakeTableStatement(source.m_DBTable);
+  } else {
+    source.m_DBFile = ListFilePath(file);
+  }
+  return source;
 }
 
 bool CRavenqulDoc::LoadMailingList() { return LoadList(true); }
 
 bool CRavenqulDoc::LoadList(bool bOpening)
 {
-  if (!IsTextListKind(m_DBFileType) && !IsDatabaseListKind(m_DBFileType))
+  if (!IsTextListKind(m_ListSource.m_DBFileType) && !IsDatabaseListKind(m_ListSource.m_DBFileType))
     return true;
   // A project made on Windows or on another machine names its list by a path that
   // is not here; a list copied beside the project is found there. Only when the
   // project is opened: a file the user picks is that file or none.
-  if (IsTextListKind(m_DBFileType) && bOpening && !IsReadableFile(ListFilePath(m_DBFile)) && !m_PathName.empty()) {
-    const std::string beside = BesideProject(m_PathName, m_DBFile);
+  if (IsTextListKind(m_ListSource.m_DBFileType) && bOpening && !IsReadableFile(ListFilePath(m_ListSource.m_DBFile)) &&
+      !m_Files.GetProjectPath().empty()) {
+    const std::string beside = BesideProject(m_Files.GetProjectPath(), m_ListSource.m_DBFile);
     if (!beside.empty() && IsReadableFile(beside))
-      m_DBFile = beside;
+      m_ListSource.m_DBFile = beside;
   }
   // An empty statement stands for the table's own, as in a project file.
-  if (m_DBFileType == LSK_ODBC && !m_DBQuery.empty() && !IsStatementForTable(m_DBQuery, m_DBTable)) {
+  if (m_ListSource.m_DBFileType == LSK_ODBC && !m_ListSource.m_DBQuery.empty() &&
+      !IsStatementForTable(m_ListSource.m_DBQuery, m_ListSource.m_DBTable)) {
     ForgetCurrentProjectFile();
-    m_MessageBox.Show(OdbcStatementRefusal(m_PathName, m_DBTable), MB_OK | MB_ICONEXCLAMATION);
+    m_MessageBox.Show(OdbcStatementRefusal(m_Files.GetProjectPath(), m_ListSource.m_DBTable),
+                      MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   CListOpenFailure failure;
-  if (!m_pMailingList->Open(ListSourceAt(m_DBFile), m_MessageBox, failure)) {
+  if (!m_pMailingList->Open(ListSourceAt(m_ListSource.m_DBFile), m_MessageBox, failure)) {
     if (failure.m_bForgetProject)
       ForgetCurrentProjectFile();
     if (!failure.m_Text.empty())
@@ -121,9 +129,11 @@ bool CRavenqulDoc::LoadList(bool bOpening)
   SetFieldNames(m_pMailingList->GetFieldNames());
   // The tables hold no more than this, whatever the list reports; a list of every
   // kind that goes on beyond it is used only up to it, and never without a word.
-  m_RecordCount = std::clamp(m_pMailingList->GetRecordCount(), 0, MAX_RECORDS);
+  m_Records.SetRecordCount(m_pMailingList->GetRecordCount());
   if (m_pMailingList->IsCutAtLimit()) {
-    const std::string name = m_DBFile.empty() || m_DBFileType == LSK_ODBC ? GetListSourceName() : ListFilePath(m_DBFile);
+    const std::string name = m_ListSource.m_DBFile.empty() || m_ListSource.m_DBFileType == LSK_ODBC
+                                 ? GetListSourceName()
+                                 : ListFilePath(m_ListSource.m_DBFile);
     m_MessageBox.Show("The mailing list " + name + " holds more than " + std::to_string(MAX_RECORDS) +
                           " records; only the first " + std::to_string(MAX_RECORDS) + " are used.",
                       MB_OK | MB_ICONEXCLAMATION);
@@ -138,12 +148,9 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
   result = 0;
   m_ListReadError.clear();
   bool read = false;
-  if (IsRecordIndex(record)) {
-    const std::uint8_t status = m_StatusBytes[static_cast<std::size_t>(record)];
-    selected = status & RS_SELECTED;
-    result = status & RS_RESULT_MASK;
-  }
-  if (record >= 0 && record < m_RecordCount) {
+  selected = m_Records.IsSelected(record) ? RS_SELECTED : 0;
+  result = m_Records.GetResult(record);
+  if (record >= 0 && record < m_Records.GetRecordCount()) {
     read = m_pMailingList->ReadRecord(record, values, count);
     if (!read)
       m_ListReadError = m_pMailingList->GetReadError();
@@ -162,23 +169,21 @@ bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vecto
   return read;
 }
 
-const std::string& CRavenqulDoc::GetListSourceName()
+std::string CRavenqulDoc::GetListSourceName() const
 {
-  if (m_DBFileType == LSK_OUTLOOK || m_DBFileType == LSK_ADDRESS_BOOK)
-    m_ListSourceName = m_DBTable;
-  else if (m_DBFileType == LSK_ODBC)
-    m_ListSourceName = OdbcSourceName(m_DAOConnectString);
-  else
-    m_ListSourceName = m_DBFile;
-  return m_ListSourceName;
+  if (m_ListSource.m_DBFileType == LSK_OUTLOOK || m_ListSource.m_DBFileType == LSK_ADDRESS_BOOK)
+    return m_ListSource.m_DBTable;
+  if (m_ListSource.m_DBFileType == LSK_ODBC)
+    return OdbcSourceName(m_ListSource.m_DAOConnectString);
+  return m_ListSource.m_DBFile;
 }
 
 bool CRavenqulDoc::ChangeDBFile(const std::string& path)
 {
-  const std::string previous = m_DBFile;
-  m_DBFile = path;
+  const std::string previous = m_ListSource.m_DBFile;
+  m_ListSource.m_DBFile = path;
   if (!LoadList(false)) {
-    m_DBFile = previous;
+    m_ListSource.m_DBFile = previous;
     return false;
   }
   LoadViews(true);

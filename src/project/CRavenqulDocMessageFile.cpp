@@ -22,20 +22,22 @@ constexpr std::size_t MAX_MESSAGE_FILE_BYTES = 3 + 5 * (MAX_BODY_BYTES + 2) + MA
 
 bool CRavenqulDoc::WriteMessageFile()
 {
-  if (m_MessageFile.empty())
+  m_LastFileError.clear();
+  if (m_Files.GetMessageFile().empty())
     return false;
-  if (!m_CutMessageFile.empty() && m_Body == m_CutMessageBody && IsSameFile(m_MessageFile, m_CutMessageFile)) {
-    m_LastFileError = "The message file " + m_MessageFile + " was not saved: its body was cut when it was read (" +
-                      m_CutMessageReason +
+  if (!m_CutMessageFile.empty() && m_Message.GetBody() == m_CutMessageBody &&
+      IsSameFile(m_Files.GetMessageFile(), m_CutMessageFile)) {
+    m_LastFileError = "The message file " + m_Files.GetMessageFile() +
+                      " was not saved: its body was cut when it was read (" + m_CutMessageReason +
                       "), and saving it unchanged would lose the rest. Change the message body to save it, or "
                       "save the project under another name.";
-    m_MessageBox.Show(m_LastFileError, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   // The document keeps the header texts as the file has them: one line each.
-  for (std::string* text : {&m_To, &m_From, &m_Subject, &m_Attach})
-    CutAtNewline(*text);
-  if (!WriteFileAtomically(m_MessageFile, FormatMessageFile(m_To, m_From, m_Subject, m_Attach, m_Body), 0600))
+  m_Message.CutHeadersAtNewline();
+  const CMessageTexts& m = m_Message;
+  if (!WriteFileAtomically(m_Files.GetMessageFile(),
+                           FormatMessageFile(m.GetTo(), m.GetFrom(), m.GetSubject(), m.GetAttach(), m.GetBody()), 0600))
     return false;
   m_CutMessageFile.clear();
   return true;
@@ -48,9 +50,9 @@ bool CRavenqulDoc::ReadMessageFile()
   std::string bytes;
   bool bWhole = false;
   std::string reason;
-  if (!ReadRegularFilePrefix(m_MessageFile, MAX_MESSAGE_FILE_BYTES, bytes, bWhole, reason)) {
-    if (!NothingAt(m_MessageFile))
-      m_MessageBox.Show("The message file " + m_MessageFile + " cannot be read (" + reason + ").", MB_OK);
+  if (!ReadRegularFilePrefix(m_Files.GetMessageFile(), MAX_MESSAGE_FILE_BYTES, bytes, bWhole, reason)) {
+    if (!NothingAt(m_Files.GetMessageFile()))
+      m_MessageBox.Show("The message file " + m_Files.GetMessageFile() + " cannot be read (" + reason + ").", MB_OK);
     return false;
   }
   // A file read only in part is judged by its whole characters.
@@ -76,8 +78,8 @@ bool CRavenqulDoc::ReadMessageFile()
     m_MessageBox.Show(NulCutNoticeText("message body", body.size()), MB_OK | MB_ICONEXCLAMATION);
   }
   if (!m_CutMessageReason.empty()) {
-    m_CutMessageFile = m_MessageFile;
-    m_CutMessageBody = m_Body;
+    m_CutMessageFile = m_Files.GetMessageFile();
+    m_CutMessageBody = m_Message.GetBody();
   }
   if (contents.m_bFromMissing) {
     CIdentificationSettings identification;
@@ -88,11 +90,11 @@ bool CRavenqulDoc::ReadMessageFile()
 
 bool CRavenqulDoc::WriteFieldsFile()
 {
-  if (m_MessageFile.empty())
+  if (m_Files.GetMessageFile().empty())
     return false;
   std::string names;
   for (int i = 0; i < m_FieldCount; ++i)
     names += m_FieldNames[static_cast<std::size_t>(i)] + "\r\n";
   // Only the extension changes: a folder whose name holds ".msg" is not touched.
-  return WriteFileAtomically(ReplaceExtension(m_MessageFile, "fields"), names, 0600);
+  return WriteFileAtomically(ReplaceExtension(m_Files.GetMessageFile(), "fields"), names, 0600);
 }

@@ -135,11 +135,15 @@ std::string WriteCompanionFiles(CRavenqulDoc& doc)
   // Each write leaves errno telling why it failed; one that does not set it must
   // not borrow an older reason.
   errno = 0;
-  if (!doc.WriteMessageFile())
-    return SaveFailedText("The message file", doc.m_MessageFile);
+  if (!doc.WriteMessageFile()) {
+    // A write refused for a body that was cut says why itself.
+    if (!doc.GetLastFileError().empty())
+      return doc.GetLastFileError();
+    return SaveFailedText("The message file", doc.GetFiles().GetMessageFile());
+  }
   errno = 0;
   if (!doc.WriteFieldsFile())
-    return SaveFailedText("The field-name file", ReplaceExtension(doc.m_MessageFile, "fields"));
+    return SaveFailedText("The field-name file", ReplaceExtension(doc.GetFiles().GetMessageFile(), "fields"));
   if (!doc.WriteHelperFile())
     return std::string(MSG_SAVE_FAILED) + " " + doc.GetLastFileError();
   return "";
@@ -174,35 +178,33 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   // The document takes the new name while it writes its files, and gives it back
   // when one fails: the window's title, the recent-file list and the project the
   // next start opens learn of the new name only once the project is saved.
-  const std::string previousPath = m_PathName;
-  const std::string previousHelperFile = m_HelperFile;
-  const std::string previousMessageFile = m_MessageFile;
-  SetPathName(path);
+  const CProjectFiles previousFiles = m_Files;
   // Companion files always follow the project file, so Save As moves them too.
-  m_HelperFile = ReplaceExtension(path, "prh");
-  m_MessageFile = ReplaceExtension(path, "msg");
+  m_Files.MoveTo(path);
 
   // The password goes to the secret store. One the file holds leaves it only once a
   // keyring has it: where none runs it stays where the user wrote it.
   bool bPasswordStays = false;
   if (m_bODBCPasswordInFile)
-    bPasswordStays = !GetSecretStore().TakeFromFile(OdbcPasswordKey(path), m_ODBCPassword, path);
-  else if (!m_ODBCPassword.empty())
-    GetSecretStore().Store(OdbcPasswordKey(path), m_ODBCPassword);
+    bPasswordStays = !GetSecretStore().TakeFromFile(OdbcPasswordKey(path), m_ListSource.m_ODBCPassword, path);
+  else if (!m_ListSource.m_ODBCPassword.empty())
+    GetSecretStore().Store(OdbcPasswordKey(path), m_ListSource.m_ODBCPassword);
   std::string unused;
   const bool bInConnectString = bPasswordStays && !m_StoredConnectString.empty() &&
-                                TakeOdbcPassword(m_StoredConnectString, unused) == m_DAOConnectString;
-  projectFile.PutText(SECTION, KEY_MESSAGE_FILE, m_MessageFile);
-  projectFile.PutText(SECTION, "DBFile", m_DBFile);
-  projectFile.PutText(SECTION, "DBTable", m_DBTable);
-  projectFile.PutText(SECTION, "DBQuery", StoredQuery(m_DBQuery));
-  projectFile.PutInt(SECTION, "DBFileType", m_DBFileType);
-  projectFile.PutText(SECTION, "HelperFile", m_HelperFile);
-  projectFile.PutInt(SECTION, KEY_LAST_INDEX_SENT, m_LastIndexSent);
-  projectFile.PutText(SECTION, "DAOConnectString", bInConnectString ? m_StoredConnectString : m_DAOConnectString);
+                                TakeOdbcPassword(m_StoredConnectString, unused) == m_ListSource.m_DAOConnectString;
+  projectFile.PutText(SECTION, KEY_MESSAGE_FILE, m_Files.GetMessageFile());
+  projectFile.PutText(SECTION, "DBFile", m_ListSource.m_DBFile);
+  projectFile.PutText(SECTION, "DBTable", m_ListSource.m_DBTable);
+  projectFile.PutText(SECTION, "DBQuery", StoredQuery(m_ListSource.m_DBQuery));
+  projectFile.PutInt(SECTION, "DBFileType", m_ListSource.m_DBFileType);
+  projectFile.PutText(SECTION, "HelperFile", m_Files.GetHelperFile());
+  projectFile.PutInt(SECTION, KEY_LAST_INDEX_SENT, m_Records.GetResumeIndex());
+  projectFile.PutText(SECTION, "DAOConnectString",
+                      bInConnectString ? m_StoredConnectString : m_ListSource.m_DAOConnectString);
   projectFile.PutText(SECTION, "ODBCDSN", m_ODBCDSN);
   projectFile.PutString(SECTION, "ODBCLogin", m_ODBCLogin);
-  projectFile.PutText(SECTION, "ODBCPassword", bPasswordStays && !bInConnectString ? m_ODBCPassword : "");
+  projectFile.PutText(SECTION, "ODBCPassword",
+                      bPasswordStays && !bInConnectString ? m_ListSource.m_ODBCPassword : "");
 
   // The pages' texts first; the sent items, which may be archived under the new
   // name, only once the other companion files are in place.
@@ -223,9 +225,7 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
     }
   }
   if (!failure.empty()) {
-    SetPathName(previousPath);
-    m_HelperFile = previousHelperFile;
-    m_MessageFile = previousMessageFile;
+    m_Files = previousFiles;
     m_MessageBox.Show(failure, MB_OK);
     return false;
   }
@@ -238,7 +238,10 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
     m_bODBCPasswordInFile = false;
     m_StoredConnectString.clear();
   }
-  m_pOptions->SaveSettings();
+  // The project is saved all the same: the options are the user's, not the project's.
+  const CProjectError optionsError = SaveOptions();
+  if (optionsError.IsError())
+    m_MessageBox.Show(optionsError.GetText(), MB_OK | MB_ICONEXCLAMATION);
   SetModifiedFlag(false);
   ForEachView([](IProjectView& v) { v.ClearModifiedFlags(); });
   return true;
@@ -246,13 +249,13 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
 
 void CRavenqulDoc::ForgetProject()
 {
-  m_HelperFile.clear();
+  m_Files.SetHelperFile("");
   m_ODBCDSN.clear();
   m_ODBCLogin.clear();
-  m_ODBCPassword.clear();
+  m_ListSource.m_ODBCPassword.clear();
   m_bODBCPasswordInFile = false;
   m_StoredConnectString.clear();
-  m_LastIndexSent = 0;
+  m_Records.SetStoredResumeIndex(0);
   m_SentItems.SetSavedArchivedRows(0);
 }
 
@@ -301,46 +304,44 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
     return OpenFailed();
   }
   // Companion files are looked for beside the project, whatever folder it names.
-  m_MessageFile = CompanionPath(path, storedMessageFile, "msg");
-  m_DBFile = GetText("DBFile", path);
-  m_DBTable = GetText("DBTable", path);
-  m_DBQuery = QueryFromStored(GetText("DBQuery", path));
-  if (m_DBQuery.empty())
-    m_DBQuery = "Select * From [" + m_DBTable + "]";
-  m_DBFileType = GetIniInt(SECTION, "DBFileType", 0, path);
+  m_Files.SetMessageFile(CompanionPath(path, storedMessageFile, "msg"));
+  m_ListSource.m_DBFile = GetText("DBFile", path);
+  m_ListSource.m_DBTable = GetText("DBTable", path);
+  m_ListSource.m_DBQuery = QueryFromStored(GetText("DBQuery", path));
+  if (m_ListSource.m_DBQuery.empty())
+    m_ListSource.m_DBQuery = "Select * From [" + m_ListSource.m_DBTable + "]";
+  m_ListSource.m_DBFileType = GetIniInt(SECTION, "DBFileType", 0, path);
 
   // The status helper file is written during a send, so its path is the project's
   // own; a project renamed on disk still reads the one its file names beside it.
-  m_HelperFile = ReplaceExtension(path, "prh");
+  m_Files.SetHelperFile(ReplaceExtension(path, "prh"));
   const std::string storedHelperFile = GetText("HelperFile", path);
-  const std::string helperSource = !NothingAt(m_HelperFile) || storedHelperFile.size() < 3
-                                       ? m_HelperFile
+  const std::string helperSource = !NothingAt(m_Files.GetHelperFile()) || storedHelperFile.size() < 3
+                                       ? m_Files.GetHelperFile()
                                        : CompanionPath(path, storedHelperFile, "prh");
 
-  m_DAOConnectString = GetText("DAOConnectString", path);
+  m_ListSource.m_DAOConnectString = GetText("DAOConnectString", path);
   m_ODBCDSN = GetText("ODBCDSN", path);
   m_ODBCLogin = GetIniString(SECTION, "ODBCLogin", "", path);
   // A password an older version left in the file is used now and moved to the
   // keyring at the next save, if one takes it.
-  m_ODBCPassword = GetPrivateProfileString(SECTION, "ODBCPassword", "", path);
-  m_bODBCPasswordInFile = !m_ODBCPassword.empty();
-  if (m_ODBCPassword.empty())
-    m_ODBCPassword = GetSecretStore().Lookup(OdbcPasswordKey(path)).value_or("");
+  m_ListSource.m_ODBCPassword = GetPrivateProfileString(SECTION, "ODBCPassword", "", path);
+  m_bODBCPasswordInFile = !m_ListSource.m_ODBCPassword.empty();
+  if (m_ListSource.m_ODBCPassword.empty())
+    m_ListSource.m_ODBCPassword = GetSecretStore().Lookup(OdbcPasswordKey(path)).value_or("");
   // The Windows program kept the data source's password in the connect string too;
   // it goes the way of ODBCPassword, and the connect string is stored without it.
-  if (m_DBFileType == LSK_ODBC) {
+  if (m_ListSource.m_DBFileType == LSK_ODBC) {
     std::string inConnectString;
-    const std::string stored = m_DAOConnectString;
-    m_DAOConnectString = TakeOdbcPassword(stored, inConnectString);
-    if (m_ODBCPassword.empty() && !inConnectString.empty()) {
-      m_ODBCPassword = inConnectString;
+    const std::string stored = m_ListSource.m_DAOConnectString;
+    m_ListSource.m_DAOConnectString = TakeOdbcPassword(stored, inConnectString);
+    if (m_ListSource.m_ODBCPassword.empty() && !inConnectString.empty()) {
+      m_ListSource.m_ODBCPassword = inConnectString;
       m_bODBCPasswordInFile = true;
       m_StoredConnectString = stored;
     }
   }
-  m_LastIndexSent = GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path);
-  if (m_LastIndexSent < 0 || m_LastIndexSent >= MAX_RECORDS)
-    m_LastIndexSent = 0;
+  m_Records.SetStoredResumeIndex(GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path));
   m_SentItems.SetSavedArchivedRows(GetIniInt(SECTION, "SentItemsArchived", 0, path));
 
   if (!ReadMessageFile())
@@ -367,5 +368,5 @@ std::string CRavenqulDoc::StoredMessageFile(const std::string& projectPath)
 
 bool CRavenqulDoc::WriteLastIndexSent() const
 {
-  return PutIniInt(SECTION, KEY_LAST_INDEX_SENT, m_LastIndexSent, m_PathName);
+  return PutIniInt(SECTION, KEY_LAST_INDEX_SENT, m_Records.GetResumeIndex(), m_Files.GetProjectPath());
 }

@@ -19,15 +19,15 @@ ListStructure CompareListStructure(CRavenqulDoc& doc, const std::string& path)
   }
   // The document's field names are those of its open list.
   const std::vector<std::string>& names = other.GetFieldNames();
-  const bool same = std::ssize(names) == doc.m_FieldCount &&
-                    std::equal(names.begin(), names.end(), doc.m_FieldNames.begin());
+  const bool same = std::ssize(names) == doc.GetFieldCount() &&
+                    std::equal(names.begin(), names.end(), doc.GetFieldNames().begin());
   return same ? ListStructure::LS_SAME : ListStructure::LS_DIFFERENT;
 }
 
 std::string ListFileFor(const CRavenqulDoc& doc, const std::string& path)
 {
   std::string file = path;
-  if (IsFolderListKind(doc.m_DBFileType))
+  if (IsFolderListKind(doc.GetListSource().m_DBFileType))
     CRavenqulDoc::StripFileName(file);
   return file;
 }

@@ -332,7 +332,7 @@ void CMainFrame::OnMessageOptions()
 {
   // The options are the user's, not the project's: OK writes them to the profile at
   // once, and the project has nothing left to save for them.
-  COptionsDialog(*m_pDocument->m_pOptions, m_MessageBox, DialogParent()).DoModal();
+  COptionsDialog(m_pDocument->GetOptions(), m_MessageBox, DialogParent()).DoModal();
 }
 
 void CMainFrame::OnSettingsCommand(int commandId)

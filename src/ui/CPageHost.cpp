@@ -48,7 +48,8 @@ std::string CPageHost::ChooseAttachmentFile(const std::string& title, const std:
 
 std::string CPageHost::GetOpenFileName(QWidget*, const QString& title, const QString& filter, const QString&)
 {
-  const std::string listFolder = m_pCurrentDocument != nullptr ? FolderOf(m_pCurrentDocument->m_DBFile) : "";
+  const std::string listFolder =
+      m_pCurrentDocument != nullptr ? FolderOf(m_pCurrentDocument->GetListSource().m_DBFile) : "";
   return m_Desktop.GetOpenFileName(title.toStdString(), listFolder, ToWindowsFileFilter(filter));
 }
 

@@ -95,8 +95,9 @@ void DeliveryInFlightTest::PageButtonsAndCommandsChangeNothing()
   QVERIFY(StartSendAgainstSilentServer());
   CRavenqulDoc& doc = Frame().Document();
   // A result from before, which Clear Status would wipe.
-  doc.m_StatusBytes[19] = static_cast<std::uint8_t>(doc.m_StatusBytes[19] | SR_FAILED);
-  const std::vector<std::uint8_t> statusBefore(doc.m_StatusBytes.begin(), doc.m_StatusBytes.begin() + 20);
+  doc.GetRecordTable().SetStatus(19, static_cast<std::uint8_t>(doc.GetRecordTable().GetStatus(19) | SR_FAILED));
+  const auto& statusBytes = doc.GetRecordTable().GetStatusBytes();
+  const std::vector<std::uint8_t> statusBefore(statusBytes.begin(), statusBytes.begin() + 20);
   const std::size_t boxesBefore = m_pBox->m_Texts.size();
 
   // Whatever opens over the window is noted and closed, so that a fault cannot hang the test.
@@ -129,7 +130,7 @@ void DeliveryInFlightTest::PageButtonsAndCommandsChangeNothing()
   QVERIFY2(m_pDesktop->m_Dialogs.empty(), "no file dialog");
   QCOMPARE(m_pBox->m_Texts.size(), boxesBefore);
   QVERIFY(Frame().isVisible());
-  QCOMPARE(std::vector<std::uint8_t>(doc.m_StatusBytes.begin(), doc.m_StatusBytes.begin() + 20), statusBefore);
+  QCOMPARE(std::vector<std::uint8_t>(statusBytes.begin(), statusBytes.begin() + 20), statusBefore);
   QCOMPARE(Frame().SendController().m_SendState, int(SS_SENDING));
 
   // The run itself was not touched: it ends as it would have.
@@ -163,7 +164,7 @@ void DeliveryInFlightTest::EscInTheWindowHaltsWhenTheMessageIsBack()
   QVERIFY(Frame().SendController().GetLastRun().m_bHalted);
   QCOMPARE(Frame().PaneText(1), QStringLiteral("Send Halted"));
   // The message was still being connected: the run resumes with it.
-  QCOMPARE(Frame().Document().m_LastIndexSent, 0);
+  QCOMPARE(Frame().Document().GetLastIndexSent(), 0);
   QCOMPARE(Frame().Document().GetRecordResult(0), int(SR_NONE));
 }
 

@@ -43,7 +43,7 @@ void FileDialogFoldersTest::StartInTheProjectOrListFolder()
   QVERIFY(WritePrivateProfileString("Settings", "DBFile", lists + "/recipients.csv", project));
   QVERIFY(MakeFrame());
   QVERIFY(OpenProject(project));
-  QCOMPARE(Frame().Document().m_RecordCount, 20);
+  QCOMPARE(Frame().Document().GetRecordCount(), 20);
   const std::string projectFolder = Home().Path("project");
 
   CDialogRobot robot;

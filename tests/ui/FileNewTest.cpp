@@ -57,9 +57,9 @@ void FileNewTest::FileNewMakesAndNamesAProject()
   QCOMPARE(m_pDesktop->m_Dialogs[1].m_Caption, std::string("Save As"));
   QCOMPARE(Frame().windowTitle(), QStringLiteral("Autumn.prj - Ravenquill"));
   QCOMPARE(Frame().Document().GetPathName(), Home().Path("project/Autumn.prj"));
-  QCOMPARE(Frame().Document().m_RecordCount, 20);
+  QCOMPARE(Frame().Document().GetRecordCount(), 20);
   QCOMPARE(Frame().PaneText(1), QStringLiteral("20 Selected"));
-  QCOMPARE(Frame().Document().m_To, std::string("[[Email]]"));
+  QCOMPARE(Frame().Document().GetMessageTexts().GetTo(), std::string("[[Email]]"));
   QVERIFY(Frame().Document().IsModified());
   QCOMPARE(Frame().CurrentProjectFile(), Home().Path("project/Autumn.prj"));
   QVERIFY(m_pBox->m_Texts.empty());
@@ -76,7 +76,7 @@ void FileNewTest::CancelOpensThePreviousProjectAgain()
   QCOMPARE(robot.Pending(), 0);
   QCOMPARE(Frame().windowTitle(), QStringLiteral("Spring.prj - Ravenquill"));
   QCOMPARE(Frame().Document().GetPathName(), project);
-  QCOMPARE(Frame().Document().m_RecordCount, 20);
+  QCOMPARE(Frame().Document().GetRecordCount(), 20);
   QVERIFY(!Frame().Document().IsModified());
   QVERIFY(m_pDesktop->m_Dialogs.empty());
   QVERIFY(m_pBox->m_Texts.empty());
@@ -103,14 +103,14 @@ void FileNewTest::AListThatFailsAtFinishLeavesTheChoicesOnThePages()
   QCOMPARE(robot.Unexpected(), 0);
 
   QVERIFY(Frame().Document().GetPathName().empty());
-  QCOMPARE(Frame().Document().m_RecordCount, 0);
+  QCOMPARE(Frame().Document().GetRecordCount(), 0);
   QCOMPARE(Frame().PaneText(1), QStringLiteral("0 Selected"));
   auto* to = Frame().View().MessageView()->findChild<QLineEdit*>(QStringLiteral("To"));
   QVERIFY(to != nullptr);
   QCOMPARE(to->text(), QStringLiteral("[[Email]]"));
   // What the page shows is what the document keeps.
   Frame().Document().SavePagesInViews(false);
-  QCOMPARE(Frame().Document().m_To, std::string("[[Email]]"));
+  QCOMPARE(Frame().Document().GetMessageTexts().GetTo(), std::string("[[Email]]"));
   QCOMPARE(m_pBox->m_Texts.size(), std::size_t(1));
 }
 

@@ -52,7 +52,7 @@ void ListChangesDuringARunTest::WaitForTheRunToBeHalted()
   for (int record = 0; record < 2; ++record)
     QVERIFY(doc.SetRecordResult(record, "sent@example.com", SR_SENT, "Success"));
   doc.SetLastIndexSent(2);
-  const std::vector<std::uint8_t> statusBefore = doc.m_StatusBytes;
+  const std::vector<std::uint8_t> statusBefore = doc.GetRecordTable().GetStatusBytes();
   const std::string listBefore = doc.GetListSourceName();
   m_pBox->m_Texts.clear();
 
@@ -68,7 +68,7 @@ void ListChangesDuringARunTest::WaitForTheRunToBeHalted()
   QVERIFY2(m_pDesktop->m_Dialogs.empty(), "no file dialog");
   QCOMPARE(Frame().SendController().m_SendState, int(SS_SENDING));
   QCOMPARE(doc.GetLastIndexSent(), 2);
-  QVERIFY(doc.m_StatusBytes == statusBefore);
+  QVERIFY(doc.GetRecordTable().GetStatusBytes() == statusBefore);
   QCOMPARE(doc.GetListSourceName(), listBefore);
 
   // Once the run is halted the button does its work, with its own question.

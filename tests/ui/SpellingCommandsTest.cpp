@@ -69,7 +69,7 @@ void SpellingCommandsTest::TheHtmlEditorsBodyComesBackOntoThePage()
   QTRY_COMPARE_WITH_TIMEOUT(Body()->toPlainText(),
                             QStringLiteral("<HTML><HEAD></HEAD><body>Hello [[FirstName]]</body></html>"), 10000);
   QCOMPARE(Subject()->text(), QStringLiteral("Typed meanwhile"));
-  QCOMPARE(Frame().Document().m_Subject, std::string("Typed meanwhile"));
+  QCOMPARE(Frame().Document().GetMessageTexts().GetSubject(), std::string("Typed meanwhile"));
   QVERIFY(Frame().Document().IsModified());
   QVERIFY(m_pBox->m_Texts.empty());
   QVERIFY(m_pDesktop->m_Opened.empty());

@@ -81,7 +81,7 @@ void StatusPanesTest::PaneOneCountsTheListThatIsOpenNow()
                          "A,B,a@example.com,C,D\nE,F,e@example.com,G,H\nI,J,i@example.com,K,L\nM,N,m@example.com,O,P\n");
   m_pDesktop->m_OpenAnswer = shorter;
   Frame().View().MailingListView()->OnChangeDB();
-  QCOMPARE(Frame().Document().m_RecordCount, 4);
+  QCOMPARE(Frame().Document().GetRecordCount(), 4);
   QCOMPARE(Frame().PaneText(1), QStringLiteral("4 Selected"));
 
   // The project on the recent-file list no longer opens: nobody is counted, and

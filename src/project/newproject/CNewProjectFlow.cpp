@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <span>
 
 #include "lists/database/DaoListSources.h"
 #include "platform/FileIo.h"
@@ -105,16 +106,23 @@ bool CNewProjectFlow::OnNewDocument()
 
   if (!SaveFirstTime())
     return Abandon();
-  if (IsOutlookKind(doc.m_DBFileType) && doc.m_DBFile == m_StagedExport)
+  if (IsOutlookKind(doc.GetListSource().m_DBFileType) && doc.GetListSource().m_DBFile == m_StagedExport)
     KeepExportWithProject();
   // An export made for a list the user then gave up holds addresses nobody needs.
   RemoveStagedExport();
   // The project counts as changed after its first save.
   doc.SetModifiedFlag(true);
   doc.LoadViews(true);
-  doc.m_pOptions->m_MessageFormat = m_MessageType;
-  doc.m_pOptions->SaveSettings();
+  // The chosen format becomes the profile's; the project stands even when the
+  // profile cannot take it.
+  ShowError(doc.SetMessageFormat(m_MessageType));
   return true;
+}
+
+void CNewProjectFlow::ShowError(const CProjectError& error)
+{
+  if (error.IsError())
+    m_Document.GetMessageBox().Show(error.GetText(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CNewProjectFlow::RunPages()
@@ -146,8 +154,8 @@ bool CNewProjectFlow::RunPages()
       break;
     }
     case EMAIL_FIELD: {
-      const std::vector<std::string> names(m_Document.m_FieldNames.begin(),
-                                           m_Document.m_FieldNames.begin() + m_Document.m_FieldCount);
+      const std::span<const std::string> fieldNames = m_Document.GetFieldNames();
+      const std::vector<std::string> names(fieldNames.begin(), fieldNames.end());
       std::string fieldName;
       result = m_Wizard.ShowEmailFieldPage(names, fieldName);
       if (result == WIZ_NEXT) {
@@ -185,11 +193,12 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
   // Some databases are folders of tables, one table a file: their list is the folder.
   doc.SetListFile(ListFileFor(doc, path));
   switch (kind) {
+  // A text list that cannot be read leaves the names of an earlier pass, and says why.
   case LSK_TAB_TEXT:
-    doc.ReadTabHeader(doc.m_DBFile);
+    ShowError(doc.ReadTabHeader(doc.GetListSource().m_DBFile));
     break;
   case LSK_COMMA_TEXT:
-    doc.ReadCommaHeader(doc.m_DBFile);
+    ShowError(doc.ReadCommaHeader(doc.GetListSource().m_DBFile));
     break;
   case LSK_OUTLOOK:
   case LSK_ADDRESS_BOOK:
@@ -201,10 +210,10 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
   case LSK_PARADOX:
   case LSK_FOXPRO:
   case LSK_LOTUS:
-    DiscoverTables(doc.m_DBFile);
+    DiscoverTables(doc.GetListSource().m_DBFile);
     break;
   case LSK_EUDORA:
-    doc.SetEudoraFieldNames(doc.m_DBFile);
+    doc.SetEudoraFieldNames(doc.GetListSource().m_DBFile);
     break;
   case LSK_ODBC:
     DiscoverTables("");
@@ -217,7 +226,9 @@ void CNewProjectFlow::SetUpListSource(const std::string& path, int kind)
 void CNewProjectFlow::DiscoverTables(const std::string& databaseName)
 {
   CRavenqulDoc& doc = m_Document;
-  CListSource source{doc.m_DBFileType, databaseName, doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
+  CListSource source = doc.GetListSource();
+  source.m_DBFile = databaseName;
+  source.m_ODBCPassword.clear();
   std::vector<std::string> names;
   // A failure has been reported; the e-mail field page offers what was read.
   DiscoverDaoTables(source, names, m_Wizard.TableChooser(), m_Wizard.DataSourceChooser(), doc.GetMessageBox());
@@ -233,7 +244,9 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
   // An export of an earlier pass must not stand in for one that fails now.
   std::remove(m_StagedExport.c_str());
   doc.SetListFile(m_StagedExport);
-  CListSource source{doc.m_DBFileType, "", doc.m_DBTable, doc.m_DBQuery, doc.m_DAOConnectString, {}};
+  CListSource source = doc.GetListSource();
+  source.m_DBFile.clear();
+  source.m_ODBCPassword.clear();
   std::vector<std::string> names;
   ExportOutlookTable(source, dataFile, m_StagedExport, names, m_Wizard.TableChooser(), doc.GetMessageBox());
   TakeDiscovery(source, names);
@@ -242,7 +255,7 @@ void CNewProjectFlow::ExportOutlook(const std::string& dataFile)
 void CNewProjectFlow::TakeDiscovery(const CListSource& source, const std::vector<std::string>& names)
 {
   CRavenqulDoc& doc = m_Document;
-  doc.SetListSource(doc.m_DBFileType, doc.m_DBFile, source.m_DAOConnectString);
+  doc.SetListSource(doc.GetListSource().m_DBFileType, doc.GetListSource().m_DBFile, source.m_DAOConnectString);
   doc.SetListTable(source.m_DBTable, source.m_DBQuery);
   doc.SetFieldNames(names);
 }
@@ -257,7 +270,7 @@ void CNewProjectFlow::SetFirstMessage()
     // Cancelled, the From line is made of the empty settings.
     m_Host.ShowIdentificationDialog(identity);
   }
-  if (doc.m_From.size() < 3)
+  if (doc.GetMessageTexts().GetFrom().size() < 3)
     doc.SetFrom(identity.FormatFromLine());
 
   const std::string signature = identity.m_AddSignature != 0 ? "\r\n" + identity.m_Signature : std::string();

@@ -6,6 +6,7 @@
 #include "lists/CListSource.h"
 #include "lists/ListSourceKind.h"
 
+class CProjectError;
 class CRavenqulDoc;
 class IDocumentFrame;
 class INewProjectHost;
@@ -41,6 +42,8 @@ private:
   // The table, statement, connect string and field names a database step found.
   void TakeDiscovery(const CListSource& source, const std::vector<std::string>& names);
   void SetFirstMessage();
+  // The wizard is the flow's host: what went wrong is shown there.
+  void ShowError(const CProjectError& error);
   bool SaveFirstTime();
   bool SaveAs();
   // Moves the Outlook export beside the named project; when it cannot, the project

@@ -92,7 +92,7 @@ bool CSpellCheckSession::CheckText(std::string& text, std::size_t maxBytes)
 void CSpellCheckSession::CheckDocument(CRavenqulDoc& document)
 {
   document.SavePagesInViews(false);
-  std::string subject = document.m_Subject;
+  std::string subject = document.GetMessageTexts().GetSubject();
   const bool subjectChanged = CheckText(subject, MAX_BODY_BYTES);
   std::string body = document.GetBody();
   const bool bodyChanged = !m_bCancelled && CheckText(body, MAX_BODY_BYTES);

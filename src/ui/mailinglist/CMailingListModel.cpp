@@ -50,9 +50,9 @@ void CMailingListModel::Rebuild()
   m_FieldNames.clear();
   m_RowCount = 0;
   if (m_pDoc != nullptr) {
-    for (int i = 0; i < m_pDoc->m_FieldCount; ++i)
-      m_FieldNames.append(QString::fromStdString(m_pDoc->m_FieldNames[static_cast<std::size_t>(i)]));
-    m_RowCount = m_pDoc->m_RecordCount;
+    for (int i = 0; i < m_pDoc->GetFieldCount(); ++i)
+      m_FieldNames.append(QString::fromStdString(m_pDoc->GetFieldNames()[static_cast<std::size_t>(i)]));
+    m_RowCount = m_pDoc->GetRecordCount();
   }
   endResetModel();
 }

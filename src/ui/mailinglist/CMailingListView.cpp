@@ -115,7 +115,7 @@ void CMailingListView::ClearList()
 
 int CMailingListView::ListedRecordCount() const
 {
-  return m_pDoc == nullptr ? 0 : std::min(m_pModel->rowCount(), m_pDoc->m_RecordCount);
+  return m_pDoc == nullptr ? 0 : std::min(m_pModel->rowCount(), m_pDoc->GetRecordCount());
 }
 
 void CMailingListView::OnRecordClicked(int row, bool bShift)

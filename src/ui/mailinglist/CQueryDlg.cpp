@@ -43,8 +43,8 @@ QComboBox* NewFieldList(const CRavenqulDoc& doc)
 {
   auto* pList = new QComboBox;
   // In the document's order, so that a position is the field's index.
-  for (int i = 0; i < doc.m_FieldCount; ++i)
-    pList->addItem(QString::fromStdString(doc.m_FieldNames[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < doc.GetFieldCount(); ++i)
+    pList->addItem(QString::fromStdString(doc.GetFieldNames()[static_cast<std::size_t>(i)]));
   pList->setCurrentIndex(-1);
   pList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   pList->setMinimumContentsLength(12);

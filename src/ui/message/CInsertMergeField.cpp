@@ -43,7 +43,7 @@ void CInsertMergeField::accept()
 void CInsertMergeField::FillFieldList(const CRavenqulDoc* pDoc)
 {
   QStringList names;
-  for (int i = 0; pDoc != nullptr && i < pDoc->m_FieldCount; ++i)
-    names.append(QString::fromStdString(pDoc->m_FieldNames[static_cast<std::size_t>(i)]));
+  for (int i = 0; pDoc != nullptr && i < pDoc->GetFieldCount(); ++i)
+    names.append(QString::fromStdString(pDoc->GetFieldNames()[static_cast<std::size_t>(i)]));
   m_pFields->SetNames(names);
 }

@@ -130,10 +130,10 @@ void CMailMessageView::LoadFromDocument()
   if (m_pDoc == nullptr)
     return;
   const QScopedValueRollback<bool> loading(m_bLoading, true);
-  SetFieldText(F_FROM, m_pDoc->m_From);
-  SetFieldText(F_SUBJECT, m_pDoc->m_Subject);
-  SetFieldText(F_TO, m_pDoc->m_To);
-  SetFieldText(F_ATTACH, m_pDoc->m_Attach);
+  SetFieldText(F_FROM, m_pDoc->GetMessageTexts().GetFrom());
+  SetFieldText(F_SUBJECT, m_pDoc->GetMessageTexts().GetSubject());
+  SetFieldText(F_TO, m_pDoc->GetMessageTexts().GetTo());
+  SetFieldText(F_ATTACH, m_pDoc->GetMessageTexts().GetAttach());
   SetFieldText(F_BODY, m_pDoc->GetBody());
   update();
 }
@@ -166,11 +166,9 @@ void CMailMessageView::InsertAttachment()
     text = m_Host.ChooseAttachmentFile("Insert Attachment", "All Files (*)");
   } else {
     // A per-recipient attachment is named by a field; a list without fields has none.
-    if (m_pDoc == nullptr || m_pDoc->m_FieldCount <= 0)
+    if (m_pDoc == nullptr || m_pDoc->GetFieldCount() <= 0)
       return;
-    CCustomAttachmentDlg fieldDialog(
-        std::span<const std::string>(m_pDoc->m_FieldNames.data(), static_cast<std::size_t>(m_pDoc->m_FieldCount)),
-        this);
+    CCustomAttachmentDlg fieldDialog(m_pDoc->GetFieldNames(), this);
     if (fieldDialog.exec() != QDialog::Accepted)
       return;
     text = "[[" + fieldDialog.m_FieldName + "]]";

@@ -93,10 +93,10 @@ CMsgPreviewDlg::CMsgPreviewDlg(CRavenqulDoc& doc, std::string programDir, IMessa
   connect(m_wndHtmlPreview, &QPushButton::clicked, this, [this] { OnHtmlPreview(); });
   connect(m_wndTextPreview, &QPushButton::clicked, this, [this] { OnTextPreview(); });
 
-  const bool bHtml = m_pDoc->m_pOptions->m_MessageFormat == MF_HTML;
+  const bool bHtml = m_pDoc->GetOptions().m_MessageFormat == MF_HTML;
   m_wndHtmlPreview->setEnabled(bHtml);
   m_wndTextPreview->setEnabled(bHtml);
-  m_LastRecord = m_pDoc->m_RecordCount - 1;
+  m_LastRecord = m_pDoc->GetRecordCount() - 1;
   OnFirstRecord();
 }
 

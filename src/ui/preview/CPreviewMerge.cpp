@@ -14,8 +14,8 @@ CMergedMessage CPreviewMerge::Merge(int record)
   m_Merge.ReadRecord(record);
   CMergedMessage merged;
   m_Merge.MergeBody(m_Document.GetBody(), merged.m_Body);
-  m_Merge.MergeText(m_Document.m_Subject, merged.m_Subject);
-  m_Merge.MergeText(m_Document.m_From, merged.m_From);
-  m_Merge.MergeText(m_Document.m_To, merged.m_To);
+  m_Merge.MergeText(m_Document.GetMessageTexts().GetSubject(), merged.m_Subject);
+  m_Merge.MergeText(m_Document.GetMessageTexts().GetFrom(), merged.m_From);
+  m_Merge.MergeText(m_Document.GetMessageTexts().GetTo(), merged.m_To);
   return merged;
 }

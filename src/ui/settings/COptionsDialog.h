@@ -14,7 +14,7 @@ class QPlainTextEdit;
 // lives as long as the document); OK saves it, Cancel leaves the record and the
 // profile as they were.
 //
-//   if (COptionsDialog(*document.m_pOptions, messageBox, parentWindow).DoModal() == IDOK) ...
+//   if (COptionsDialog(document.GetOptions(), messageBox, parentWindow).DoModal() == IDOK) ...
 class COptionsDialog : public CModalDialog
 {
   Q_OBJECT

@@ -91,7 +91,7 @@ private slots:
     CRecordingMessageBox box;
     CRavenqulDoc doc(box);
     std::filesystem::create_directories(m_pHome->Path("Letters"));
-    doc.m_MessageFile = m_pHome->Path("Letters/Spring.msg");
+    doc.GetFiles().SetMessageFile(m_pHome->Path("Letters/Spring.msg"));
     doc.SetBody("<body>Dear</body>");
     CHtmlEditorClosingListener listener(m_Address, nullptr);
     connect(&listener, &CHtmlEditorClosingListener::EditorClosing, this, [&doc] { doc.ImportHtmlEditorFile(); });

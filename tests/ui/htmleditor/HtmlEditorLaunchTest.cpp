@@ -53,7 +53,7 @@ private slots:
     std::filesystem::create_directories(m_Folder);
     m_pBox = std::make_unique<CRecordingMessageBox>();
     m_pDoc = std::make_unique<CRavenqulDoc>(*m_pBox);
-    m_pDoc->m_MessageFile = m_Folder + "/Spring.msg";
+    m_pDoc->GetFiles().SetMessageFile(m_Folder + "/Spring.msg");
     m_pDoc->SetBody("<html><body>\r\n<p>Dear [[Name]]</p>\r\n</body></html>");
     m_Opened.clear();
     m_bDesktopOpens = true;

@@ -124,19 +124,19 @@ struct CMailingListFixture
 
   void LoadList(const std::string& path)
   {
-    m_Doc.m_DBFileType = LSK_COMMA_TEXT;
-    m_Doc.m_DBFile = path;
-    m_Doc.LoadMailingList();
+    m_Doc.SetListSource(LSK_COMMA_TEXT, path, "");
+    QVERIFY(m_Doc.LoadMailingList());
     m_Doc.LoadViews(true);
   }
   void SetAllStatus(std::uint8_t status)
   {
-    std::fill(m_Doc.m_StatusBytes.begin(), m_Doc.m_StatusBytes.end(), status);
+    for (int i = 0; i < MAX_RECORDS; ++i)
+      m_Doc.GetRecordTable().SetStatus(i, status);
   }
   std::vector<int> SelectedRecords(int slotCount = -1) const
   {
     std::vector<int> selected;
-    for (int i = 0; i < (slotCount < 0 ? m_Doc.m_RecordCount : slotCount); ++i) {
+    for (int i = 0; i < (slotCount < 0 ? m_Doc.GetRecordCount() : slotCount); ++i) {
       if (m_Doc.IsRecordSelected(i))
         selected.push_back(i);
     }

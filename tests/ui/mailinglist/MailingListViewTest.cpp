@@ -132,7 +132,7 @@ private slots:
     QFETCH(int, image);
     CMailingListFixture fixture(m_Folder, 5);
     const CRowImages images(qGuiApp->devicePixelRatio());
-    fixture.m_Doc.m_StatusBytes[3] = static_cast<std::uint8_t>(status);
+    fixture.m_Doc.GetRecordTable().SetStatus(3, static_cast<std::uint8_t>(status));
     QCOMPARE(RowImageOf(fixture.m_Page, 3), images.Image(image).toImage());
     // Only the first column carries the picture.
     QVERIFY(!fixture.m_Page.GetModel()->index(3, 1).data(Qt::DecorationRole).isValid());
@@ -176,7 +176,7 @@ private slots:
     CMailingListFixture fixture(m_Folder, 30);
     fixture.SetAllStatus(0x02);
     for (int record : selectedBefore)
-      fixture.m_Doc.m_StatusBytes[static_cast<std::size_t>(record)] |= RS_SELECTED;
+      fixture.m_Doc.GetRecordTable().SetStatus(record, fixture.m_Doc.GetRecordTable().GetStatus(record) | RS_SELECTED);
     ShowPage(fixture.m_Page);
     fixture.m_Doc.SetModifiedFlag(false);
 
@@ -185,7 +185,7 @@ private slots:
 
     QCOMPARE(fixture.SelectedRecords(), selectedAfter);
     QCOMPARE(fixture.m_Frame.m_Shown.back(), long(selectedAfter.size()));
-    QCOMPARE(fixture.m_Doc.m_SelectedCount, int(selectedAfter.size()));
+    QCOMPARE(fixture.m_Doc.GetSelectedCount(), int(selectedAfter.size()));
     QVERIFY(fixture.m_Doc.IsModified());
     QCOMPARE(fixture.m_Doc.GetRecordResult(15), 2);
     const CRowImages images(qGuiApp->devicePixelRatio());
@@ -230,7 +230,7 @@ private slots:
       fixture.m_Doc.ResetProject();
       // The old anchor's slot stays selected beyond the new list's end.
       fixture.SetAllStatus(0x00);
-      fixture.m_Doc.m_StatusBytes[25] = RS_SELECTED;
+      fixture.m_Doc.GetRecordTable().SetStatus(25, RS_SELECTED);
       if (how == QStringLiteral("shorter"))
         fixture.LoadList(WriteCommaList(m_Folder.filePath(QStringLiteral("short.csv")), 10));
     }
@@ -246,7 +246,7 @@ private slots:
     // Only the clicked record changes: no range from the old anchor (record 25, still
     // selected), and nothing past the list's end.
     QCOMPARE(fixture.SelectedRecords(MAX_RECORDS), (Records{5, 25}));
-    QCOMPARE(fixture.m_Doc.m_SelectedCount, how == QStringLiteral("shorter") ? 1 : 2);
+    QCOMPARE(fixture.m_Doc.GetSelectedCount(), how == QStringLiteral("shorter") ? 1 : 2);
   }
 
   void aStaleAnchorNeverReachesPastTheList()
@@ -256,7 +256,7 @@ private slots:
     CMailingListFixture fixture(m_Folder, 30);
     fixture.SetAllStatus(0x00);
     fixture.m_Page.OnRecordClicked(25, false);
-    fixture.m_Doc.m_RecordCount = 10;
+    fixture.m_Doc.GetRecordTable().SetRecordCount(10);
     fixture.m_Page.OnRecordClicked(5, true);
     fixture.m_Page.OnRecordClicked(12, true);
     QCOMPARE(fixture.SelectedRecords(MAX_RECORDS), (Records{5, 25}));
@@ -302,8 +302,8 @@ private slots:
     QFETCH(bool, cleared);
     CMailingListFixture fixture(m_Folder, 10);
     fixture.SetAllStatus(0x81);
-    fixture.m_Doc.m_StatusBytes[4] = 0x02;
-    fixture.m_Doc.m_LastIndexSent = lastIndexSent;
+    fixture.m_Doc.GetRecordTable().SetStatus(4, 0x02);
+    fixture.m_Doc.GetRecordTable().SetStoredResumeIndex(lastIndexSent);
     fixture.m_Box.m_Answer = answer;
 
     for (QPushButton* pButton : fixture.m_Page.findChildren<QPushButton*>()) {
@@ -317,7 +317,7 @@ private slots:
                                                      "want to clear all status flags?  "));
       QCOMPARE(fixture.m_Box.m_Types[0] & MB_BUTTON_MASK, unsigned(MB_YESNO));
     }
-    QCOMPARE(fixture.m_Doc.m_LastIndexSent, cleared ? 0 : lastIndexSent);
+    QCOMPARE(fixture.m_Doc.GetLastIndexSent(), cleared ? 0 : lastIndexSent);
     QCOMPARE(fixture.m_Doc.GetRecordResult(0), cleared ? 0 : 1);
     // The selection stays either way.
     QCOMPARE(fixture.SelectedRecords(), AllBut(10, {4}));
@@ -349,8 +349,8 @@ private slots:
     QFETCH(int, messages);
     CMailingListFixture fixture(m_Folder, 30);
     fixture.SetAllStatus(0x00);
-    fixture.m_Doc.m_StatusBytes[3] = 0x81;
-    const std::string oldFile = fixture.m_Doc.m_DBFile;
+    fixture.m_Doc.GetRecordTable().SetStatus(3, 0x81);
+    const std::string oldFile = fixture.m_Doc.GetListSource().m_DBFile;
     const std::string newFile =
         WriteCommaList(m_Folder.filePath(QStringLiteral("new.csv")), 12, header.toStdString());
     fixture.m_Box.m_Answer = confirm;
@@ -366,10 +366,10 @@ private slots:
     QCOMPARE(fixture.m_Box.m_Types[0], unsigned(MB_OKCANCEL | MB_ICONINFORMATION));
     if (fileDialogs > 0)
       QVERIFY(fixture.m_Host.m_FileDialogs[0].startsWith(QStringLiteral("Select Database File|All Files (*);;")));
-    QCOMPARE(fixture.m_Doc.m_DBFile, changed ? newFile : oldFile);
+    QCOMPARE(fixture.m_Doc.GetListSource().m_DBFile, changed ? newFile : oldFile);
     QCOMPARE(fixture.m_Page.GetModel()->rowCount(), changed ? 12 : 30);
-    QCOMPARE(fixture.m_Doc.m_RecordCount, changed ? 12 : 30);
-    QCOMPARE(fixture.m_Doc.m_FieldNames[1], std::string("Email"));
+    QCOMPARE(fixture.m_Doc.GetRecordCount(), changed ? 12 : 30);
+    QCOMPARE(fixture.m_Doc.GetFieldNames()[1], std::string("Email"));
     QCOMPARE(fixture.m_Page.GetCaption()->GetPath().toStdString(), changed ? newFile : oldFile);
     // The statuses stay with the record numbers.
     QCOMPARE(fixture.SelectedRecords(), Records{3});
@@ -384,13 +384,13 @@ private slots:
   void changeDBToAFileThatCannotBeRead()
   {
     CMailingListFixture fixture(m_Folder, 30);
-    const std::string oldFile = fixture.m_Doc.m_DBFile;
+    const std::string oldFile = fixture.m_Doc.GetListSource().m_DBFile;
     fixture.m_Host.m_OpenFileAnswer = m_Folder.filePath(QStringLiteral("missing.csv")).toStdString();
     fixture.m_Page.OnChangeDB();
     // The loader said why; the project keeps its list.
     QCOMPARE(int(fixture.m_Box.m_Texts.size()), 2);
-    QCOMPARE(fixture.m_Doc.m_DBFile, oldFile);
-    QCOMPARE(fixture.m_Doc.m_RecordCount, 30);
+    QCOMPARE(fixture.m_Doc.GetListSource().m_DBFile, oldFile);
+    QCOMPARE(fixture.m_Doc.GetRecordCount(), 30);
     QCOMPARE(fixture.m_Page.GetModel()->index(29, 0).data().toString(), QStringLiteral("Name29"));
   }
 
@@ -422,11 +422,8 @@ private slots:
     QVERIFY(copyFresh(fixtures + tableFile, chosen));
 
     CMailingListFixture fixture(m_Folder, 3);
-    fixture.m_Doc.m_DBFileType = LSK_DBASE;
-    fixture.m_Doc.m_DBFile = oldFolder.toStdString();
-    fixture.m_Doc.m_DBTable = table.toStdString();
-    fixture.m_Doc.m_DBQuery = "Select * From [" + table.toStdString() + "]";
-    fixture.m_Doc.m_DAOConnectString = "dBASE 5.0;";
+    fixture.m_Doc.SetListSource(LSK_DBASE, oldFolder.toStdString(), "dBASE 5.0;");
+    fixture.m_Doc.SetListTable(table.toStdString(), "Select * From [" + table.toStdString() + "]");
     QVERIFY(fixture.m_Doc.LoadMailingList());
     fixture.m_Doc.LoadViews(true);
     QCOMPARE(fixture.m_Page.GetModel()->rowCount(), 8);
@@ -434,7 +431,8 @@ private slots:
 
     fixture.m_Page.OnChangeDB();
 
-    QCOMPARE(fixture.m_Doc.m_DBFile, (changed ? m_Folder.filePath(QStringLiteral("new")) : oldFolder).toStdString());
+    QCOMPARE(fixture.m_Doc.GetListSource().m_DBFile,
+             (changed ? m_Folder.filePath(QStringLiteral("new")) : oldFolder).toStdString());
     QCOMPARE(int(fixture.m_Box.m_Texts.size()), changed ? 1 : 2);
     QCOMPARE(fixture.m_Page.GetModel()->index(0, 0).data().toString(), QStringLiteral("Anna"));
   }
@@ -458,9 +456,9 @@ private slots:
     CMailingListFixture fixture(m_Folder, 10);
     fixture.SetAllStatus(0x00);
     for (int i = 0; i < 3; ++i)
-      fixture.m_Doc.m_StatusBytes[static_cast<std::size_t>(i)] = 0x81;
+      fixture.m_Doc.GetRecordTable().SetStatus(i, 0x81);
     for (int i = 3; i < 6; ++i)
-      fixture.m_Doc.m_StatusBytes[static_cast<std::size_t>(i)] = 0x02;
+      fixture.m_Doc.GetRecordTable().SetStatus(i, 0x02);
     fixture.m_Host.m_MenuChoice = command;
 
     fixture.m_Page.GetSelectRecipientsButton()->click();
@@ -477,10 +475,12 @@ private slots:
   {
     CMailingListFixture fixture(m_Folder, 3);
     CPathCaption* pCaption = fixture.m_Page.GetCaption();
-    QCOMPARE(pCaption->GetPath().toStdString(), fixture.m_Doc.m_DBFile);
+    QCOMPARE(pCaption->GetPath().toStdString(), fixture.m_Doc.GetListSource().m_DBFile);
     // A caption set again without a rebuild keeps the rows.
-    fixture.m_Doc.m_DBTable = "Contacts";
-    fixture.m_Doc.m_DBFileType = LSK_OUTLOOK;
+    CListSource outlook = fixture.m_Doc.GetListSource();
+    outlook.m_DBFileType = LSK_OUTLOOK;
+    outlook.m_DBTable = "Contacts";
+    fixture.m_Doc.SetListSource(outlook);
     fixture.m_Page.FillList(false);
     QCOMPARE(pCaption->GetPath(), QStringLiteral("Contacts"));
     QCOMPARE(fixture.m_Page.GetModel()->rowCount(), 3);

@@ -217,8 +217,10 @@ private slots:
     QFETCH(Records, selectedAfter);
     CMailingListFixture fixture(m_Folder, 12);
     fixture.SetAllStatus(0x00);
-    fixture.m_Doc.m_StatusBytes[0] = fixture.m_Doc.m_StatusBytes[1] = 0x81;
-    fixture.m_Doc.m_StatusBytes[4] = fixture.m_Doc.m_StatusBytes[7] = 0x02;
+    for (const int record : {0, 1})
+      fixture.m_Doc.GetRecordTable().SetStatus(record, 0x81);
+    for (const int record : {4, 7})
+      fixture.m_Doc.GetRecordTable().SetStatus(record, 0x02);
     fixture.m_Host.m_RunDialog = [&](QDialog& dialog) {
       FillQuery(static_cast<CQueryDlg&>(dialog), row1, join, row2, unselectFirst);
       static_cast<CQueryDlg&>(dialog).m_wndOK->click();

@@ -44,9 +44,10 @@ class CInsertMergeFieldTest : public QObject
 
   void SetFields(const QStringList& names)
   {
-    m_pDoc->m_FieldCount = static_cast<int>(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-      m_pDoc->m_FieldNames[static_cast<std::size_t>(i)] = names[i].toStdString();
+    std::vector<std::string> fieldNames;
+    for (const QString& name : names)
+      fieldNames.push_back(name.toStdString());
+    m_pDoc->SetFieldNames(fieldNames);
   }
 
 private slots:

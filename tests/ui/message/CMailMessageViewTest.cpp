@@ -112,10 +112,10 @@ private slots:
     QVERIFY(!Body()->toPlainText().contains(QLatin1Char('\r')));
 
     QVERIFY(!SavedModified());
-    QCOMPARE(m_pDoc->m_To, to);
-    QCOMPARE(m_pDoc->m_From, from);
-    QCOMPARE(m_pDoc->m_Subject, subject);
-    QCOMPARE(m_pDoc->m_Attach, attach);
+    QCOMPARE(m_pDoc->GetMessageTexts().GetTo(), to);
+    QCOMPARE(m_pDoc->GetMessageTexts().GetFrom(), from);
+    QCOMPARE(m_pDoc->GetMessageTexts().GetSubject(), subject);
+    QCOMPARE(m_pDoc->GetMessageTexts().GetAttach(), attach);
     QCOMPARE(m_pDoc->GetBody(), body);
     QVERIFY(m_pBox->m_Texts.empty());
   }
@@ -184,9 +184,9 @@ private slots:
     QTest::keyClicks(Line(field), typed);
     QCOMPARE(Line(field)->text(), shown);
     m_pPage->SaveToDocument();
-    const std::string& result = field == QLatin1String("From") ? m_pDoc->m_From
-                                : field == QLatin1String("To") ? m_pDoc->m_To
-                                                               : m_pDoc->m_Subject;
+    const std::string& result = field == QLatin1String("From") ? m_pDoc->GetMessageTexts().GetFrom()
+                                : field == QLatin1String("To") ? m_pDoc->GetMessageTexts().GetTo()
+                                                               : m_pDoc->GetMessageTexts().GetSubject();
     QCOMPARE(QByteArray::fromStdString(result), saved);
   }
 
@@ -196,7 +196,7 @@ private slots:
     Open();
     Line("Subject")->setText(QStringLiteral("one\r\ntwo"));
     m_pPage->SaveToDocument();
-    QCOMPARE(m_pDoc->m_Subject, std::string("one  two"));
+    QCOMPARE(m_pDoc->GetMessageTexts().GetSubject(), std::string("one  two"));
   }
 
   void editingMarksTheDocumentModified_data()
@@ -311,7 +311,8 @@ private slots:
     const bool cut = text.toUtf8().replace("\n", "\r\n").size() > LIMIT;
 
     m_pPage->SaveToDocument();
-    const std::string& stored = field == QLatin1String("Body") ? m_pDoc->GetBody() : m_pDoc->m_Subject;
+    const std::string& stored =
+        field == QLatin1String("Body") ? m_pDoc->GetBody() : m_pDoc->GetMessageTexts().GetSubject();
     QCOMPARE(QByteArray::fromStdString(stored), kept);
     QCOMPARE(m_pBox->m_Texts.size(), cut ? 1u : 0u);
     if (cut) {
@@ -418,12 +419,8 @@ private slots:
     QFETCH(int, fileDialogs);
     Open();
     PutRegistryInt("Settings", "AttachType", storedType);
-    if (hasFields) {
-      m_pDoc->m_FieldCount = 3;
-      m_pDoc->m_FieldNames[0] = "Name";
-      m_pDoc->m_FieldNames[1] = "Email";
-      m_pDoc->m_FieldNames[2] = "Path";
-    }
+    if (hasFields)
+      m_pDoc->SetFieldNames({"Name", "Email", "Path"});
     Line("Attach")->setText(line);
     m_pPage->ResetModifiedFlags();
     m_pHost->m_File = file.toStdString();
@@ -450,7 +447,7 @@ private slots:
     if (fileDialogs > 0)
       QCOMPARE(m_pHost->m_FileDialogs.front(), std::string("Insert Attachment | All Files (*)"));
     QCOMPARE(SavedModified(), expected != line);
-    QCOMPARE(m_pDoc->m_Attach, expected.toStdString());
+    QCOMPARE(m_pDoc->GetMessageTexts().GetAttach(), expected.toStdString());
   }
 
   // Wherever the caret stands, the new entry is separated from the others and no
@@ -526,8 +523,7 @@ private slots:
     QVERIFY(m_pPage->grab().save(prefix + "message-page.png"));
 
     const std::vector<std::string> names = {"Name", "Email", "Order", "Invoice", "Attachment"};
-    m_pDoc->m_FieldCount = static_cast<int>(names.size());
-    std::copy(names.begin(), names.end(), m_pDoc->m_FieldNames.begin());
+    m_pDoc->SetFieldNames(names);
     CAttachTypeDlg typeDialog;
     CCustomAttachmentDlg fieldDialog(names);
     CInsertMergeField chooser(m_pDoc.get(), QPoint(100, 100));

@@ -103,8 +103,7 @@ private slots:
     m_pBox = std::make_unique<CRecordingMessageBox>();
     m_pDoc = std::make_unique<CRavenqulDoc>(*m_pBox);
     WriteTestFile(m_pHome->Path("list.csv"), TenRecords());
-    m_pDoc->m_DBFileType = LSK_COMMA_TEXT;
-    m_pDoc->m_DBFile = m_pHome->Path("list.csv");
+    m_pDoc->SetListSource(LSK_COMMA_TEXT, m_pHome->Path("list.csv"), "");
     QVERIFY(m_pDoc->LoadMailingList());
     m_pDoc->SetTo("[[Email]]");
     m_pDoc->SetFrom("News <news@example.com>\r\n");
@@ -203,7 +202,7 @@ private slots:
   void PreviewButtonsFollowTheMessageFormat()
   {
     QFETCH(int, format);
-    m_pDoc->m_pOptions->m_MessageFormat = format;
+    m_pDoc->GetOptions().m_MessageFormat = format;
     auto dialog = Open();
     for (const char* name : {"HTML Preview", "Text Preview"})
       QCOMPARE(Child<QPushButton>(*dialog, name)->isEnabled(), format == MF_HTML);
@@ -213,7 +212,7 @@ private slots:
 
   void TextPreviewShowsTheReadableText()
   {
-    m_pDoc->m_pOptions->m_MessageFormat = MF_HTML;
+    m_pDoc->GetOptions().m_MessageFormat = MF_HTML;
     m_pDoc->SetBody("<p>Dear <b>[[First]]</b>,</p><p>see <img src=\"/etc/hostname\">you</p>");
     Select({1, 4});
     auto dialog = Open();
@@ -228,7 +227,7 @@ private slots:
 
   void HtmlPreviewWritesAPrivateFileAndOpensIt()
   {
-    m_pDoc->m_pOptions->m_MessageFormat = MF_HTML;
+    m_pDoc->GetOptions().m_MessageFormat = MF_HTML;
     m_pDoc->SetBody("<p>[[First]]</p>\r\n<p>two</p>\n");
     Select({1, 2});
     auto dialog = Open();
@@ -258,8 +257,8 @@ private slots:
   {
     QFETCH(QString, folder);
     const std::string messageFolder = m_pHome->Path(folder.toStdString());
-    m_pDoc->m_MessageFile = messageFolder + "/Spring.msg";
-    m_pDoc->m_pOptions->m_MessageFormat = MF_HTML;
+    m_pDoc->GetFiles().SetMessageFile(messageFolder + "/Spring.msg");
+    m_pDoc->GetOptions().m_MessageFormat = MF_HTML;
     m_pDoc->SetBody("<p><img src=\"logo.png\"> [[First]]</p>");
     Select({0});
     auto dialog = Open();

@@ -39,7 +39,7 @@ private slots:
     QCOMPARE(answerer.m_Words, QStringList({"ofer", "helo", "teh", "Ravenquill"}));
     QCOMPARE(answerer.m_Offered.at(0), QStringLiteral("ofer"));
     QVERIFY2(answerer.m_Suggestions.at(1).startsWith("hello"), qPrintable(answerer.m_Suggestions.at(1)));
-    QCOMPARE(doc.m_Subject, std::string("Our best offer"));
+    QCOMPARE(doc.GetMessageTexts().GetSubject(), std::string("Our best offer"));
     QCOMPARE(doc.GetBody(),
              std::string("Dear [[Nmae]],\r\n<p class=\"helo\">hello world, teh offer ends soon.</p>\r\nRavenquill NASA"));
     QVERIFY(doc.IsModified());
@@ -62,7 +62,7 @@ private slots:
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     OnCheckSpelling(doc, m_pHome->m_ProgramDir, nullptr);
-    QCOMPARE(doc.m_Subject, std::string("the offer"));
+    QCOMPARE(doc.GetMessageTexts().GetSubject(), std::string("the offer"));
     QCOMPARE(doc.GetBody(), std::string("helo"));
     QVERIFY(doc.IsModified());
     QVERIFY(box.m_Texts.empty());

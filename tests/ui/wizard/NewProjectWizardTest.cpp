@@ -160,13 +160,13 @@ private slots:
     QCOMPARE(robot.Shown(), dialogs);
     QCOMPARE(m_pBox->m_Texts, QStringList());
     QCOMPARE(m_pDoc->GetPathName(), m_pHost->m_SaveAs);
-    QCOMPARE(m_pDoc->m_FieldCount, fieldCount);
-    QCOMPARE(m_pDoc->m_RecordCount, recordCount);
-    QCOMPARE(m_pDoc->m_SelectedCount, recordCount);
-    QCOMPARE(QString::fromStdString(m_pDoc->m_To), "[[" + field + "]]");
+    QCOMPARE(m_pDoc->GetFieldCount(), fieldCount);
+    QCOMPARE(m_pDoc->GetRecordCount(), recordCount);
+    QCOMPARE(m_pDoc->GetSelectedCount(), recordCount);
+    QCOMPARE(QString::fromStdString(m_pDoc->GetMessageTexts().GetTo()), "[[" + field + "]]");
     // A data source brings its driver and database back at every connect.
     if (kind == LSK_ODBC)
-      QCOMPARE(QString::fromStdString(m_pDoc->m_DAOConnectString), "ODBC;DSN=" + dataSource + ";");
+      QCOMPARE(QString::fromStdString(m_pDoc->GetListSource().m_DAOConnectString), "ODBC;DSN=" + dataSource + ";");
     QStringList expected = {"Spring.fields", "Spring.msg", "Spring.prh", "Spring.prj"};
     if (kind == LSK_OUTLOOK)
       expected.insert(0, "Spring-Outlook.txt");
@@ -241,8 +241,8 @@ private slots:
     });
     Press(robot, "Next");
     QVERIFY(Run(robot));
-    QCOMPARE(m_pDoc->m_DBFileType, int(LSK_COMMA_TEXT));
-    QCOMPARE(m_pDoc->m_To, std::string("[[Email]]"));
+    QCOMPARE(m_pDoc->GetListSource().m_DBFileType, int(LSK_COMMA_TEXT));
+    QCOMPARE(m_pDoc->GetMessageTexts().GetTo(), std::string("[[Email]]"));
   }
 };
 

@@ -61,7 +61,7 @@ protected:
     // The project's files lie in a folder of their own, not the current one.
     std::filesystem::create_directories(m_Home.Path("project/pics"));
     std::filesystem::create_directories(m_Home.Path("project/files"));
-    m_Doc.m_MessageFile = m_Home.Path("project/message.msg");
+    m_Doc.GetFiles().SetMessageFile(m_Home.Path("project/message.msg"));
     WriteTestFile(m_Home.Path("project/anna.pdf"), m_AnnaPdf);
     WriteTestFile(m_Home.Path("project/files/price list.pdf"), m_PriceList);
     WriteTestFile(m_Home.Path("project/pics/logo.png"), m_Logo);
@@ -69,7 +69,7 @@ protected:
     m_Doc.SetFrom("\"Shop Team\" <shop@example.com>\r\n");
     m_Doc.SetSubject("Hello [[First]]");
     m_Doc.SetBody("Dear [[First]]");
-    COptionsDlg& options = *m_Doc.m_pOptions;
+    COptionsDlg& options = m_Doc.GetOptions();
     options.m_MessageFormat = MF_PLAIN_TEXT;
     options.m_Importance = IMP_NORMAL;
     options.m_bReadReceipt = 0;
@@ -163,7 +163,7 @@ TEST_F(CEmailComposerTest, BodyGoesOutInTheCharsetAndEncodingOfTheSettings)
   m_Doc.SetSubject("Grüße an [[First]] [[Last]]");
   for (const auto& c : CASES) {
     SaveMessageSettings(0, "76", c.m_Charset, c.m_TextEncode, c.m_HtmlEncode);
-    m_Doc.m_pOptions->m_MessageFormat = c.m_Format;
+    m_Doc.GetOptions().m_MessageFormat = c.m_Format;
     m_Doc.SetBody(c.m_Body);
     const CParsedMessage parsed = Compose(0);
     EXPECT_EQ(parsed.Get("structure"), c.m_Format == MF_HTML ? "text/html" : "text/plain") << c.m_Body;
@@ -176,7 +176,7 @@ TEST_F(CEmailComposerTest, BodyGoesOutInTheCharsetAndEncodingOfTheSettings)
 
 TEST_F(CEmailComposerTest, HtmlMessageEmbedsItsPicturesAndCarriesItsAttachments)
 {
-  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  m_Doc.GetOptions().m_MessageFormat = MF_HTML;
   m_Doc.SetBody("<html><body><p>Hallo [[First]]</p><img src=\"pics/logo.png\">"
                 "<table background='pics/logo.png'></table>"
                 "<img src=\"http://example.com/remote.png\"></body></html>");
@@ -263,7 +263,7 @@ TEST_F(CEmailComposerTest, OptionHeadersFollowTheOptions)
     const char* m_Header;
   } IMPORTANCE[] = {{IMP_NORMAL, ""}, {IMP_LOW, "Low"}, {IMP_HIGH, "High"}};
   for (const auto& c : IMPORTANCE) {
-    m_Doc.m_pOptions->m_Importance = c.m_Importance;
+    m_Doc.GetOptions().m_Importance = c.m_Importance;
     const CParsedMessage parsed = Compose(0);
     EXPECT_EQ(parsed.Has("header:importance"), *c.m_Header != '\0');
     EXPECT_EQ(parsed.Get("header:importance"), c.m_Header);
@@ -271,7 +271,7 @@ TEST_F(CEmailComposerTest, OptionHeadersFollowTheOptions)
     EXPECT_FALSE(parsed.Has("header:reply-to"));
   }
 
-  COptionsDlg& options = *m_Doc.m_pOptions;
+  COptionsDlg& options = m_Doc.GetOptions();
   options.m_bReadReceipt = 1;
   options.m_ReplyToAddress = "Replies <replies@example.com>";
   options.m_UserHeader = "X-Campaign:\r\n spring 2025\r\n";
@@ -307,8 +307,8 @@ TEST_F(CEmailComposerTest, TextTheMessageCannotCarryFailsTheRecord)
   for (const auto& c : CASES) {
     m_Doc.SetTo(c.m_To);
     m_Doc.SetFrom(c.m_From);
-    m_Doc.m_pOptions->m_ReplyToAddress = c.m_ReplyTo;
-    m_Doc.m_pOptions->m_UserHeader = c.m_UserHeader;
+    m_Doc.GetOptions().m_ReplyToAddress = c.m_ReplyTo;
+    m_Doc.GetOptions().m_UserHeader = c.m_UserHeader;
     const std::string failure = ComposeFailure(0);
     EXPECT_NE(failure.find(c.m_Named), std::string::npos) << failure;
   }
@@ -317,14 +317,14 @@ TEST_F(CEmailComposerTest, TextTheMessageCannotCarryFailsTheRecord)
 TEST_F(CEmailComposerTest, EveryRecordStartsFromAnEmptyMessage)
 {
   CkEmail* const email = &m_Composer.GetEmail();
-  m_Doc.m_pOptions->m_Importance = IMP_HIGH;
-  m_Doc.m_pOptions->m_UserHeader = "X-First: yes";
+  m_Doc.GetOptions().m_Importance = IMP_HIGH;
+  m_Doc.GetOptions().m_UserHeader = "X-First: yes";
   m_Doc.SetTo("[[Email]];cc:[[Boss]]");
   m_Doc.SetAttach("anna.pdf");
   EXPECT_EQ(Compose(0).Get("structure"), "multipart/mixed(text/plain,application/pdf)");
 
-  m_Doc.m_pOptions->m_Importance = IMP_NORMAL;
-  m_Doc.m_pOptions->m_UserHeader.clear();
+  m_Doc.GetOptions().m_Importance = IMP_NORMAL;
+  m_Doc.GetOptions().m_UserHeader.clear();
   m_Doc.SetAttach("");
   const CParsedMessage parsed = Compose(1);
   EXPECT_EQ(parsed.Get("structure"), "text/plain");
@@ -363,8 +363,7 @@ TEST_F(CEmailComposerTest, ListValuesCannotAddHeaderLinesOrRecipients)
       std::vector<Strings>{{"a@example.com" + INJECTED, "", "Hi"},
                            {"b@example.com", "", "Hi" + INJECTED},
                            {"c@example.com", "d@example.com" + INJECTED, "Hi"}}));
-  m_Doc.m_DBFileType = LSK_ACCESS;
-  m_Doc.m_DBFile = m_Home.Path("list.mdb");
+  m_Doc.SetListSource(LSK_ACCESS, m_Home.Path("list.mdb"), "");
   ASSERT_TRUE(m_Doc.LoadMailingList());
   m_Doc.SetTo("[[Email]],cc:[[Boss]]");
   m_Doc.SetSubject("[[Subject]]");
@@ -396,8 +395,7 @@ protected:
   void UseRecord(Strings names, Strings values)
   {
     m_Doc.SetMailingList(std::make_unique<CTableList>(std::move(names), std::vector<Strings>{std::move(values)}));
-    m_Doc.m_DBFileType = LSK_ACCESS;
-    m_Doc.m_DBFile = m_Home.Path("list.mdb");
+    m_Doc.SetListSource(LSK_ACCESS, m_Home.Path("list.mdb"), "");
     ASSERT_TRUE(m_Doc.LoadMailingList());
   }
 };
@@ -409,7 +407,7 @@ TEST_F(CListValuesTest, MarkupInAMergedValueIsNeverEmbedded)
   const std::string name = "Mallory <img src=\"/home/user/.ssh/id_rsa\"> <p background='file:///etc/hostname'>"
                            "<img src=\"pics/logo.png\"><img src=\"" + m_Home.Path("project/anna.pdf") + "\"><!--";
   UseRecord({"Email", "Name"}, {"mallory@example.com", name});
-  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  m_Doc.GetOptions().m_MessageFormat = MF_HTML;
   const struct
   {
     const char* m_Body;
@@ -435,7 +433,7 @@ TEST_F(CListValuesTest, MarkupInAMergedValueIsNeverEmbedded)
 
 TEST_F(CListValuesTest, APictureAddressMayHoldAMergeFieldButOnlyPicturesAreEmbedded)
 {
-  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  m_Doc.GetOptions().m_MessageFormat = MF_HTML;
   m_Doc.SetBody("<p>Hi</p><img src=\"pics/[[Picture]]\">");
   UseRecord({"Email", "Picture"}, {"anna@example.com", "logo.png"});
   const CParsedMessage parsed = Compose(0);
@@ -455,7 +453,7 @@ TEST_F(CListValuesTest, APictureValueNeverLeadsOutOfItsFolder)
   const std::string passport = m_Home.Path("private/passport.png");
   std::filesystem::create_directories(m_Home.Path("private"));
   WriteTestFile(passport, m_Logo);
-  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  m_Doc.GetOptions().m_MessageFormat = MF_HTML;
   const struct
   {
     const char* m_Name;
@@ -492,7 +490,7 @@ TEST_F(CEmailComposerTest, APictureThatCannotBeEmbeddedFailsTheRecord)
 {
   // Which files cannot be embedded is the mail layer's test; here, that the record
   // fails whichever way the message names the picture.
-  m_Doc.m_pOptions->m_MessageFormat = MF_HTML;
+  m_Doc.GetOptions().m_MessageFormat = MF_HTML;
   const struct
   {
     const char* m_Body;

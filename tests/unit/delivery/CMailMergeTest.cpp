@@ -127,7 +127,7 @@ TEST_F(CMailMergeTest, EmptyNameMatchesAFieldWithAnEmptyName)
 
 TEST_F(CMailMergeTest, ListWithoutFieldsRemovesEveryField)
 {
-  m_Doc.m_FieldCount = 0;
+  m_Doc.SetFieldNames({});
   EXPECT_EQ(MergeText("a[[First]]b", 0), "ab");
 }
 
@@ -213,8 +213,7 @@ TEST_F(CMailMergeTest, ARecordIsReadOnceForEveryTextOfItsMessage)
   auto list = std::make_unique<CCountingList>();
   CCountingList& counting = *list;
   m_Doc.SetMailingList(std::move(list));
-  m_Doc.m_DBFileType = LSK_ACCESS;
-  m_Doc.m_DBFile = m_Home.Path("list.mdb");
+  m_Doc.SetListSource(LSK_ACCESS, m_Home.Path("list.mdb"), "");
   ASSERT_TRUE(m_Doc.LoadMailingList());
   counting.m_Reads = 0;
 

@@ -16,8 +16,7 @@ protected:
   void LoadList(const std::string& csv)
   {
     WriteTestFile(m_Home.Path("list.csv"), csv);
-    m_Doc.m_DBFileType = LSK_COMMA_TEXT;
-    m_Doc.m_DBFile = m_Home.Path("list.csv");
+    m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("list.csv"), "");
     ASSERT_TRUE(m_Doc.LoadMailingList());
   }
 

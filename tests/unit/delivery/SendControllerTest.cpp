@@ -101,8 +101,7 @@ protected:
 
   void SetResult(int record, int result)
   {
-    auto& byte = m_Doc.m_StatusBytes[static_cast<std::size_t>(record)];
-    byte = static_cast<std::uint8_t>((byte & 0xF0) | result);
+    m_Doc.GetRecordTable().SetResult(record, result);
   }
 
   CScriptedMessageBox m_Box;
@@ -141,7 +140,7 @@ TEST_P(SendQuestionsTest, AskOrTakeTheirDefaults)
   // An attachment that does not exist and a run that did not finish: all three questions apply.
   OpenProject(4, m_Home.Path("p/missing.pdf"));
   SetResult(0, SR_SENT);
-  m_Doc.m_LastIndexSent = 1;
+  m_Doc.GetRecordTable().SetStoredResumeIndex(1);
   m_Host.m_bAutoSend = c.m_bAutoSend;
   m_Box.m_Answers = c.m_Answers;
 
@@ -227,13 +226,13 @@ TEST_F(SendControllerTest, ARunSendsEverySelectedRecordOnceWithItsResult)
   EXPECT_EQ(m_Senders.m_Disconnects, 3);
   EXPECT_EQ(m_Senders.m_SendersMade, 1);
   // The files are held open during the run only: a project on a removable disk can go.
-  EXPECT_EQ(DescriptorsOn(m_Doc.m_HelperFile), 0);
+  EXPECT_EQ(DescriptorsOn(m_Doc.GetFiles().GetHelperFile()), 0);
   EXPECT_EQ(DescriptorsOn(m_Home.Path("p/Spring-SendItemStatus.txt")), 0);
   EXPECT_EQ(m_View.m_MailingListShown, 1);
   EXPECT_EQ(m_Status.m_Texts, (std::vector<std::string>{"", "Connecting...", "Starting Send", "Sending... 33% complete",
                                                          "Sending... 66% complete", "Sending... 100% complete",
                                                          "Send Complete"}));
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 0);
   EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 0);
   EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
   EXPECT_EQ(m_Host.m_SaveAndCloseCalls, 0);
@@ -306,7 +305,7 @@ TEST_P(HaltingFailureTest, TheRunHaltsAtTheRecordAndTheNextRunStartsWithIt)
   EXPECT_EQ(m_Senders.m_Delivered.size(), 2u);
   EXPECT_EQ(m_Doc.GetRecordResult(1), c.m_RecordResult);
   EXPECT_EQ(m_Doc.GetRecordResult(2), SR_NONE);
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 1);
   EXPECT_TRUE(m_Controller.GetLastRun().m_bHalted);
   ASSERT_FALSE(m_Box.m_Texts.empty());
   EXPECT_NE(m_Box.m_Texts.back().find(c.m_Error.m_Text), std::string::npos) << m_Box.m_Texts.back();
@@ -360,7 +359,7 @@ TEST_F(SendControllerTest, AResumedRunSkipsWhatWasSentAndStartsAtTheResumeIndex)
   SetResult(0, SR_SENT);
   SetResult(1, SR_FAILED);  // before the resume index: stays as it was
   SetResult(2, SR_SENT);
-  m_Doc.m_LastIndexSent = 2;
+  m_Doc.GetRecordTable().SetStoredResumeIndex(2);
   m_Controller.OnSendMessage();
   RunTicks();
   EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(3), Address(4)}));
@@ -380,10 +379,10 @@ TEST_F(SendControllerTest, AHaltBetweenTicksKeepsTheResumeIndexAndTheNextRunResu
   EXPECT_EQ(m_Box.m_Texts.back(), "Halting the current send operation.");
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 2);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 2);
   EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 2);
   EXPECT_EQ(m_Host.m_SaveAndCloseCalls, 1) << "exit after send holds after a halt too";
-  EXPECT_EQ(DescriptorsOn(m_Doc.m_HelperFile), 0);
+  EXPECT_EQ(DescriptorsOn(m_Doc.GetFiles().GetHelperFile()), 0);
 
   m_Box.m_Texts.clear();
   m_Controller.OnSendMessage();
@@ -450,7 +449,7 @@ TEST_P(DuringDeliveryTest, AHaltDuringTheDeliveryEndsTheRunWhereTheMessageStood)
   const int resumeAt = c.m_bWhileConnecting ? 1 : 2;
   EXPECT_EQ(m_Senders.m_Delivered.size(), static_cast<std::size_t>(resumeAt));
   EXPECT_EQ(m_Doc.GetRecordResult(1), c.m_bWhileConnecting ? SR_NONE : SR_SENT);
-  EXPECT_EQ(m_Doc.m_LastIndexSent, resumeAt);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), resumeAt);
   EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), resumeAt);
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   EXPECT_TRUE(m_Controller.GetLastRun().m_bHalted);
@@ -547,7 +546,7 @@ TEST_P(HaltNoticeTest, NoMessageLeavesWhileTheHaltNoticeShows)
   EXPECT_EQ(ticksUnderTheNotice, 3);
   const std::size_t sent = GetParam().m_bDuringDelivery ? 3u : 2u;
   EXPECT_EQ(m_Senders.m_Delivered.size(), sent);
-  EXPECT_EQ(m_Doc.m_LastIndexSent, static_cast<int>(sent));
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), static_cast<int>(sent));
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
   for (int record = static_cast<int>(sent); record < 5; ++record)
@@ -587,7 +586,7 @@ TEST_F(SendControllerTest, ClosingTheProjectBetweenTicksHaltsTheRun)
   EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
   EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 1);
 }
 
 TEST_F(SendControllerTest, AResultThatCannotBeRecordedHaltsTheRunAndTheResumeSendsNobodyTwice)
@@ -602,7 +601,7 @@ TEST_F(SendControllerTest, AResultThatCannotBeRecordedHaltsTheRunAndTheResumeSen
 
   EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0)}));
   EXPECT_EQ(m_Doc.GetRecordResult(0), SR_SENT);
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 1);
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   ASSERT_FALSE(m_Box.m_Texts.empty());
   EXPECT_NE(m_Box.m_Texts.back().find("The sent-items file " + sentItems + " could not be written"),
@@ -619,14 +618,14 @@ TEST_F(SendControllerTest, ARunWhoseStatusFileCannotBeWrittenDoesNotStart)
 {
   OpenProject(3);
   m_Host.m_bAutoSend = true;
-  std::filesystem::remove(m_Doc.m_HelperFile);
-  std::filesystem::create_directory(m_Doc.m_HelperFile);
+  std::filesystem::remove(m_Doc.GetFiles().GetHelperFile());
+  std::filesystem::create_directory(m_Doc.GetFiles().GetHelperFile());
   m_Controller.OnSendMessage();
   RunTicks();
   EXPECT_TRUE(m_Senders.m_Delivered.empty());
   EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
   ASSERT_FALSE(m_Box.m_Texts.empty());
-  EXPECT_NE(m_Box.m_Texts.back().find(m_Doc.m_HelperFile), std::string::npos) << m_Box.m_Texts.back();
+  EXPECT_NE(m_Box.m_Texts.back().find(m_Doc.GetFiles().GetHelperFile()), std::string::npos) << m_Box.m_Texts.back();
 }
 
 TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
@@ -669,7 +668,7 @@ TEST_F(SendControllerTest, AnUnreadableExclusionListStopsTheSend)
   EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
   EXPECT_NE(m_Box.m_Texts.back().find(path), std::string::npos) << m_Box.m_Texts.back();
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 1);
   EXPECT_EQ(m_Doc.GetRecordResult(1), SR_NONE);
 }
 
@@ -723,7 +722,7 @@ TEST_F(SendControllerTest, TheStatusFileNeverKeepsThePreviousRunsResults)
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   m_Controller.OnSendMessage();
   // Crashing now must not leave record 2 looking sent on disk.
-  const std::string helper = ReadTestFile(m_Doc.m_HelperFile);
+  const std::string helper = ReadTestFile(m_Doc.GetFiles().GetHelperFile());
   ASSERT_EQ(helper.size(), 200000u);
   EXPECT_EQ(static_cast<unsigned char>(helper[2]) & RS_RESULT_MASK, SR_NONE);
   Tick();
@@ -739,7 +738,7 @@ TEST_F(SendControllerTest, AMissingSenderIsTypedInTheDialog)
   m_Host.m_IdentificationAnswer = IDOK;
   m_Controller.OnSendMessage();
   EXPECT_EQ(m_Host.m_IdentificationDialogs, 1);
-  EXPECT_EQ(m_Doc.m_From, "\"Typed Name\" <typed@example.com>\r\n");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Typed Name\" <typed@example.com>\r\n");
   EXPECT_TRUE(m_Timers.IsRunning(TIMER_SEND));
 }
 
@@ -824,7 +823,7 @@ TEST_F(SendControllerTest, ADelayOutOfRangeDuringTheRunHaltsIt)
   EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND));
   EXPECT_NE(m_Box.m_Texts.back().find("Delay=4294968"), std::string::npos) << m_Box.m_Texts.back();
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 1);
 }
 
 // The server's size limit is learned before the first message is composed, so that
@@ -865,7 +864,7 @@ TEST_F(SendControllerTest, AHaltWhileTheLimitIsLearnedSendsNothing)
   EXPECT_TRUE(m_Senders.m_Delivered.empty());
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 0);
 }
 
 TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)
@@ -910,7 +909,7 @@ TEST_F(SendControllerTest, AListThatChangesUnderTheRunHaltsItAtThatRecord)
         << m_View.m_Results[1];
     EXPECT_EQ(m_Doc.GetRecordResult(2), SR_NONE);
     EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
-    EXPECT_EQ(m_Doc.m_LastIndexSent, 1);
+    EXPECT_EQ(m_Doc.GetLastIndexSent(), 1);
     EXPECT_EQ(GetIniInt("Settings", "LastIndexSent", -1, ProjectPath()), 1);
     EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
   }

@@ -53,7 +53,7 @@ protected:
   HtmlEditorHandOffTest()
   {
     std::filesystem::create_directories(m_Home.Path("Letters"));
-    m_Doc.m_MessageFile = m_Home.Path("Letters/Spring.msg");
+    m_Doc.GetFiles().SetMessageFile(m_Home.Path("Letters/Spring.msg"));
     m_Doc.SetBody(BODY);
   }
   std::string HandOffPath() const { return m_Home.Path("Letters/Spring.msg.html"); }
@@ -81,13 +81,13 @@ TEST_F(HtmlEditorHandOffTest, LaunchWritesTheBodyBesideTheMessageFileAndStartsTh
 
 TEST_F(HtmlEditorHandOffTest, AFileThatCannotBeWrittenIsReportedAndNoEditorStarts)
 {
-  m_Doc.m_MessageFile = m_Home.Path("Missing folder/Spring.msg");
+  m_Doc.GetFiles().SetMessageFile(m_Home.Path("Missing folder/Spring.msg"));
   EXPECT_FALSE(m_Doc.LaunchHtmlEditor(m_Starter));
   EXPECT_TRUE(m_Starter.m_Paths.empty());
   EXPECT_EQ(m_Box.m_Texts, Texts{"Unable to write HTML file " + m_Home.Path("Missing folder/Spring.msg.html")});
 
   m_Box.m_Texts.clear();
-  m_Doc.m_MessageFile.clear();
+  m_Doc.GetFiles().SetMessageFile("");
   EXPECT_FALSE(m_Doc.LaunchHtmlEditor(m_Starter));
   EXPECT_TRUE(m_Starter.m_Paths.empty());
   ASSERT_EQ(m_Box.m_Texts.size(), 1u);
@@ -193,12 +193,12 @@ TEST_F(HtmlEditorHandOffTest, TheFileGoesOnlyIntoTheProjectItWasLaunchedFrom)
   ASSERT_TRUE(m_Doc.LaunchHtmlEditor(m_Starter));
   EditorSaves("<body>edited</body>");
   // Another project was opened meanwhile.
-  m_Doc.m_MessageFile = m_Home.Path("Letters/Autumn.msg");
+  m_Doc.GetFiles().SetMessageFile(m_Home.Path("Letters/Autumn.msg"));
   m_Doc.SetBody("autumn");
   m_Doc.ImportHtmlEditorFile();
   EXPECT_EQ(m_Doc.GetBody(), "autumn");
   // Going back to the first project does not revive the launch.
-  m_Doc.m_MessageFile = m_Home.Path("Letters/Spring.msg");
+  m_Doc.GetFiles().SetMessageFile(m_Home.Path("Letters/Spring.msg"));
   m_Doc.ImportHtmlEditorFile();
   EXPECT_EQ(m_Doc.GetBody(), "autumn");
   EXPECT_TRUE(m_Box.m_Texts.empty());
@@ -212,7 +212,7 @@ TEST_F(HtmlEditorHandOffTest, WhatWasTypedAfterTheLaunchIsCommittedBeforeThePage
   view.m_TypedSubject = "typed while the editor was open";
   EditorSaves("<body>edited</body>");
   m_Doc.ImportHtmlEditorFile();
-  EXPECT_EQ(m_Doc.m_Subject, "typed while the editor was open");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "typed while the editor was open");
   EXPECT_EQ(m_Doc.GetBody(), "<HTML><HEAD></HEAD><body>edited</body>");
 }
 

@@ -22,8 +22,11 @@ class MailingListTest : public HomeTest
 protected:
   bool Load(int kind, const std::string& path)
   {
-    m_Doc.m_DBFileType = kind;
-    m_Doc.m_DBFile = path;
+    // The table, its statement and the connect string stay as the test set them.
+    CListSource source = m_Doc.GetListSource();
+    source.m_DBFileType = kind;
+    source.m_DBFile = path;
+    m_Doc.SetListSource(source);
     return m_Doc.LoadMailingList();
   }
 
@@ -45,7 +48,7 @@ protected:
 
   Values FieldNames() const
   {
-    return Values(m_Doc.m_FieldNames.begin(), m_Doc.m_FieldNames.begin() + m_Doc.m_FieldCount);
+    return Values(m_Doc.GetFieldNames().begin(), m_Doc.GetFieldNames().begin() + m_Doc.GetFieldCount());
   }
 
   CRecordingMessageBox m_Box;
@@ -76,7 +79,7 @@ TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
     EXPECT_FALSE(m_Doc.ChangeDBFile(path));
     ASSERT_EQ(m_Box.m_Texts.size(), 1u);
     EXPECT_NE(m_Box.m_Texts[0].find(path), std::string::npos);
-    EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("list.txt"));
+    EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("list.txt"));
     EXPECT_EQ(Read(0).m_Values, (Values{"Ann"}));
   }
   // The frame, which keeps the profile's current project, is told to forget it;
@@ -99,16 +102,15 @@ TEST_F(MailingListTest, ADatabaseWhoseTableIsGoneHasTheFrameForgetTheProject)
   std::filesystem::copy_file(ListFixture("dbf/pydbf-contacts-db3.dbf"), folder + "/people.dbf");
   CRecordingFrame frame;
   m_Doc.SetFrame(&frame);
-  m_Doc.m_DAOConnectString = "dBASE 5.0;";
-  m_Doc.m_DBTable = "people";
 
   // The database itself cannot be opened: the project is kept for the next start.
-  m_Doc.m_DBQuery = "Select * From [people]";
+  m_Doc.SetListSource(LSK_DBASE, "", "dBASE 5.0;");
+  m_Doc.SetListTable("people", "Select * From [people]");
   EXPECT_FALSE(Load(LSK_DBASE, m_Home.Path("moved")));
   EXPECT_TRUE(frame.m_ProjectFiles.empty());
 
   // The database opens but its table is gone: the frame forgets the project.
-  m_Doc.m_DBQuery = "Select * From [renamed]";
+  m_Doc.SetListTable("people", "Select * From [renamed]");
   EXPECT_FALSE(Load(LSK_DBASE, folder));
   EXPECT_EQ(frame.m_ProjectFiles, (Values{""}));
   EXPECT_EQ(m_Box.m_Texts.size(), 2u);
@@ -119,9 +121,8 @@ TEST_F(MailingListTest, AWorkbookThatChangesAfterLoadingReadsNoMore)
 {
   const std::string workbook = m_Home.Path("ragged.xls");
   std::filesystem::copy_file(ListFixture("xls/ragged.xls"), workbook);
-  m_Doc.m_DAOConnectString = "Excel 5.0;";
-  m_Doc.m_DBTable = "Sheet1$";
-  m_Doc.m_DBQuery = "Select * From [Sheet1$]";
+  m_Doc.SetListSource(LSK_EXCEL, "", "Excel 5.0;");
+  m_Doc.SetListTable("Sheet1$", "Select * From [Sheet1$]");
   ASSERT_TRUE(Load(LSK_EXCEL, workbook));
   std::vector<std::string> values;
   int selected = 0;
@@ -133,7 +134,7 @@ TEST_F(MailingListTest, AWorkbookThatChangesAfterLoadingReadsNoMore)
   ASSERT_EQ(utimensat(AT_FDCWD, workbook.c_str(), later, 0), 0);
   EXPECT_FALSE(m_Doc.ReadRecord(0, selected, result, values, count));
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(values, Values(static_cast<std::size_t>(m_Doc.m_FieldCount), ""));
+  EXPECT_EQ(values, Values(static_cast<std::size_t>(m_Doc.GetFieldCount()), ""));
   EXPECT_EQ(m_Doc.GetListReadError(), "The mailing list file has changed since it was loaded: " + workbook +
                                           ". Open the project again to send to the list as it is now.");
 
@@ -146,13 +147,13 @@ TEST_F(MailingListTest, AWorkbookThatChangesAfterLoadingReadsNoMore)
 TEST_F(MailingListTest, ChangeDBFileKeepsTheStatusBytesBySlot)
 {
   ASSERT_TRUE(LoadText(LSK_COMMA_TEXT, "Name\nAnn\nBob\n"));
-  m_Doc.m_StatusBytes[1] = RS_SELECTED | 1;
-  m_Doc.m_StatusBytes[0] = 0;
+  m_Doc.GetRecordTable().SetStatus(1, RS_SELECTED | 1);
+  m_Doc.GetRecordTable().SetStatus(0, 0);
   CRecordingView view;
   m_Doc.AddView(view);
   WriteTestFile(m_Home.Path("other.csv"), "Name\nCid\nDan\nEve\n");
   ASSERT_TRUE(m_Doc.ChangeDBFile(m_Home.Path("other.csv")));
-  EXPECT_EQ(m_Doc.m_RecordCount, 3);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 3);
   EXPECT_EQ(view.m_Calls, (Values{"LoadPages(full)"}));
   int selected = 0;
   int result = 0;
@@ -168,11 +169,10 @@ TEST_F(MailingListTest, ChangeDBFileKeepsTheStatusBytesBySlot)
 
 TEST_F(MailingListTest, AFailedChangeDBKeepsTheDatabaseListUsable)
 {
-  m_Doc.m_DBTable = "Customers";
-  m_Doc.m_DBQuery = "Select * From [Customers]";
+  m_Doc.SetListTable("Customers", "Select * From [Customers]");
   ASSERT_TRUE(Load(LSK_ACCESS, ListFixture("mdb/psc-Northwind.mdb")));
   const Values names = FieldNames();
-  const int records = m_Doc.m_RecordCount;
+  const int records = m_Doc.GetRecordCount();
   const Values first = Read(0).m_Values;
   ASSERT_EQ(first[0], "ALFKI");
 
@@ -180,9 +180,9 @@ TEST_F(MailingListTest, AFailedChangeDBKeepsTheDatabaseListUsable)
   for (const std::string& path : {m_Home.Path("none.mdb"), ListFixture("mdb/queryTestV2000.mdb")}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(m_Doc.ChangeDBFile(path));
-    EXPECT_EQ(m_Doc.m_DBFile, ListFixture("mdb/psc-Northwind.mdb"));
+    EXPECT_EQ(m_Doc.GetListSource().m_DBFile, ListFixture("mdb/psc-Northwind.mdb"));
     EXPECT_EQ(FieldNames(), names);
-    EXPECT_EQ(m_Doc.m_RecordCount, records);
+    EXPECT_EQ(m_Doc.GetRecordCount(), records);
     EXPECT_EQ(Read(0).m_Values, first);
   }
   EXPECT_EQ(m_Box.m_Texts.size(), 2u);
@@ -197,7 +197,7 @@ TEST_F(MailingListTest, ChangeDBTakesTheFileTheUserNamesAndNoOther)
   m_Doc.SetPathName(m_Home.Path("projects/Spring.prj"));
   ASSERT_TRUE(Load(LSK_TAB_TEXT, m_Home.Path("other/list.txt")));
   EXPECT_FALSE(m_Doc.ChangeDBFile(m_Home.Path("other/contacts.txt")));
-  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("other/list.txt"));
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("other/list.txt"));
   EXPECT_EQ(Read(0).m_Values, (Values{"Bob"}));
   ASSERT_EQ(m_Box.m_Texts.size(), 1u);
   EXPECT_NE(m_Box.m_Texts[0].find(m_Home.Path("other/contacts.txt")), std::string::npos) << m_Box.m_Texts[0];
@@ -254,12 +254,14 @@ TEST_F(MailingListTest, TheWizardsHeaderReadersOnlyNameTheFields)
   const CFakeDatabaseList& held = *list;
   m_Doc.SetMailingList(std::move(list));
   WriteTestFile(m_Home.Path("h.csv"), "\xEF\xBB\xBF\"Name, Full\",Email\nAnn,a@example.com\n");
-  ASSERT_TRUE(m_Doc.ReadCommaHeader(m_Home.Path("h.csv")));
+  ASSERT_FALSE(m_Doc.ReadCommaHeader(m_Home.Path("h.csv")).IsError());
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
   // The document's list is not opened.
   EXPECT_TRUE(held.m_Names.empty());
-  EXPECT_EQ(m_Doc.m_RecordCount, 0);
-  EXPECT_FALSE(m_Doc.ReadTabHeader(m_Home.Path("none.txt")));
+  EXPECT_EQ(m_Doc.GetRecordCount(), 0);
+  // A file that cannot be read keeps the names, shows nothing and says why.
+  const CProjectError error = m_Doc.ReadTabHeader(m_Home.Path("none.txt"));
+  EXPECT_NE(error.GetText().find(m_Home.Path("none.txt")), std::string::npos) << error.GetText();
   EXPECT_EQ(FieldNames(), (Values{"Name, Full", "Email"}));
   EXPECT_TRUE(m_Box.m_Texts.empty());
   EXPECT_TRUE(m_Doc.SetEudoraFieldNames("ignored"));
@@ -271,10 +273,10 @@ TEST_F(MailingListTest, AListNamedByAWindowsPathIsFoundBesideTheProject)
   WriteTestFile(m_Home.Path("projects/contacts.txt"), "Name\nAnn\n");
   m_Doc.SetPathName(m_Home.Path("projects/Spring.prj"));
   ASSERT_TRUE(Load(LSK_TAB_TEXT, "C:\\Lists\\contacts.txt"));
-  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("projects/contacts.txt"));
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("projects/contacts.txt"));
   EXPECT_EQ(m_Doc.GetListSourceName(), m_Home.Path("projects/contacts.txt"));
-  m_Doc.m_DBFileType = LSK_OUTLOOK;
-  m_Doc.m_DBTable = "Contacts";
+  m_Doc.SetListSource(LSK_OUTLOOK, m_Doc.GetListSource().m_DBFile, "");
+  m_Doc.SetListTable("Contacts", "");
   EXPECT_EQ(m_Doc.GetListSourceName(), "Contacts");
 }
 
@@ -296,10 +298,8 @@ TEST_F(MailingListTest, TheListSourceNameNamesWhereTheRecordsComeFrom)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Connect);
-    m_Doc.m_DBFileType = c.m_Kind;
-    m_Doc.m_DBFile = "/lists/old.csv";
-    m_Doc.m_DBTable = "Contacts";
-    m_Doc.m_DAOConnectString = c.m_Connect;
+    m_Doc.SetListSource(c.m_Kind, "/lists/old.csv", c.m_Connect);
+    m_Doc.SetListTable("Contacts", "");
     EXPECT_EQ(m_Doc.GetListSourceName(), c.m_Name);
   }
 }
@@ -316,7 +316,7 @@ TEST_F(MailingListTest, DatabaseListsGoThroughTheDatabaseHook)
   ASSERT_TRUE(Load(LSK_LOTUS, "/data/sheets"));
   ASSERT_TRUE(Load(LSK_ODBC, "ignored"));
   EXPECT_EQ(fake.m_Names, (Values{"/data/sheets", ""}));
-  EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 200000);
   EXPECT_EQ(Read(7).m_Values, (Values{"Name 7", ""}));
   m_Doc.DeleteContents();
   EXPECT_EQ(fake.m_Closed, 1);
@@ -344,7 +344,7 @@ TEST_F(MailingListTest, AListBeyondTheLimitIsUsedUpToItWithANotice)
     SCOPED_TRACE(c.m_Name);
     m_Box.m_Texts.clear();
     ASSERT_TRUE(LoadText(LSK_TAB_TEXT, c.m_Bytes));
-    EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+    EXPECT_EQ(m_Doc.GetRecordCount(), 200000);
     EXPECT_EQ(m_Box.m_Texts, c.m_Texts);
   }
 
@@ -356,9 +356,9 @@ TEST_F(MailingListTest, AListBeyondTheLimitIsUsedUpToItWithANotice)
   };
   m_Doc.SetMailingList(std::make_unique<CLongDatabaseList>());
   m_Box.m_Texts.clear();
-  m_Doc.m_DBTable = "Contacts";
+  m_Doc.SetListTable("Contacts", "");
   ASSERT_TRUE(Load(LSK_PARADOX, "/data/tables"));
-  EXPECT_EQ(m_Doc.m_RecordCount, 200000);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 200000);
   EXPECT_EQ(m_Box.m_Texts, Values{"The mailing list /data/tables holds more than 200000 records; only the first "
                                   "200000 are used."});
 }
@@ -390,8 +390,8 @@ TEST_F(MailingListTest, ChangeDBComparesTheFieldsOfTheOtherListWithTheProjects)
     // Only a list that cannot be opened says so.
     EXPECT_EQ(m_Box.m_Texts.size(), c.m_Header != nullptr ? 0u : 1u);
     // The project keeps its list, and stays the one to open at the next start.
-    EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("list.txt"));
-    EXPECT_EQ(m_Doc.m_RecordCount, 1);
+    EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("list.txt"));
+    EXPECT_EQ(m_Doc.GetRecordCount(), 1);
     EXPECT_EQ(Read(0).m_Values, (Values{"Ann", "ann@example.com"}));
   }
   EXPECT_TRUE(frame.m_ProjectFiles.empty());

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "ProjectFakes.h"
+#include "project/CMessageTexts.h"
 #include "project/CRavenqulDoc.h"
 #include "project/MessageFileFormat.h"
+#include "project/ProjectLimits.h"
 #include "settings/ProfileStore.h"
 #include "support/TestHome.h"
 
@@ -79,7 +81,7 @@ protected:
   {
     PutRegistryString("IdentificationSettings", "Name", "Ann Smith");
     PutRegistryString("IdentificationSettings", "EmailAddress", "ann@example.com");
-    m_Doc.m_MessageFile = m_Home.Path("Spring.msg");
+    m_Doc.GetFiles().SetMessageFile(m_Home.Path("Spring.msg"));
   }
 
   CRecordingMessageBox m_Box;
@@ -94,46 +96,47 @@ TEST_F(MessageFileTest, IsWrittenInTheCurrentForm)
   m_Doc.SetAttach("");
   m_Doc.SetBody("Hello\r\n\r\nBye");
   ASSERT_TRUE(m_Doc.WriteMessageFile());
-  EXPECT_EQ(ReadTestFile(m_Doc.m_MessageFile), "RQ4\r\nTo: [[Email]]\r\nFrom: \"Ann Smith\" <ann@example.com>\r\n"
-                                              "Subject: Spring \u20ac\r\nAttach: \r\nHello\r\n\r\nBye");
+  EXPECT_EQ(ReadTestFile(m_Doc.GetFiles().GetMessageFile()),
+            "RQ4\r\nTo: [[Email]]\r\nFrom: \"Ann Smith\" <ann@example.com>\r\n"
+            "Subject: Spring \u20ac\r\nAttach: \r\nHello\r\n\r\nBye");
   // The document keeps what the file holds.
-  EXPECT_EQ(m_Doc.m_To, "[[Email]]");
-  EXPECT_EQ(m_Doc.m_From, "\"Ann Smith\" <ann@example.com>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Ann Smith\" <ann@example.com>");
 
   CRavenqulDoc other(m_Box);
-  other.m_MessageFile = m_Doc.m_MessageFile;
+  other.GetFiles().SetMessageFile(m_Doc.GetFiles().GetMessageFile());
   ASSERT_TRUE(other.ReadMessageFile());
-  EXPECT_EQ(other.m_To, "[[Email]]");
-  EXPECT_EQ(other.m_Subject, "Spring \u20ac");
-  EXPECT_EQ(other.m_Attach, "");
+  EXPECT_EQ(other.GetMessageTexts().GetTo(), "[[Email]]");
+  EXPECT_EQ(other.GetMessageTexts().GetSubject(), "Spring \u20ac");
+  EXPECT_EQ(other.GetMessageTexts().GetAttach(), "");
   EXPECT_EQ(other.GetBody(), "Hello\r\n\r\nBye");
 }
 
 TEST_F(MessageFileTest, AMissingFromIsTheSendersIdentity)
 {
-  WriteTestFile(m_Doc.m_MessageFile, "RQ4\r\nTo: a@x.y\r\nFrom: \r\nSubject: s\r\nAttach: \r\n");
+  WriteTestFile(m_Doc.GetFiles().GetMessageFile(), "RQ4\r\nTo: a@x.y\r\nFrom: \r\nSubject: s\r\nAttach: \r\n");
   ASSERT_TRUE(m_Doc.ReadMessageFile());
-  EXPECT_EQ(m_Doc.m_From, "\"Ann Smith\" <ann@example.com>\r\n");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Ann Smith\" <ann@example.com>\r\n");
 }
 
 TEST_F(MessageFileTest, ReadsTheWindowsFiles)
 {
   const std::string fixtures = RQ_TEST_FIXTURES "/projects/";
-  m_Doc.m_MessageFile = fixtures + "Spring.msg";
+  m_Doc.GetFiles().SetMessageFile(fixtures + "Spring.msg");
   ASSERT_TRUE(m_Doc.ReadMessageFile());
-  EXPECT_EQ(m_Doc.m_To, "[[Email]]");
-  EXPECT_EQ(m_Doc.m_From, "\"J\u00fcrgen Wei\u00df\" <juergen@example.de>");
-  EXPECT_EQ(m_Doc.m_Subject, "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
-  EXPECT_EQ(m_Doc.m_Attach, "C:\\Angebote\\preise.pdf");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"J\u00fcrgen Wei\u00df\" <juergen@example.de>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetAttach(), "C:\\Angebote\\preise.pdf");
   EXPECT_EQ(m_Doc.GetBody(),
             "Hallo [[Vorname]],\r\n\r\nunser Angebot: 20 \u20ac Rabatt.\r\n\r\nGr\u00fc\u00dfe\r\nJ\u00fcrgen");
 
-  m_Doc.m_MessageFile = fixtures + "Older.msg";
+  m_Doc.GetFiles().SetMessageFile(fixtures + "Older.msg");
   ASSERT_TRUE(m_Doc.ReadMessageFile());
-  EXPECT_EQ(m_Doc.m_To, "[[EMAIL]]");
-  EXPECT_EQ(m_Doc.m_From, "Sales <sales@example.com>");
-  EXPECT_EQ(m_Doc.m_Subject, "Spring sale");
-  EXPECT_EQ(m_Doc.m_Attach, " ");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[EMAIL]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "Sales <sales@example.com>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Spring sale");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetAttach(), " ");
   EXPECT_EQ(m_Doc.GetBody(), "Dear customer,\r\nprices are down.\r\n");
 }
 
@@ -157,7 +160,7 @@ TEST_F(MessageFileTest, TheBodyIsCutAtItsLimitWithANoticeAndAtANulByte)
   };
   for (const auto& c : cases) {
     m_Box.m_Texts.clear();
-    WriteTestFile(m_Doc.m_MessageFile, header + c.m_Body);
+    WriteTestFile(m_Doc.GetFiles().GetMessageFile(), header + c.m_Body);
     ASSERT_TRUE(m_Doc.ReadMessageFile());
     EXPECT_EQ(m_Doc.GetBody(), c.m_Kept);
     EXPECT_EQ(m_Box.m_Texts, c.m_Notices);
@@ -168,8 +171,8 @@ TEST_F(MessageFileTest, OnlyWhatTheLimitsNeedIsRead)
 {
   // 256 MiB (a sparse file): never held in memory.
   const std::string header = "RQ4\r\nTo: a\r\nFrom: b c\r\nSubject: s\r\nAttach: \r\n";
-  WriteTestFile(m_Doc.m_MessageFile, header + "Body");
-  ASSERT_EQ(truncate(m_Doc.m_MessageFile.c_str(), 256L << 20), 0);
+  WriteTestFile(m_Doc.GetFiles().GetMessageFile(), header + "Body");
+  ASSERT_EQ(truncate(m_Doc.GetFiles().GetMessageFile().c_str(), 256L << 20), 0);
   rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   const long before = usage.ru_maxrss;
@@ -184,7 +187,7 @@ TEST_F(MessageFileTest, OnlyWhatTheLimitsNeedIsRead)
     std::string body;
     while (body.size() < 3000000)
       body += "\u00e9";
-    WriteTestFile(m_Doc.m_MessageFile, header + padding + body);
+    WriteTestFile(m_Doc.GetFiles().GetMessageFile(), header + padding + body);
     m_Box.m_Texts.clear();
     ASSERT_TRUE(m_Doc.ReadMessageFile());
     EXPECT_EQ(m_Doc.GetBody(), padding + body.substr(0, 399998));
@@ -207,12 +210,12 @@ TEST_F(MessageFileTest, AFileThatCannotBeReadChangesNothing)
   };
   for (const auto& c : cases) {
     m_Box.m_Texts.clear();
-    m_Doc.m_MessageFile = c.m_Path;
+    m_Doc.GetFiles().SetMessageFile(c.m_Path);
     EXPECT_FALSE(m_Doc.ReadMessageFile());
-    EXPECT_EQ(m_Doc.m_To, "kept");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "kept");
     EXPECT_EQ(m_Box.m_Texts, c.m_Said.empty() ? std::vector<std::string>() : std::vector<std::string>{c.m_Said});
   }
-  m_Doc.m_MessageFile = m_Home.Path("no/such/folder/Spring.msg");
+  m_Doc.GetFiles().SetMessageFile(m_Home.Path("no/such/folder/Spring.msg"));
   EXPECT_FALSE(m_Doc.WriteMessageFile());
   EXPECT_FALSE(m_Doc.WriteFieldsFile());
 }
@@ -231,17 +234,17 @@ TEST_F(MessageFileTest, AUtf16FileWithItsByteOrderMarkIsDecoded)
       const char low = static_cast<char>(unit & 0xFF);
       bytes += bBigEndian ? std::string {high, low} : std::string {low, high};
     }
-    WriteTestFile(m_Doc.m_MessageFile, bytes);
+    WriteTestFile(m_Doc.GetFiles().GetMessageFile(), bytes);
     m_Box.m_Texts.clear();
     ASSERT_TRUE(m_Doc.ReadMessageFile());
-    EXPECT_EQ(m_Doc.m_To, "[[Email]]");
-    EXPECT_EQ(m_Doc.m_From, "J\u00fcrgen <j@example.de>");
-    EXPECT_EQ(m_Doc.m_Subject, "20 \u20ac \U0001F600");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "J\u00fcrgen <j@example.de>");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "20 \u20ac \U0001F600");
     EXPECT_EQ(m_Doc.GetBody(), "Gr\u00fc\u00dfe\r\n");
     EXPECT_TRUE(m_Box.m_Texts.empty());
     // Read whole, it may be saved: as the program's own UTF-8.
     ASSERT_TRUE(m_Doc.WriteMessageFile());
-    EXPECT_EQ(ReadTestFile(m_Doc.m_MessageFile),
+    EXPECT_EQ(ReadTestFile(m_Doc.GetFiles().GetMessageFile()),
               "RQ4\r\nTo: [[Email]]\r\nFrom: J\u00fcrgen <j@example.de>\r\nSubject: 20 \u20ac \U0001F600\r\n"
               "Attach: \r\nGr\u00fc\u00dfe\r\n");
   }
@@ -262,45 +265,61 @@ TEST_F(MessageFileTest, ABodyThatWasCutIsNotSavedOverItsFileUntilItIsChanged)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Name);
-    m_Doc.m_MessageFile = m_Home.Path("Spring.msg");
-    WriteTestFile(m_Doc.m_MessageFile, header + c.m_Body);
+    m_Doc.GetFiles().SetMessageFile(m_Home.Path("Spring.msg"));
+    WriteTestFile(m_Doc.GetFiles().GetMessageFile(), header + c.m_Body);
     ASSERT_TRUE(m_Doc.ReadMessageFile());
     m_Doc.SetSubject("a new subject");
     m_Box.m_Texts.clear();
     EXPECT_FALSE(m_Doc.WriteMessageFile());
-    EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{m_Doc.GetLastFileError()});
+    // The write shows nothing: the save that asked for it says why.
+    EXPECT_TRUE(m_Box.m_Texts.empty());
     EXPECT_EQ(m_Doc.GetLastFileError(),
-              "The message file " + m_Doc.m_MessageFile + " was not saved: its body was cut when it was read (" +
-                  c.m_Reason +
+              "The message file " + m_Doc.GetFiles().GetMessageFile() +
+                  " was not saved: its body was cut when it was read (" + c.m_Reason +
                   "), and saving it unchanged would lose the rest. Change the message body to save it, or save "
                   "the project under another name.");
-    EXPECT_EQ(ReadTestFile(m_Doc.m_MessageFile), header + c.m_Body);
+    EXPECT_EQ(ReadTestFile(m_Doc.GetFiles().GetMessageFile()), header + c.m_Body);
 
     // Another file takes the body as it is; a changed body goes over the file.
-    m_Doc.m_MessageFile = m_Home.Path("Copy.msg");
+    m_Doc.GetFiles().SetMessageFile(m_Home.Path("Copy.msg"));
     EXPECT_TRUE(m_Doc.WriteMessageFile());
-    m_Doc.m_MessageFile = m_Home.Path("Spring.msg");
+    m_Doc.GetFiles().SetMessageFile(m_Home.Path("Spring.msg"));
     m_Doc.SetBody(m_Doc.GetBody() + "!");
     EXPECT_TRUE(m_Doc.WriteMessageFile());
     EXPECT_EQ(m_Doc.ReadMessageFile(), true);
-    EXPECT_EQ(m_Doc.m_Subject, "a new subject");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "a new subject");
   }
 }
 
 TEST_F(MessageFileTest, TheFieldNameFileSitsBesideTheMessageFile)
 {
-  m_Doc.m_MessageFile = m_Home.Path("old.msg.d/Spring.msg");
+  m_Doc.GetFiles().SetMessageFile(m_Home.Path("old.msg.d/Spring.msg"));
   std::filesystem::create_directories(m_Home.Path("old.msg.d"));
   ASSERT_TRUE(m_Doc.WriteFieldsFile());
   EXPECT_EQ(ReadTestFile(m_Home.Path("old.msg.d/Spring.fields")), "");
-  m_Doc.m_FieldNames[0] = "Vorname";
-  m_Doc.m_FieldNames[1] = "Nachname";
-  m_Doc.m_FieldNames[2] = "Email";
-  m_Doc.m_FieldCount = 3;
+  m_Doc.SetFieldNames({"Vorname", "Nachname", "Email"});
   ASSERT_TRUE(m_Doc.WriteFieldsFile());
   EXPECT_EQ(ReadTestFile(m_Home.Path("old.msg.d/Spring.fields")),
             ReadTestFile(RQ_TEST_FIXTURES "/projects/Spring.fields"));
   EXPECT_FALSE(std::filesystem::exists(m_Home.Path("old.fields.d")));
+}
+
+
+TEST(MessageTextsTest, EachTextEndsAtANulAndTheBodyAtItsLimit)
+{
+  using namespace std::string_literals;
+  const CMessageTexts texts("[[Email]]\0x"s, "Me <me@example.com>\0"s, "Hi\0there"s, "a.pdf\0b.pdf"s,
+                            std::string(MAX_BODY_BYTES, 'x') + "y");
+  EXPECT_EQ(texts.GetTo(), "[[Email]]");
+  EXPECT_EQ(texts.GetFrom(), "Me <me@example.com>");
+  EXPECT_EQ(texts.GetSubject(), "Hi");
+  EXPECT_EQ(texts.GetAttach(), "a.pdf");
+  EXPECT_EQ(texts.GetBody(), std::string(MAX_BODY_BYTES, 'x'));
+
+  CMessageTexts lines("a\r\nb", "c\nd", "e", "f\rg", "body\r\nstays");
+  lines.CutHeadersAtNewline();
+  EXPECT_EQ(lines.GetTo() + lines.GetFrom() + lines.GetSubject() + lines.GetAttach(), "acef");
+  EXPECT_EQ(lines.GetBody(), "body\r\nstays");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -205,7 +206,7 @@ protected:
 
   Texts FieldNames() const
   {
-    return Texts(m_Doc.m_FieldNames.begin(), m_Doc.m_FieldNames.begin() + m_Doc.m_FieldCount);
+    return Texts(m_Doc.GetFieldNames().begin(), m_Doc.GetFieldNames().begin() + m_Doc.GetFieldCount());
   }
 
   std::string ProjectKey(const std::string& path, const std::string& key)
@@ -286,17 +287,17 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
     offered.push_back("");
   EXPECT_EQ(offered, FieldNames());
   EXPECT_EQ(m_Wizard.m_Tables.m_Offered.size(), c.m_Choice.empty() ? 0u : 1u);
-  EXPECT_EQ(m_Doc.m_FieldCount, c.m_FieldCount);
+  EXPECT_EQ(m_Doc.GetFieldCount(), c.m_FieldCount);
   const Texts names = FieldNames();
   ASSERT_GE(names.size(), c.m_FirstFields.size());
   EXPECT_EQ(Texts(names.begin(), names.begin() + static_cast<long>(c.m_FirstFields.size())), c.m_FirstFields);
-  EXPECT_EQ(m_Doc.m_RecordCount, c.m_RecordCount);
-  EXPECT_EQ(m_Doc.m_SelectedCount, c.m_RecordCount);
+  EXPECT_EQ(m_Doc.GetRecordCount(), c.m_RecordCount);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), c.m_RecordCount);
   EXPECT_EQ(m_Doc.IsRecordSelected(c.m_RecordCount - 1) != 0, true);
-  EXPECT_EQ(m_Doc.m_To, "[[" + c.m_EmailField + "]]");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[" + c.m_EmailField + "]]");
   // The From line is one line, as the message file keeps it.
-  EXPECT_EQ(m_Doc.m_From, "\"Ann Example\" <ann@example.org>");
-  EXPECT_EQ(m_Doc.m_DBTable, c.m_Table);
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Ann Example\" <ann@example.org>");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBTable, c.m_Table);
   EXPECT_TRUE(m_Doc.IsModified());
   EXPECT_TRUE(m_Box.m_Texts.empty()) << m_Box.m_Texts.front();
 
@@ -314,16 +315,16 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
     expectedFile = fs::path(file).parent_path().string();
   else if (c.m_Kind == LSK_OUTLOOK)
     expectedFile = m_Projects + "/New-Outlook.txt";
-  EXPECT_EQ(m_Doc.m_DBFile, expectedFile);
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, expectedFile);
   EXPECT_EQ(ProjectKey(project, "DBFile"), expectedFile);
 
   // The saved project opens again with the same list, asking nothing.
   CRecordingMessageBox box;
   CRavenqulDoc reopened(box);
   ASSERT_TRUE(reopened.OnOpenDocument(project));
-  EXPECT_EQ(reopened.m_FieldCount, c.m_FieldCount);
-  EXPECT_EQ(reopened.m_RecordCount, c.m_RecordCount);
-  EXPECT_EQ(reopened.m_To, m_Doc.m_To);
+  EXPECT_EQ(reopened.GetFieldCount(), c.m_FieldCount);
+  EXPECT_EQ(reopened.GetRecordCount(), c.m_RecordCount);
+  EXPECT_EQ(reopened.GetMessageTexts().GetTo(), m_Doc.GetMessageTexts().GetTo());
   EXPECT_TRUE(box.m_Texts.empty()) << box.m_Texts.front();
 }
 
@@ -341,9 +342,9 @@ TEST_F(NewProjectFlowTest, TheOdbcDataSourceChosenOnceStaysWithTheProject)
   EXPECT_EQ(m_Wizard.m_Tables.m_Offered[0], (Texts{"Contacts", "Suppliers", "ActiveContacts"}));
   // The data source brings its driver and database at every connect; the project
   // names it and nothing else a driver would act on.
-  EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=Contacts;");
+  EXPECT_EQ(m_Doc.GetListSource().m_DAOConnectString, "ODBC;DSN=Contacts;");
   EXPECT_EQ(ProjectKey(project, "DAOConnectString"), "ODBC;DSN=Contacts;");
-  EXPECT_EQ(m_Doc.m_RecordCount, 5);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 5);
 }
 
 // Cancel on any page, and Back then Cancel, leave no project behind and open the
@@ -374,8 +375,8 @@ TEST_F(NewProjectFlowTest, CancelOnAnyPageLeavesNoFilesAndReopensThePreviousProj
     EXPECT_TRUE(m_Wizard.m_Script.empty());
     EXPECT_EQ(m_Host.m_Opened, Texts{previous});
     EXPECT_EQ(m_Doc.GetPathName(), previous);
-    EXPECT_EQ(m_Doc.m_To, "[[Email]]");
-    EXPECT_EQ(m_Doc.m_RecordCount, 6);
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
+    EXPECT_EQ(m_Doc.GetRecordCount(), 6);
     EXPECT_FALSE(m_Doc.IsModified());
     EXPECT_EQ(FilesIn(m_Projects), before);
     // The export made for the e-mail field page is gone again.
@@ -390,14 +391,14 @@ TEST_F(NewProjectFlowTest, CancelOnAnyPageLeavesNoFilesAndReopensThePreviousProj
 
 TEST_F(NewProjectFlowTest, CancelWithNoProjectOpenLeavesAnEmptyUntitledProject)
 {
-  m_Doc.m_LastIndexSent = 4;
+  m_Doc.GetRecordTable().SetStoredResumeIndex(4);
   EXPECT_FALSE(Run({Format(0), Source(LSK_TAB_TEXT, ListFixture("text/contacts-tab-cp1252-crlf.txt")),
                     Field("Email"), Finish(IDCANCEL)}));
   EXPECT_TRUE(m_Host.m_Opened.empty());
   EXPECT_EQ(m_Doc.GetPathName(), "");
-  EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
-  EXPECT_EQ(m_Doc.m_FieldCount, 0);
-  EXPECT_EQ(m_Doc.m_To, "");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
+  EXPECT_EQ(m_Doc.GetFieldCount(), 0);
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "");
   EXPECT_FALSE(m_Doc.IsModified());
   EXPECT_TRUE(FilesIn(m_Projects).empty());
 }
@@ -411,9 +412,9 @@ TEST_F(NewProjectFlowTest, BackToTheListSourceReplacesTheFieldNames)
   ASSERT_EQ(m_Wizard.m_OfferedFields.size(), 2u);
   EXPECT_EQ(m_Wizard.m_OfferedFields[0].size(), 5u);
   EXPECT_EQ(m_Wizard.m_OfferedFields[1], (Texts{"Alias", "EMAIL"}));
-  EXPECT_EQ(m_Doc.m_DBFileType, LSK_EUDORA);
-  EXPECT_EQ(m_Doc.m_RecordCount, 6);
-  EXPECT_EQ(m_Doc.m_To, "[[EMAIL]]");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_EUDORA);
+  EXPECT_EQ(m_Doc.GetRecordCount(), 6);
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[EMAIL]]");
 }
 
 TEST_F(NewProjectFlowTest, AFileThatCannotBeReadKeepsTheNamesOfTheEarlierPass)
@@ -425,6 +426,11 @@ TEST_F(NewProjectFlowTest, AFileThatCannotBeReadKeepsTheNamesOfTheEarlierPass)
                    Finish()}));
   ASSERT_EQ(m_Wizard.m_OfferedFields.size(), 3u);
   EXPECT_EQ(m_Wizard.m_OfferedFields[1], m_Wizard.m_OfferedFields[0]);
+  // The user is told why the list offers no new names.
+  const auto said = std::count_if(m_Box.m_Texts.begin(), m_Box.m_Texts.end(), [&](const std::string& text) {
+    return text.find(m_Home.Path("missing.txt")) != std::string::npos;
+  });
+  EXPECT_EQ(said, 1) << ::testing::PrintToString(m_Box.m_Texts);
 }
 
 // Back and on again with the same database keeps the table chosen; another database,
@@ -441,9 +447,9 @@ TEST_F(NewProjectFlowTest, ATableChoiceIsKeptOnlyForTheSameDatabase)
   EXPECT_EQ(m_Wizard.m_Tables.m_Offered[1], (Texts{"Customers$", "Suppliers$"}));
   EXPECT_EQ(m_Wizard.m_OfferedFields[0], m_Wizard.m_OfferedFields[1]);
   // No sheet is called "Customers": the workbook's first one is taken.
-  EXPECT_EQ(m_Doc.m_DBTable, "Customers$");
-  EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Customers$]");
-  EXPECT_EQ(m_Doc.m_RecordCount, 8);
+  EXPECT_EQ(m_Doc.GetListSource().m_DBTable, "Customers$");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Customers$]");
+  EXPECT_EQ(m_Doc.GetRecordCount(), 8);
   EXPECT_TRUE(m_Box.m_Texts.empty());
 }
 
@@ -517,7 +523,7 @@ TEST_F(NewProjectFlowTest, TheFirstBodyFollowsTheFormatAndTheSignatureSetting)
     EXPECT_EQ(m_Box.m_Texts, c.m_bEditorHint ? Texts{hint} : Texts{});
     // The chosen format becomes the message format of the options.
     EXPECT_EQ(GetRegistryInt("Settings", "MessageFormat", 99), c.m_MessageType);
-    EXPECT_EQ(m_Doc.m_pOptions->m_MessageFormat, c.m_MessageType);
+    EXPECT_EQ(m_Doc.GetOptions().m_MessageFormat, c.m_MessageType);
   }
 }
 
@@ -532,7 +538,7 @@ TEST_F(NewProjectFlowTest, AMissingSenderIsAskedForBeforeTheFromLine)
   EXPECT_EQ(m_Box.m_Texts, Texts{"Some settings, such as your Name and Email Address, have not been configured.  "
                                  "Please configure these settings now."});
   EXPECT_EQ(m_Host.m_IdentityDialogs, 1);
-  EXPECT_EQ(m_Doc.m_From, "\"Bob\" <bob@example.net>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Bob\" <bob@example.net>");
 
   // Cancelled, the From line is made of the settings as they are.
   m_Host.m_IdentityName.clear();
@@ -541,7 +547,7 @@ TEST_F(NewProjectFlowTest, AMissingSenderIsAskedForBeforeTheFromLine)
   ASSERT_TRUE(Run({Format(0), Source(LSK_EUDORA, ListFixture("eudora/eudora-nndbase-crlf.txt")), Field("EMAIL"),
                    Finish()}));
   EXPECT_EQ(m_Host.m_IdentityDialogs, 2);
-  EXPECT_EQ(m_Doc.m_From, "\"Bob\" <>");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Bob\" <>");
 }
 
 struct CSaveCase
@@ -593,14 +599,14 @@ TEST_F(NewProjectFlowTest, ANameRefusedAtTheFirstSaveIsAskedForOnceMore)
 TEST_F(NewProjectFlowTest, TheNewProjectKeepsNothingOfThePreviousOne)
 {
   MakePreviousProject();
-  m_Doc.m_LastIndexSent = 5;
-  m_Doc.m_ODBCLogin = "ann";
+  m_Doc.GetRecordTable().SetStoredResumeIndex(5);
+  m_Doc.SetOdbcLogin("", "ann", "");
   m_Doc.SetSubject("Old subject");
   const std::string project = m_Projects + "/New.prj";
   m_Host.m_SaveAs = {project};
   ASSERT_TRUE(Run({Format(0), Source(LSK_EUDORA, ListFixture("eudora/eudora-nndbase-crlf.txt")), Field("EMAIL"),
                    Finish()}));
-  EXPECT_EQ(m_Doc.m_Subject, "");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "");
   EXPECT_EQ(ProjectKey(project, "LastIndexSent"), "0");
   EXPECT_EQ(ProjectKey(project, "ODBCLogin"), "");
   EXPECT_EQ(ProjectKey(project, "HelperFile"), m_Projects + "/New.prh");

@@ -45,7 +45,7 @@ TEST_F(OdbcProjectTest, TheTablesOwnStatementInAnyLetterCaseOpens)
   CRavenqulDoc document(m_Box);
   ASSERT_TRUE(document.OnOpenDocument(m_Attacks.ProjectPath()));
   EXPECT_TRUE(m_Box.m_Texts.empty()) << m_Box.m_Texts.front();
-  EXPECT_EQ(document.m_RecordCount, 8);
+  EXPECT_EQ(document.GetRecordCount(), 8);
 }
 
 }  // namespace

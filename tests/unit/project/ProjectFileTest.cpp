@@ -44,8 +44,7 @@ protected:
   {
     CRavenqulDoc doc(m_Box);
     WriteTestFile(m_Home.Path(folder + "/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
-    doc.m_DBFileType = LSK_COMMA_TEXT;
-    doc.m_DBFile = m_Home.Path(folder + "/people.csv");
+    doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path(folder + "/people.csv"), "");
     EXPECT_TRUE(doc.LoadMailingList());
     doc.SetTo("[[Email]]");
     doc.SetFrom("Me <me@example.com>");
@@ -78,28 +77,39 @@ protected:
   CRavenqulDoc m_Doc{m_Box};
 };
 
+TEST_F(ProjectFileTest, OptionsTheProfileCannotTakeAreSaidAndTheProjectIsSaved)
+{
+  // A folder where the profile should be: nothing can be written there.
+  fs::create_directories(GetRegistryProfilePath());
+  m_Box.m_Texts.clear();
+  m_Doc.SetFrom("Me <me@example.com>");
+  const std::string path = m_Home.Path("p/Spring.prj");
+  fs::create_directories(m_Home.Path("p"));
+  EXPECT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_TRUE(fs::exists(path));
+  const std::string said = "The message options could not be saved in \"" + GetRegistryProfilePath() + "\".";
+  EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{said});
+  EXPECT_EQ(m_Doc.SetMessageFormat(MF_HTML).GetText(), m_Box.m_Texts[0]);
+}
+
 TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
 {
   WriteTestFile(m_Home.Path("lists/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
-  m_Doc.m_DBFileType = LSK_COMMA_TEXT;
-  m_Doc.m_DBFile = m_Home.Path("lists/people.csv");
+  m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("lists/people.csv"), "");
   ASSERT_TRUE(m_Doc.LoadMailingList());
-  m_Doc.m_DBTable = "T";
-  m_Doc.m_DBQuery = "Q";
-  m_Doc.m_DAOConnectString = "ODBC;DRIVER={SQL Server};";
-  m_Doc.m_ODBCDSN = "{DSN}";
-  m_Doc.m_ODBCLogin = "login";
-  m_Doc.m_ODBCPassword = "pa{ss";
-  m_Doc.m_LastIndexSent = 1;
+  m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("lists/people.csv"), "ODBC;DRIVER={SQL Server};");
+  m_Doc.SetListTable("T", "Q");
+  m_Doc.SetOdbcLogin("{DSN}", "login", "pa{ss");
+  m_Doc.GetRecordTable().SetStoredResumeIndex(1);
   m_Doc.GetSentItems().SetSavedArchivedRows(3);
   m_Doc.SetTo("[[Email]]");
   m_Doc.SetFrom("Me <me@example.com>");
   m_Doc.SetSubject("Hello [[Name]]");
   m_Doc.SetAttach("/tmp/a.pdf");
   m_Doc.SetBody("Dear [[Name]],\r\nhi.");
-  m_Doc.m_StatusBytes[0] = RS_SELECTED | 1;
-  m_Doc.m_StatusBytes[1] = 2;
-  m_Doc.m_pOptions->m_UserHeader = "X-Campaign: spring";
+  m_Doc.GetRecordTable().SetStatus(0, RS_SELECTED | 1);
+  m_Doc.GetRecordTable().SetStatus(1, 2);
+  m_Doc.GetOptions().m_UserHeader = "X-Campaign: spring";
   m_Doc.SetModifiedFlag(true);
 
   const std::string path = m_Home.Path("p/Spring.prj");
@@ -140,30 +150,30 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   opened.SetFrame(&frame);
   ASSERT_TRUE(opened.OnOpenDocument(path));
   EXPECT_EQ(opened.GetPathName(), path);
-  EXPECT_EQ(opened.m_MessageFile, m_Home.Path("p/Spring.msg"));
-  EXPECT_EQ(opened.m_DBFile, m_Home.Path("lists/people.csv"));
-  EXPECT_EQ(opened.m_DBTable, "T");
-  EXPECT_EQ(opened.m_DBQuery, "Q");
-  EXPECT_EQ(opened.m_DBFileType, LSK_COMMA_TEXT);
-  EXPECT_EQ(opened.m_HelperFile, m_Home.Path("p/Spring.prh"));
-  EXPECT_EQ(opened.m_DAOConnectString, "ODBC;DRIVER={SQL Server};");
-  EXPECT_EQ(opened.m_ODBCDSN, "{DSN}");
-  EXPECT_EQ(opened.m_ODBCLogin, "login");
-  EXPECT_EQ(opened.m_ODBCPassword, "pa{ss");
-  EXPECT_EQ(opened.m_LastIndexSent, 1);
+  EXPECT_EQ(opened.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(opened.GetListSource().m_DBFile, m_Home.Path("lists/people.csv"));
+  EXPECT_EQ(opened.GetListSource().m_DBTable, "T");
+  EXPECT_EQ(opened.GetListSource().m_DBQuery, "Q");
+  EXPECT_EQ(opened.GetListSource().m_DBFileType, LSK_COMMA_TEXT);
+  EXPECT_EQ(opened.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
+  EXPECT_EQ(opened.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};");
+  EXPECT_EQ(opened.GetOdbcDsn(), "{DSN}");
+  EXPECT_EQ(opened.GetOdbcLogin(), "login");
+  EXPECT_EQ(opened.GetListSource().m_ODBCPassword, "pa{ss");
+  EXPECT_EQ(opened.GetLastIndexSent(), 1);
   EXPECT_EQ(opened.GetSentItems().GetSavedArchivedRows(), 3);
-  EXPECT_EQ(opened.m_To, "[[Email]]");
-  EXPECT_EQ(opened.m_From, "Me <me@example.com>");
-  EXPECT_EQ(opened.m_Subject, "Hello [[Name]]");
-  EXPECT_EQ(opened.m_Attach, "/tmp/a.pdf");
+  EXPECT_EQ(opened.GetMessageTexts().GetTo(), "[[Email]]");
+  EXPECT_EQ(opened.GetMessageTexts().GetFrom(), "Me <me@example.com>");
+  EXPECT_EQ(opened.GetMessageTexts().GetSubject(), "Hello [[Name]]");
+  EXPECT_EQ(opened.GetMessageTexts().GetAttach(), "/tmp/a.pdf");
   EXPECT_EQ(opened.GetBody(), "Dear [[Name]],\r\nhi.");
-  EXPECT_EQ(opened.m_RecordCount, 2);
-  EXPECT_EQ(opened.m_FieldCount, 2);
-  EXPECT_EQ(opened.m_StatusBytes[0], RS_SELECTED | 1);
-  EXPECT_EQ(opened.m_StatusBytes[1], 2);
-  EXPECT_EQ(opened.m_StatusBytes[2], RS_INITIAL);
-  EXPECT_EQ(opened.m_SelectedCount, 1);
-  EXPECT_EQ(opened.m_pOptions->m_UserHeader, "X-Changed: yes");
+  EXPECT_EQ(opened.GetRecordCount(), 2);
+  EXPECT_EQ(opened.GetFieldCount(), 2);
+  EXPECT_EQ(opened.GetRecordTable().GetStatus(0), RS_SELECTED | 1);
+  EXPECT_EQ(opened.GetRecordTable().GetStatus(1), 2);
+  EXPECT_EQ(opened.GetRecordTable().GetStatus(2), RS_INITIAL);
+  EXPECT_EQ(opened.GetSelectedCount(), 1);
+  EXPECT_EQ(opened.GetOptions().m_UserHeader, "X-Changed: yes");
   EXPECT_FALSE(opened.IsModified());
   EXPECT_EQ(view.m_Calls, (Texts{"ClearPages", "LoadPages", "ClearModifiedFlags", "LoadPages(full)"}));
   EXPECT_EQ(frame.m_pDocument, &opened);
@@ -181,12 +191,12 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
 
   ASSERT_TRUE(m_Doc.OnOpenDocument(folder + "/Spring.prj"));
   EXPECT_TRUE(m_Box.m_Texts.empty());
-  EXPECT_EQ(m_Doc.m_MessageFile, folder + "/Spring.msg");
-  EXPECT_EQ(m_Doc.m_DBFile, folder + "/kunden.txt");
-  EXPECT_EQ(m_Doc.m_DBQuery, "Select * From []");
-  EXPECT_EQ(m_Doc.m_LastIndexSent, 2);
-  EXPECT_EQ(m_Doc.m_Subject, "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
-  ASSERT_EQ(m_Doc.m_RecordCount, 3);
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), folder + "/Spring.msg");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, folder + "/kunden.txt");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From []");
+  EXPECT_EQ(m_Doc.GetLastIndexSent(), 2);
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
+  ASSERT_EQ(m_Doc.GetRecordCount(), 3);
   std::vector<std::string> values;
   int selected = 0;
   int result = 0;
@@ -195,7 +205,7 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
   EXPECT_EQ(values, (Texts{"Zo\u00eb", "Bront\u00eb", "zb@example.org"}));
   EXPECT_EQ(result, 2);
   EXPECT_EQ(selected, 0);
-  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 2);
 
   // Saved here, the field-name file has the Windows program's bytes.
   ASSERT_TRUE(m_Doc.OnSaveDocument(folder + "/Spring.prj"));
@@ -211,12 +221,12 @@ TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToThe
   auto database = std::make_unique<CFakeDatabaseList>();
   m_Doc.SetMailingList(std::move(database));
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
-  EXPECT_EQ(m_Doc.m_ODBCDSN, "{CRM}");
-  EXPECT_EQ(m_Doc.m_ODBCPassword, "s3cret");
+  EXPECT_EQ(m_Doc.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
+  EXPECT_EQ(m_Doc.GetOdbcDsn(), "{CRM}");
+  EXPECT_EQ(m_Doc.GetListSource().m_ODBCPassword, "s3cret");
 
   // A line break in a connection string must not add a line to the project file.
-  m_Doc.m_ODBCDSN = "DSN=x\r\nDBFile=/etc/passwd";
+  m_Doc.SetOdbcLogin("DSN=x\r\nDBFile=/etc/passwd", m_Doc.GetOdbcLogin(), m_Doc.GetListSource().m_ODBCPassword);
   ASSERT_TRUE(m_Doc.OnSaveDocument(path));
   EXPECT_EQ(GetIniString("Settings", "ODBCPassword", "?", path), "");
   EXPECT_EQ(ReadTestFile(path).find("s3cret"), std::string::npos);
@@ -225,10 +235,10 @@ TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToThe
   CRavenqulDoc reopened(m_Box);
   reopened.SetMailingList(std::make_unique<CFakeDatabaseList>());
   ASSERT_TRUE(reopened.OnOpenDocument(path));
-  EXPECT_EQ(reopened.m_ODBCPassword, "s3cret");
-  EXPECT_EQ(reopened.m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
-  EXPECT_EQ(reopened.m_DBFile, "");
-  EXPECT_EQ(reopened.m_ODBCDSN, "DSN=x  DBFile=/etc/passwd");
+  EXPECT_EQ(reopened.GetListSource().m_ODBCPassword, "s3cret");
+  EXPECT_EQ(reopened.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
+  EXPECT_EQ(reopened.GetListSource().m_DBFile, "");
+  EXPECT_EQ(reopened.GetOdbcDsn(), "DSN=x  DBFile=/etc/passwd");
 }
 
 TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
@@ -267,13 +277,13 @@ TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
     for (std::size_t i = 0; i < c.m_Messages.size(); ++i)
       EXPECT_EQ(m_Box.m_Texts[i].rfind(c.m_Messages[i], 0), 0u) << m_Box.m_Texts[i];
     EXPECT_EQ(m_Doc.GetPathName(), "");
-    EXPECT_EQ(m_Doc.m_HelperFile, "");
-    EXPECT_EQ(m_Doc.m_MessageFile, "");
-    EXPECT_EQ(m_Doc.m_To, "");
+    EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), "");
+    EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), "");
+    EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "");
     EXPECT_EQ(m_Doc.GetBody(), "");
-    EXPECT_EQ(m_Doc.m_RecordCount, 0);
-    EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
-    EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
+    EXPECT_EQ(m_Doc.GetRecordCount(), 0);
+    EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
+    EXPECT_EQ(m_Doc.GetLastIndexSent(), 0);
     EXPECT_FALSE(m_Doc.IsModified());
 
     // A send started now, or a result, writes into no project's files.
@@ -333,7 +343,8 @@ TEST_F(ProjectFileTest, AProjectWhoseMessageWasCutIsNotSavedOverIt)
   ASSERT_TRUE(m_Doc.OnOpenDocument(project));
   m_Box.m_Texts.clear();
   EXPECT_FALSE(m_Doc.OnSaveDocument(project));
-  ASSERT_FALSE(m_Box.m_Texts.empty());
+  // Said once, with the reason, by the save.
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u) << ::testing::PrintToString(m_Box.m_Texts);
   EXPECT_EQ(m_Box.m_Texts[0].rfind("The message file " + message + " was not saved: ", 0), 0u) << m_Box.m_Texts[0];
   EXPECT_EQ(ReadTestFile(message), bytes);
 
@@ -349,14 +360,14 @@ TEST_F(ProjectFileTest, TheDefaultProjectIsKnownByItsWholeFileName)
     ASSERT_TRUE(m_Doc.OnOpenDocument(m_Home.Path(name)));
     EXPECT_EQ(m_Box.m_Texts,
               (Texts{"To create a new mailing project or open an existing project, select the File menu."}));
-    EXPECT_EQ(m_Doc.m_DBFileType, LSK_NONE);
-    EXPECT_EQ(m_Doc.m_HelperFile, "");
+    EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
+    EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), "");
   }
   m_Box.m_Texts.clear();
   for (const auto& [folder, name] : {std::pair{"mine", "MyDefault"}, std::pair{"x/default.prj", "Spring"}}) {
     const std::string path = MakeProject(folder, name);
     ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << path;
-    EXPECT_EQ(m_Doc.m_RecordCount, 2);
+    EXPECT_EQ(m_Doc.GetRecordCount(), 2);
   }
   EXPECT_TRUE(m_Box.m_Texts.empty());
 }
@@ -372,8 +383,8 @@ TEST_F(ProjectFileTest, StoredCompanionPathsNeverLeaveTheProjectsFolder)
   PutIniString("Settings", "MessageFile", "C:\\Mail\\Spring.msg", path);
   PutIniString("Settings", "HelperFile", m_Home.Path("p/victim.txt"), path);
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
-  EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
   m_Doc.SetRecordResult(0, "ann@example.com", 1, "Success");
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   EXPECT_EQ(ReadTestFile(m_Home.Path("p/victim.txt")), "keep me");
@@ -386,9 +397,9 @@ TEST_F(ProjectFileTest, StoredCompanionPathsNeverLeaveTheProjectsFolder)
   PutIniString("Settings", "MessageFile", "C:\\Mail\\Spring.msg", m_Home.Path("p/Autumn.prj"));
   CRavenqulDoc renamed(m_Box);
   ASSERT_TRUE(renamed.OnOpenDocument(m_Home.Path("p/Autumn.prj")));
-  EXPECT_EQ(renamed.m_StatusBytes[0], RS_SELECTED | 1);
-  EXPECT_EQ(renamed.m_HelperFile, m_Home.Path("p/Autumn.prh"));
-  EXPECT_EQ(renamed.m_MessageFile, m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(renamed.GetRecordTable().GetStatus(0), RS_SELECTED | 1);
+  EXPECT_EQ(renamed.GetFiles().GetHelperFile(), m_Home.Path("p/Autumn.prh"));
+  EXPECT_EQ(renamed.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
 
   EXPECT_EQ(CompanionPath("/p/Spring.prj", "C:\\x\\victim.txt", "prh"), "/p/Spring.prh");
   EXPECT_EQ(CompanionPath("/p/Spring.prj", "..", "msg"), "/p/Spring.msg");
@@ -406,9 +417,9 @@ TEST_F(ProjectFileTest, KeysThatAreMissingOrOutOfRange)
     WriteTestFile(path, std::string("[Settings]\r\nMessageFile=Spring.msg\r\nDBFile=") + m_Home.Path("p/people.csv") +
                             "\r\nDBTable=Contacts\r\nDBFileType=1\r\nLastIndexSent=" + c.m_LastIndexSent + "\r\n");
     ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-    EXPECT_EQ(m_Doc.m_LastIndexSent, c.m_Opened) << c.m_LastIndexSent;
-    EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Contacts]");
-    EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+    EXPECT_EQ(m_Doc.GetLastIndexSent(), c.m_Opened) << c.m_LastIndexSent;
+    EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Contacts]");
+    EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
   }
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spring.msg\r\n");
   EXPECT_FALSE(m_Doc.OnOpenDocument(path));
@@ -441,9 +452,9 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
   // A text list in a folder whose name holds braces.
   const std::string listProject = MakeProject("{lists}", "Spring");
   ASSERT_TRUE(m_Doc.OnOpenDocument(listProject));
-  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("{lists}/people.csv"));
-  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("{lists}/Spring.msg"));
-  EXPECT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("{lists}/people.csv"));
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("{lists}/Spring.msg"));
+  EXPECT_EQ(m_Doc.GetRecordCount(), 2);
 
   const struct
   {
@@ -463,10 +474,8 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
     SCOPED_TRACE(c.m_Query);
     CRavenqulDoc saved(m_Box);
     saved.SetMailingList(std::make_unique<CFakeDatabaseList>());
-    saved.m_DBFileType = LSK_ACCESS;
-    saved.m_DBFile = m_Home.Path("db/{2024}.mdb");
-    saved.m_DBTable = c.m_Table;
-    saved.m_DBQuery = c.m_Query;
+    saved.SetListSource(LSK_ACCESS, m_Home.Path("db/{2024}.mdb"), "");
+    saved.SetListTable(c.m_Table, c.m_Query);
     saved.SetFrom("Me <me@example.com>");
     ASSERT_TRUE(saved.OnSaveDocument(path));
     if (c.m_StoredQuery != nullptr) {
@@ -478,10 +487,10 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
     CFakeDatabaseList& list = *database;
     opened.SetMailingList(std::move(database));
     ASSERT_TRUE(opened.OnOpenDocument(path));
-    EXPECT_EQ(opened.m_DBFile, m_Home.Path("db/{2024}.mdb"));
+    EXPECT_EQ(opened.GetListSource().m_DBFile, m_Home.Path("db/{2024}.mdb"));
     EXPECT_EQ(list.m_Names, (Texts{m_Home.Path("db/{2024}.mdb")}));
-    EXPECT_EQ(opened.m_DBTable, c.m_Table);
-    EXPECT_EQ(opened.m_DBQuery, c.m_Query);
+    EXPECT_EQ(opened.GetListSource().m_DBTable, c.m_Table);
+    EXPECT_EQ(opened.GetListSource().m_DBQuery, c.m_Query);
   }
   EXPECT_TRUE(m_Box.m_Texts.empty());
 }
@@ -528,11 +537,11 @@ TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spr\0ing.msg\r\nDBFile="s + m_Home.Path("p/people.csv") +
                           "\0.bak\r\nDBFileType=1\r\nDBQuery=%SELECT * FROM [%7BT%7D]%00 junk\r\n"s);
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
-  EXPECT_EQ(m_Doc.m_DBFile, m_Home.Path("p/people.csv"));
-  EXPECT_EQ(m_Doc.m_RecordCount, 2);
+  EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
+  EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("p/people.csv"));
+  EXPECT_EQ(m_Doc.GetRecordCount(), 2);
   // A NUL written as its code in an encoded query ends the query too.
-  EXPECT_EQ(m_Doc.m_DBQuery, "SELECT * FROM [{T}]");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "SELECT * FROM [{T}]");
 }
 
 TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
@@ -547,7 +556,7 @@ TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
   const std::string path = MakeProject("p", "Spring");
   const std::string before = ReadTestFile(path);
   ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  m_Doc.m_DBTable = "changed";
+  m_Doc.SetListTable("changed", m_Doc.GetListSource().m_DBQuery);
   m_Doc.SetModifiedFlag(true);
   // The message file cannot be replaced: the save stops before the project file.
   fs::remove(m_Home.Path("p/Spring.msg"));
@@ -597,8 +606,8 @@ TEST_F(ProjectFileTest, AFailedSaveAsKeepsTheProjectsNameAndSaysWhichFileFailedA
     EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project. " + std::string(c.m_What) + " " + blocked +
                                     " could not be written (Is a directory)."}));
     EXPECT_EQ(m_Doc.GetPathName(), path);
-    EXPECT_EQ(m_Doc.m_MessageFile, m_Home.Path("p/Spring.msg"));
-    EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("p/Spring.prh"));
+    EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
+    EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
     EXPECT_TRUE(m_Doc.IsModified());
     std::string calls;
     for (const std::string& call : m_View.m_Calls)
@@ -663,7 +672,7 @@ TEST_F(ProjectFileTest, ASaveKeepsLinesItDoesNotKnowAndSaveAsMovesTheCompanions)
   fs::create_directories(m_Home.Path("q2"));
   ASSERT_TRUE(m_Doc.OnSaveDocument(m_Home.Path("q/../q2/Copy.prj")));
   EXPECT_EQ(m_Doc.GetPathName(), m_Home.Path("q2/Copy.prj"));
-  EXPECT_EQ(m_Doc.m_HelperFile, m_Home.Path("q2/Copy.prh"));
+  EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("q2/Copy.prh"));
   EXPECT_EQ(FilesIn(m_Home.Path("q2")), (Texts{"Copy.fields", "Copy.msg", "Copy.prh", "Copy.prj"}));
   EXPECT_TRUE(fs::exists(m_Home.Path("p/Spring.msg")));
 }
@@ -703,8 +712,8 @@ TEST_P(OdbcPasswordTest, LeavesTheProjectFileOnlyForAKeyring)
     SCOPED_TRACE(run);
     m_Doc.SetMailingList(std::make_unique<CFakeDatabaseList>());
     ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-    EXPECT_EQ(m_Doc.m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
-    EXPECT_EQ(m_Doc.m_ODBCPassword, "hun{ter}2");
+    EXPECT_EQ(m_Doc.GetListSource().m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
+    EXPECT_EQ(m_Doc.GetListSource().m_ODBCPassword, "hun{ter}2");
     ASSERT_TRUE(m_Doc.OnSaveDocument(path));
     EXPECT_EQ(GetPrivateProfileString("Settings", "DAOConnectString", "", path), c.m_SavedConnect);
     EXPECT_EQ(GetPrivateProfileString("Settings", "ODBCPassword", "", path), c.m_SavedPassword);
@@ -738,10 +747,10 @@ TEST_F(ProjectFileTest, ADatabaseProjectOpensWithItsListReadByPosition)
   WriteTestFile(path, "[Settings]\r\nMessageFile=Northwind.msg\r\nDBFile=" + m_Home.Path("access/Northwind.mdb") +
                           "\r\nDBTable=Customers\r\nDBFileType=4\r\n");
   ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << (m_Box.m_Texts.empty() ? "" : m_Box.m_Texts.back());
-  EXPECT_EQ(m_Doc.m_DBQuery, "Select * From [Customers]");
-  EXPECT_EQ(m_Doc.m_RecordCount, 91);
-  ASSERT_EQ(m_Doc.m_FieldCount, 11);
-  EXPECT_EQ(m_Doc.m_FieldNames[1], "CompanyName");
+  EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Customers]");
+  EXPECT_EQ(m_Doc.GetRecordCount(), 91);
+  ASSERT_EQ(m_Doc.GetFieldCount(), 11);
+  EXPECT_EQ(m_Doc.GetFieldNames()[1], "CompanyName");
   int selected = 0;
   int result = 0;
   int count = 0;

@@ -37,7 +37,7 @@ TEST_P(MatchRecordValueTest, Matches)
   const MatchCase& c = GetParam();
   CRecordingMessageBox box;
   CRavenqulDoc doc(box);
-  doc.m_StatusBytes[4] = static_cast<std::uint8_t>(RS_SELECTED | c.m_Result);
+  doc.GetRecordTable().SetStatus(4, static_cast<std::uint8_t>(RS_SELECTED | c.m_Result));
   EXPECT_EQ(doc.MatchRecordValue(&c.m_FieldValue, c.m_Comparison, c.m_Value, 4), c.m_bMatch);
 }
 
@@ -101,8 +101,7 @@ protected:
                   "Bob,bob-at-example,17\n"
                   "Cid,cid@example.org,52\n"
                   "Dan\n");
-    m_Doc.m_DBFileType = LSK_COMMA_TEXT;
-    m_Doc.m_DBFile = m_Home.Path("people.csv");
+    m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("people.csv"), "");
     ASSERT_TRUE(m_Doc.LoadMailingList());
     m_Doc.SetFrame(&m_Frame);
     m_Doc.AddView(m_View);
@@ -114,7 +113,7 @@ protected:
   std::string Selection() const
   {
     std::string s;
-    for (int i = 0; i < m_Doc.m_RecordCount; ++i)
+    for (int i = 0; i < m_Doc.GetRecordCount(); ++i)
       s += m_Doc.IsRecordSelected(i) ? 'x' : '.';
     return s;
   }
@@ -153,7 +152,7 @@ TEST_F(SelectByQueryTest, OneOrTwoConditions)
     m_Doc.SelectByQuery(c.m_Field1, c.m_Comparison1, c.m_Value1, c.m_Join, c.m_Field2, c.m_Comparison2, c.m_Value2,
                         true);
     EXPECT_EQ(Selection(), c.m_Selection);
-    EXPECT_EQ(m_Doc.m_SelectedCount, static_cast<int>(std::count(c.m_Selection.begin(), c.m_Selection.end(), 'x')));
+    EXPECT_EQ(m_Doc.GetSelectedCount(), static_cast<int>(std::count(c.m_Selection.begin(), c.m_Selection.end(), 'x')));
   }
   EXPECT_TRUE(m_Doc.IsModified());
 }
@@ -184,7 +183,7 @@ TEST_F(SelectByQueryTest, SelectFailed)
   EXPECT_EQ(m_Frame.m_SelectedTexts.back(), "0 Selected");
 
   m_Doc.SetRecordResult(1, "", SR_FAILED, "No");
-  m_Doc.m_StatusBytes[3] = 3;
+  m_Doc.GetRecordTable().SetStatus(3, 3);
   m_Doc.OnSelectFailed();
   EXPECT_EQ(Selection(), ".x.x");
 }

@@ -43,16 +43,17 @@ protected:
   {
     m_Doc.AddView(m_View);
     m_Doc.SetFrame(&m_Frame);
-    m_Doc.m_HelperFile = m_Home.Path("Spring.prh");
+    m_Doc.GetFiles().SetHelperFile(m_Home.Path("Spring.prh"));
     m_Doc.SetPathName(m_Home.Path("Spring.prj"));
     m_Doc.SetClock(m_Clock);
   }
 
   std::string SentItemsPath() const { return m_Home.Path("Spring-SendItemStatus.txt"); }
 
-  std::uint8_t& Status(int record) { return m_Doc.m_StatusBytes[static_cast<std::size_t>(record)]; }
+  std::uint8_t Status(int record) const { return m_Doc.GetRecordTable().GetStatus(record); }
+  void SetStatus(int record, std::uint8_t status) { m_Doc.GetRecordTable().SetStatus(record, status); }
 
-  std::string HelperBytes() { return ReadTestFile(m_Doc.m_HelperFile); }
+  std::string HelperBytes() { return ReadTestFile(m_Doc.GetFiles().GetHelperFile()); }
 
   CRecordingMessageBox m_Box;
   CRecordingView m_View;
@@ -63,11 +64,11 @@ protected:
 
 TEST_F(RecordStatusTest, AResultGoesToTheByteTheHelperFileTheSentItemsAndThenTheView)
 {
-  m_Doc.m_RecordCount = 5;
+  m_Doc.GetRecordTable().SetRecordCount(5);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   CSentItemsView sentItemsView(SentItemsPath());
   m_Doc.AddView(sentItemsView);
-  Status(3) = 0xF1;
+  SetStatus(3, 0xF1);
   ASSERT_TRUE(m_Doc.SetRecordResult(3, "ann@example.com", 0x12, "550 no such user\r\nat all"))
       << m_Doc.GetLastFileError();
   ASSERT_TRUE(m_Doc.SetRecordResult(4, "bob@example.com", SR_SENT, "Success"));
@@ -87,7 +88,7 @@ TEST_F(RecordStatusTest, AResultGoesToTheByteTheHelperFileTheSentItemsAndThenThe
 
 TEST_F(RecordStatusTest, AResultIsListedWithTheTimeOfItsLineInTheSentItemsFile)
 {
-  m_Doc.m_RecordCount = 3;
+  m_Doc.GetRecordTable().SetRecordCount(3);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   ASSERT_TRUE(m_Doc.SetRecordResult(0, "ann@example.com", SR_SENT, "Success"));
   m_Clock.m_Now += 3600;
@@ -139,13 +140,13 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Name);
     std::filesystem::remove(SentItemsPath());
-    m_Doc.m_HelperFile = c.m_HelperFile;
-    m_Doc.m_RecordCount = 2;
+    m_Doc.GetFiles().SetHelperFile(c.m_HelperFile);
+    m_Doc.GetRecordTable().SetRecordCount(2);
     if (c.m_bSentItemsToDevice) {
       ASSERT_EQ(symlink("/dev/full", SentItemsPath().c_str()), 0);
       ASSERT_TRUE(m_Doc.WriteHelperFile());
     }
-    Status(1) = RS_SELECTED;
+    SetStatus(1, RS_SELECTED);
     m_View.m_Calls.clear();
     const std::size_t listed = m_Doc.GetSentItems().Items().size();
 
@@ -164,7 +165,7 @@ TEST_F(RecordStatusTest, AResultThatCannotBeWrittenIsReportedAndKeptInMemory)
   EXPECT_EQ(ReadTestFile(other), "untouched");
 
   // The next save that can write the helper file writes the result with the rest.
-  m_Doc.m_HelperFile = m_Home.Path("Spring.prh");
+  m_Doc.GetFiles().SetHelperFile(m_Home.Path("Spring.prh"));
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), RS_SELECTED | SR_SENT);
 }
@@ -173,14 +174,14 @@ TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
 {
   // The files stay open from one result to the next; one that was replaced or
   // removed meanwhile must not take the next result.
-  m_Doc.m_RecordCount = 5;
+  m_Doc.GetRecordTable().SetRecordCount(5);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   ASSERT_TRUE(m_Doc.SetRecordResult(0, "a@example.com", SR_SENT, "Success"));
   const auto replace = [&](const std::string& path, const std::string& bytes) {
     WriteTestFile(path + ".new", bytes);
     ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
   };
-  replace(m_Doc.m_HelperFile, std::string(200000, '\0'));
+  replace(m_Doc.GetFiles().GetHelperFile(), std::string(200000, '\0'));
   replace(SentItemsPath(), "0,x@example.com,t,Earlier\r\n");
   ASSERT_TRUE(m_Doc.SetRecordResult(1, "b@example.com", SR_SENT, "Success")) << m_Doc.GetLastFileError();
   EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[1]), Status(1));
@@ -192,7 +193,7 @@ TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
 
   // Another project's files, after a save under another name.
   m_Doc.SetPathName(m_Home.Path("Autumn.prj"));
-  m_Doc.m_HelperFile = m_Home.Path("Autumn.prh");
+  m_Doc.GetFiles().SetHelperFile(m_Home.Path("Autumn.prh"));
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   ASSERT_TRUE(m_Doc.SetRecordResult(3, "d@example.com", SR_SENT, "Success"));
   EXPECT_EQ(static_cast<std::uint8_t>(HelperBytes()[3]), Status(3));
@@ -201,14 +202,14 @@ TEST_F(RecordStatusTest, ResultsGoToTheFilesThatStandAtTheirPathsNow)
 
   // A helper file removed during a run is not made anew: only a save writes it whole.
   m_Doc.CloseResultFiles();
-  std::filesystem::remove(m_Doc.m_HelperFile);
+  std::filesystem::remove(m_Doc.GetFiles().GetHelperFile());
   EXPECT_FALSE(m_Doc.SetRecordResult(4, "e@example.com", SR_SENT, "Success"));
   EXPECT_NE(m_Doc.GetLastFileError().find("No such file or directory"), std::string::npos);
 }
 
 TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)
 {
-  m_Doc.m_RecordCount = 3;
+  m_Doc.GetRecordTable().SetRecordCount(3);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   const std::string before = HelperBytes();
   for (const int record : {-1, 200000, 1 << 30}) {
@@ -226,11 +227,11 @@ TEST_F(RecordStatusTest, AnIndexOutsideTheTableChangesNoRecord)
 
 TEST_F(RecordStatusTest, ClearStatusKeepsTheSelection)
 {
-  m_Doc.m_RecordCount = 4;
-  Status(0) = RS_SELECTED | SR_SENT;
-  Status(1) = SR_FAILED;
-  Status(2) = RS_SELECTED | SR_FAILED;
-  Status(3) = 0x70 | SR_SENT;
+  m_Doc.GetRecordTable().SetRecordCount(4);
+  SetStatus(0, RS_SELECTED | SR_SENT);
+  SetStatus(1, SR_FAILED);
+  SetStatus(2, RS_SELECTED | SR_FAILED);
+  SetStatus(3, 0x70 | SR_SENT);
   m_Doc.ClearStatus(200000);
   EXPECT_EQ(Status(0), RS_SELECTED | SR_SENT);
   m_Doc.ClearStatus(1);
@@ -247,25 +248,25 @@ TEST_F(RecordStatusTest, ClearStatusKeepsTheSelection)
 
 TEST_F(RecordStatusTest, SelectionCommands)
 {
-  m_Doc.m_RecordCount = 0;
+  m_Doc.GetRecordTable().SetRecordCount(0);
   m_Doc.OnSelectAllRecipients();
   EXPECT_EQ(m_Frame.m_SelectedTexts.back(), "0 Selected");
 
-  m_Doc.m_RecordCount = 4;
-  Status(0) = SR_SENT;
-  Status(1) = RS_SELECTED | SR_SENT;
-  Status(2) = RS_SELECTED | SR_FAILED;
-  Status(3) = RS_SELECTED;
-  Status(4) = 0;  // beyond the list: never touched
+  m_Doc.GetRecordTable().SetRecordCount(4);
+  SetStatus(0, SR_SENT);
+  SetStatus(1, RS_SELECTED | SR_SENT);
+  SetStatus(2, RS_SELECTED | SR_FAILED);
+  SetStatus(3, RS_SELECTED);
+  SetStatus(4, 0);  // beyond the list: never touched
 
   m_Doc.OnUnselectSuccessful();
   EXPECT_EQ(m_Doc.IsRecordSelected(1), 0);
   EXPECT_EQ(m_Doc.IsRecordSelected(2), 1);
   EXPECT_EQ(m_Doc.IsRecordSelected(3), 1);
-  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 2);
 
   m_Doc.OnInvertSelection();
-  EXPECT_EQ(m_Doc.m_SelectedCount, 2);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 2);
   EXPECT_EQ(m_Doc.IsRecordSelected(0), 1);
   EXPECT_EQ(m_Doc.IsRecordSelected(3), 0);
 
@@ -273,24 +274,24 @@ TEST_F(RecordStatusTest, SelectionCommands)
   EXPECT_EQ(m_Frame.m_SelectedTexts.back(), "3 Selected");
 
   m_Doc.OnUnselectAllRecipients();
-  EXPECT_EQ(m_Doc.m_SelectedCount, 0);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 0);
   m_Doc.OnSelectAllRecipients();
-  EXPECT_EQ(m_Doc.m_SelectedCount, 4);
+  EXPECT_EQ(m_Doc.GetSelectedCount(), 4);
   EXPECT_EQ(Status(2), RS_SELECTED | SR_FAILED);
   EXPECT_EQ(Status(4), 0);
 }
 
 TEST_F(RecordStatusTest, TheHelperFileIsAlways200000BytesWrittenWhole)
 {
-  Status(0) = 0x81;
-  Status(199999) = 0x02;
+  SetStatus(0, 0x81);
+  SetStatus(199999, 0x02);
   ASSERT_TRUE(m_Doc.WriteHelperFile());
   const std::string bytes = HelperBytes();
   ASSERT_EQ(bytes.size(), 200000u);
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[0]), 0x81);
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[199999]), 0x02);
   struct stat st {};
-  ASSERT_EQ(stat(m_Doc.m_HelperFile.c_str(), &st), 0);
+  ASSERT_EQ(stat(m_Doc.GetFiles().GetHelperFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   // Nothing but the helper file is left in the folder.
   int files = 0;
@@ -298,7 +299,7 @@ TEST_F(RecordStatusTest, TheHelperFileIsAlways200000BytesWrittenWhole)
     files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
 
-  m_Doc.m_HelperFile.clear();
+  m_Doc.GetFiles().SetHelperFile("");
   EXPECT_FALSE(m_Doc.WriteHelperFile());
 }
 
@@ -318,9 +319,9 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_Name);
-    std::filesystem::remove(m_Doc.m_HelperFile);
+    std::filesystem::remove(m_Doc.GetFiles().GetHelperFile());
     if (!c.m_Bytes.empty())
-      WriteTestFile(m_Doc.m_HelperFile, c.m_Bytes);
+      WriteTestFile(m_Doc.GetFiles().GetHelperFile(), c.m_Bytes);
     m_Doc.DeleteContents();
     EXPECT_TRUE(m_Doc.ReadHelperFile());
     EXPECT_EQ(Status(0), c.m_Slot0);
@@ -332,7 +333,7 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
   // keeps what it held and the reader is told.
   for (const UnreadableCase& c : WITHOUT_LIMIT_UNREADABLE) {
     SCOPED_TRACE(c.m_Name);
-    if (!MakeUnreadable(m_Doc.m_HelperFile, c.m_Kind, std::string(200000, '\x01')))
+    if (!MakeUnreadable(m_Doc.GetFiles().GetHelperFile(), c.m_Kind, std::string(200000, '\x01')))
       continue;
     m_Doc.DeleteContents();
     m_Doc.SetRecordsSelected(0, 199999, false);
@@ -340,7 +341,8 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
     EXPECT_FALSE(m_Doc.ReadHelperFile());
     EXPECT_EQ(Status(0), 0x00);
     ASSERT_EQ(m_Box.m_Texts.size(), 1u);
-    EXPECT_EQ(m_Box.m_Texts[0].rfind("The status file " + m_Doc.m_HelperFile + " cannot be read (", 0), 0u);
+    const std::string said = "The status file " + m_Doc.GetFiles().GetHelperFile() + " cannot be read (";
+    EXPECT_EQ(m_Box.m_Texts[0].rfind(said, 0), 0u);
   }
 }
 

@@ -186,7 +186,7 @@ TEST_F(SpellCheckDocumentTest, ChecksSubjectAndBodyAndMarksTheDocumentModified)
 {
   m_Prompt.m_Answers = {{SA_CHANGE_ALL, "offer"}, {SA_CHANGE, "the"}};
   CheckDocument();
-  EXPECT_EQ(m_Doc.m_Subject, "Our best offer");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Our best offer");
   EXPECT_EQ(m_Doc.GetBody(), "Dear [[Name]],\r\n<p>the offer ends soon</p>");
   EXPECT_EQ(m_Prompt.m_Asked, (Texts{"ofer", "teh"}));
   EXPECT_TRUE(m_Doc.IsModified());
@@ -207,7 +207,7 @@ TEST_F(SpellCheckDocumentTest, CancelEndsTheCheckAndKeepsTheChangesMadeBefore)
 {
   m_Prompt.m_Answers = {{SA_CHANGE, "offer"}, {SA_CANCEL, ""}};
   CheckDocument();
-  EXPECT_EQ(m_Doc.m_Subject, "Our best offer");
+  EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Our best offer");
   EXPECT_EQ(m_Doc.GetBody(), "Dear [[Name]],\r\n<p>teh ofer ends soon</p>");
   EXPECT_TRUE(m_Doc.IsModified());
   EXPECT_TRUE(m_Box.m_Texts.empty());
