@@ -114,14 +114,7 @@ void CMainFrame::SaveSettings()
 
 QString CMainFrame::PaneText(int pane) const { return m_pStatusLine->PaneText(pane); }
 
-void CMainFrame::ShowSelectedCount(long count, int)
-{
-  char text[256];
-  std::snprintf(text, sizeof text, "%ld Selected", count);
-  // A pending schedule stays in sight whatever the selection does.
-  const std::string& scheduled = m_pSendController->GetScheduleStatusText();
-  m_pStatusLine->SetPaneText(1, scheduled.empty() ? std::string(text) : scheduled + "  (" + text + ")");
-}
+void CMainFrame::ShowSelectedCount(long count, int) { m_pSendController->ShowSelectedCount(count); }
 
 void CMainFrame::SetCurrentDocument(CRavenqulDoc* pDocument) { m_pCurrentDocument = pDocument; }
 
