@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 
 if(TARGET ravenquill)
   install(TARGETS ravenquill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The windows, which the program opens from its own folder when there is a display.
+  install(TARGETS rq_windows LIBRARY DESTINATION ${RQ_WINDOWS_LIBDIR})
 endif()
 
 # The main window opens <prefix>/share/doc/ravenquill/manual/index.html.

@@ -47,10 +47,7 @@ std::string WordsAfter(const std::vector<std::string>& args, std::size_t option)
 
 }  // namespace
 
-CRavenqulApp::CRavenqulApp()
-    : m_SupportURL("https://www.tallowbridge.com/support"), m_NormalFont{"MS Sans Serif", 14, 400}
-{
-}
+CRavenqulApp::CRavenqulApp() = default;
 
 CRavenqulApp::~CRavenqulApp()
 {
@@ -62,6 +59,7 @@ void CRavenqulApp::InitSecretStore(IMessageBox& messageBox)
 {
   m_pSecretStore = std::make_unique<CFallbackSecretStore>(CLibsecretStore::Connect());
   m_pSecretStore->SetMessageBox(&messageBox);
+  m_bKeyring = m_pSecretStore->HasKeyring();
   SetSecretStore(m_pSecretStore.get());
 }
 

@@ -6,21 +6,14 @@
 
 #include "app/CStartupRequest.h"
 #include "platform/CFallbackSecretStore.h"
+#include "settings/CProgramValues.h"
 
 class IMessageBox;
 
-// The interface font; the windows create it from this description.
-struct CFontSpec
-{
-  std::string m_FaceName;
-  int m_Height = 0;
-  int m_Weight = 0;
-};
-
 // The application object: the values other parts read (program folder, older
 // settings file, command-line flags, archive threshold) and the start-up and exit
-// steps that need no window.
-class CRavenqulApp
+// steps that need no window. The windows see only its CProgramValues.
+class CRavenqulApp : public CProgramValues
 {
 public:
   CRavenqulApp();
@@ -52,18 +45,12 @@ public:
   // this one closes.
   int ExitInstance();
 
-  std::string m_SupportURL;
-  CFontSpec m_NormalFont;
-  std::string m_ProgramDir;
   int m_ServerDebug = 0;
-  bool m_bAutoSend = false;
-  bool m_bExitAfterSend = false;
   std::string m_IniPath;
   // Set by InitProfile when the user's profile is there but cannot be read whole:
   // the sentence that names the file and the reason. The program then reads the
   // defaults and no setting is written, so that the file keeps what it holds.
   std::string m_ProfileProblem;
-  int m_ArchiveThreshold = 20000;
   // The store installed by InitSecretStore; the windowed host may give it another
   // message box once its window is up.
   std::unique_ptr<CFallbackSecretStore> m_pSecretStore;

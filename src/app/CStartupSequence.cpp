@@ -1,7 +1,7 @@
 #include "app/CStartupSequence.h"
 
 #include "app/CRavenqulApp.h"
-#include "app/IStartupHost.h"
+#include "ui/IStartupHost.h"
 #include "app/ProjectToSend.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"

@@ -559,6 +559,13 @@ void CSendController::CancelSchedule()
   m_StatusLine.SetPaneText(STATUS_PANE, "");
 }
 
+void CSendController::ShowSelectedCount(long count)
+{
+  const std::string selected = std::to_string(count) + " Selected";
+  m_StatusLine.SetPaneText(STATUS_PANE,
+                           m_ScheduleStatusText.empty() ? selected : m_ScheduleStatusText + "  (" + selected + ")");
+}
+
 void CSendController::OnProjectRenamed(const std::string& oldPath, const std::string& newPath)
 {
   if (m_ScheduleState > SCH_NONE && m_ScheduleProject == oldPath)

@@ -82,8 +82,9 @@ public:
   // The open project was saved under another name: a schedule set for it goes with
   // it, since it belongs to the document and not to the file name.
   void OnProjectRenamed(const std::string& oldPath, const std::string& newPath);
-  // The status text of the pending schedule; empty when none is pending.
-  const std::string& GetScheduleStatusText() const { return m_ScheduleStatusText; }
+  // Pane 1 has this one writer: the send texts, and the selected count with a
+  // pending schedule kept in sight before it.
+  void ShowSelectedCount(long count);
 
   const CSendRunSummary& GetLastRun() const { return m_LastRun; }
 

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/CRavenqulApp.h"
 #include "delivery/CDeliveryThread.h"
 #include "delivery/CSendController.h"
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
+#include "settings/CProgramValues.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFieldIo.h"
 #include "ui/CPageHost.h"
@@ -28,8 +28,8 @@
 #include "ui/htmleditor/CHtmlEditorClosingListener.h"
 #include "ui/htmleditor/CHtmlEditorLauncher.h"
 
-CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox* pMessageBox)
-    : m_App(app),
+CMainFrame::CMainFrame(const CProgramValues& program, IDesktopServices& desktop, IMessageBox* pMessageBox)
+    : m_Program(program),
       m_Desktop(desktop),
       m_pOwnMessageBox(pMessageBox == nullptr ? std::make_unique<CQtMessageBox>() : nullptr),
       m_MessageBox(pMessageBox != nullptr ? *pMessageBox : *m_pOwnMessageBox),
@@ -50,7 +50,7 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
   LoadSettings();
   m_RecentFiles.ReadList();
 
-  const QFont normalFont = ToQFont(m_App.m_NormalFont);
+  const QFont normalFont = ToQFont(m_Program.m_NormalFont);
   m_pPageHost = std::make_unique<CPageHost>(m_Desktop, m_pCurrentDocument, m_MergeFieldText,
                                             [this] { return MayRunCommand(); }, [this] { return MayChangeList(); });
   m_pView = new CProjectView(this, normalFont, *m_pPageHost, m_MessageBox);
@@ -64,13 +64,13 @@ CMainFrame::CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox
   // The tool bar stays where it is: no menu to hide it.
   setContextMenuPolicy(Qt::PreventContextMenu);
 
-  m_pView->SetDocument(m_pDocument.get(), &m_App);
+  m_pView->SetDocument(m_pDocument.get(), m_Program.m_ArchiveThreshold);
   m_pDocument->AddView(*m_pView);
   m_pDocument->SetFrame(this);
 
   // The editor announces its close by its end, or on the session bus.
   m_pHtmlEditorLauncher = new CHtmlEditorLauncher(
-      m_App.m_ProgramDir, [this](const std::string& path) { return m_Desktop.OpenFile(path); }, this);
+      m_Program.m_ProgramDir, [this](const std::string& path) { return m_Desktop.OpenFile(path); }, this);
   m_pHtmlEditorListener = new CHtmlEditorClosingListener(this);
   connect(m_pHtmlEditorLauncher, &CHtmlEditorLauncher::EditorClosed, this, [this] { OnHtmlEditorClosing(); });
   connect(m_pHtmlEditorListener, &CHtmlEditorClosingListener::EditorClosing, this, [this] { OnHtmlEditorClosing(); });
@@ -114,14 +114,7 @@ void CMainFrame::SaveSettings()
 
 QString CMainFrame::PaneText(int pane) const { return m_pStatusLine->PaneText(pane); }
 
-void CMainFrame::ShowSelectedCount(long count, int)
-{
-  char text[256];
-  std::snprintf(text, sizeof text, "%ld Selected", count);
-  // A pending schedule stays in sight whatever the selection does.
-  const std::string& scheduled = m_pSendController->GetScheduleStatusText();
-  m_pStatusLine->SetPaneText(1, scheduled.empty() ? std::string(text) : scheduled + "  (" + text + ")");
-}
+void CMainFrame::ShowSelectedCount(long count, int) { m_pSendController->ShowSelectedCount(count); }
 
 void CMainFrame::SetCurrentDocument(CRavenqulDoc* pDocument) { m_pCurrentDocument = pDocument; }
 
@@ -143,11 +136,11 @@ void CMainFrame::ForgetCurrentProjectFile()
   SaveSettingsField(&CFrameSettings::m_CurrentProjectFile, "");
 }
 
-bool CMainFrame::IsAutoSend() { return m_App.m_bAutoSend; }
+bool CMainFrame::IsAutoSend() { return m_Program.m_bAutoSend; }
 
-bool CMainFrame::IsExitAfterSend() { return m_App.m_bExitAfterSend; }
+bool CMainFrame::IsExitAfterSend() { return m_Program.m_bExitAfterSend; }
 
-std::string CMainFrame::GetProgramDir() { return m_App.m_ProgramDir; }
+std::string CMainFrame::GetProgramDir() { return m_Program.m_ProgramDir; }
 
 int CMainFrame::ShowIdentificationDialog(CIdentificationSettings& settings)
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/IStartupHost.h"
+#include "ui/IStartupHost.h"
 #include "delivery/CMailSenderFactory.h"
 #include "delivery/ISendHost.h"
 #include "delivery/ITimerHost.h"
@@ -25,7 +25,7 @@ class CDeliveryThread;
 class CQtMessageBox;
 class CQtStatusLine;
 class CQtTimerHost;
-class CRavenqulApp;
+struct CProgramValues;
 class CRavenqulDoc;
 class CSendController;
 class IDesktopServices;
@@ -45,7 +45,7 @@ class CMainFrame : public QMainWindow,
 {
 public:
   // Message boxes go through pMessageBox, or through the Qt boxes when it is null.
-  CMainFrame(CRavenqulApp& app, IDesktopServices& desktop, IMessageBox* pMessageBox = nullptr);
+  CMainFrame(const CProgramValues& program, IDesktopServices& desktop, IMessageBox* pMessageBox = nullptr);
   ~CMainFrame() override;
 
   // The profile values the window keeps ("Settings" section).
@@ -149,7 +149,7 @@ private:
   bool IsUntitled() const;
   void ReportOpenFailure(const std::string& what);
 
-  CRavenqulApp& m_App;
+  const CProgramValues& m_Program;
   IDesktopServices& m_Desktop;
   std::unique_ptr<CQtMessageBox> m_pOwnMessageBox;
   IMessageBox& m_MessageBox;

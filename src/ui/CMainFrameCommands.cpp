@@ -9,15 +9,14 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-#include "app/CRavenqulApp.h"
 #include "delivery/CSendController.h"
-#include "platform/CFallbackSecretStore.h"
 #include "platform/IMessageBox.h"
 #include "project/CRavenqulDoc.h"
 #include "settings/CIdentificationSettings.h"
 #include "settings/CMailServerConfiguration.h"
 #include "settings/CMessageSettings.h"
 #include "settings/COptionsDlg.h"
+#include "settings/CProgramValues.h"
 #include "ui/DialogParent.h"
 #include "ui/IDesktopServices.h"
 #include "ui/mailinglist/CMailingListView.h"
@@ -321,7 +320,7 @@ void CMainFrame::OnPreviewMessage()
   if (!CMsgPreviewDlg::IsAvailable(m_pCurrentDocument, m_MessageBox))
     return;
   CMsgPreviewDlg dialog(
-      *m_pCurrentDocument, m_App.m_ProgramDir, m_MessageBox,
+      *m_pCurrentDocument, m_Program.m_ProgramDir, m_MessageBox,
       [this](const std::string& path) { return m_Desktop.OpenFile(path); }, DialogParent());
   dialog.exec();
 }
@@ -340,10 +339,8 @@ void CMainFrame::OnSettingsCommand(int commandId)
   switch (commandId) {
   case ID_SETTINGS_MAIL_SERVER: {
     CMailServerConfiguration server;
-    const bool bKeyring = m_App.m_pSecretStore != nullptr && m_App.m_pSecretStore->HasKeyring();
-    CMailServerConfigurationDlg(server, m_MessageBox, bKeyring ? PasswordKeeping::Keyring : PasswordKeeping::SessionOnly,
-                                DialogParent())
-        .DoModal();
+    const PasswordKeeping keeping = m_Program.m_bKeyring ? PasswordKeeping::Keyring : PasswordKeeping::SessionOnly;
+    CMailServerConfigurationDlg(server, m_MessageBox, keeping, DialogParent()).DoModal();
     break;
   }
   case ID_SETTINGS_MESSAGE: {
@@ -365,10 +362,10 @@ void CMainFrame::OnSpellingCommand(int commandId)
 {
   switch (commandId) {
   case ID_CHECK_SPELLING:
-    OnCheckSpelling(*m_pDocument, m_App.m_ProgramDir, DialogParent());
+    OnCheckSpelling(*m_pDocument, m_Program.m_ProgramDir, DialogParent());
     break;
   case ID_SETTINGS_SPELL_CHECK:
-    OnSpellCheckOptions(m_App.m_ProgramDir, m_MessageBox, DialogParent());
+    OnSpellCheckOptions(m_Program.m_ProgramDir, m_MessageBox, DialogParent());
     break;
   case ID_PLUGIN_HTML_EDITOR:
     m_pDocument->LaunchHtmlEditor(*m_pHtmlEditorLauncher);

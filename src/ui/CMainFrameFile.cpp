@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "app/CRavenqulApp.h"
 #include "delivery/CSendController.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/XdgPaths.h"
 #include "project/CRavenqulDoc.h"
 #include "project/ProjectPaths.h"
+#include "settings/CProgramValues.h"
 #include "settings/ProfileStore.h"
 #include "ui/CMainFrame.h"
 #include "ui/FileFilter.h"
@@ -193,11 +193,11 @@ void CMainFrame::ReportOpenFailure(const std::string& what)
 
 void CMainFrame::OnExclusionList()
 {
-  const std::string path = m_App.m_ProgramDir + "/exclude.txt";
+  const std::string path = m_Program.m_ProgramDir + "/exclude.txt";
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
     // An empty list to edit: the desktop opens a file that exists.
-    if (!EnsureDirectory(m_App.m_ProgramDir) || !WriteFileAtomically(path, "", 0600)) {
+    if (!EnsureDirectory(m_Program.m_ProgramDir) || !WriteFileAtomically(path, "", 0600)) {
       m_MessageBox.Show("The exclusion list " + path + " could not be created.", MB_OK);
       return;
     }
@@ -217,6 +217,6 @@ void CMainFrame::OnHelpManual()
 
 void CMainFrame::OnTechnicalSupport()
 {
-  if (!m_Desktop.OpenAddress(m_App.m_SupportURL))
-    ReportOpenFailure(m_App.m_SupportURL);
+  if (!m_Desktop.OpenAddress(m_Program.m_SupportURL))
+    ReportOpenFailure(m_Program.m_SupportURL);
 }

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "app/CRavenqulApp.h"
 #include "ui/CEqualWidthTabBar.h"
 #include "ui/CPageHost.h"
 #include "ui/PageFocus.h"
@@ -56,13 +55,12 @@ CProjectView::CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pag
   SelectTabAndFocusStrip(PAGE_MESSAGE);
 }
 
-void CProjectView::SetDocument(CRavenqulDoc* pDoc, CRavenqulApp* pApp)
+void CProjectView::SetDocument(CRavenqulDoc* pDoc, int archiveThreshold)
 {
   m_pMessageView->m_pDoc = pDoc;
   m_pMailingListView->SetDocument(pDoc);
   m_pStatusView->SetDocument(pDoc);
-  if (pApp != nullptr)
-    m_pStatusView->SetArchiveThreshold(pApp->m_ArchiveThreshold);
+  m_pStatusView->SetArchiveThreshold(archiveThreshold);
 }
 
 void CProjectView::InsertBodyMergeField() { m_pMessageView->InsertBodyMergeField(); }

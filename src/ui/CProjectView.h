@@ -8,7 +8,6 @@
 class CMailMessageView;
 class CMailingListView;
 class CPageHost;
-class CRavenqulApp;
 class CRavenqulDoc;
 class IMessageBox;
 class StatusView;
@@ -28,7 +27,7 @@ public:
 
   CProjectView(QWidget* parent, const QFont& tabFont, CPageHost& pageHost, IMessageBox& messageBox);
 
-  void SetDocument(CRavenqulDoc* pDoc, CRavenqulApp* pApp);
+  void SetDocument(CRavenqulDoc* pDoc, int archiveThreshold);
 
   // IProjectView
   void ClearPages() override;

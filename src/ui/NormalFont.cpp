@@ -1,6 +1,6 @@
 #include "ui/NormalFont.h"
 
-#include "app/CRavenqulApp.h"
+#include "settings/CProgramValues.h"
 
 QFont ToQFont(const CFontSpec& description)
 {

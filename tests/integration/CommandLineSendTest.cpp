@@ -230,6 +230,45 @@ TEST_F(CommandLineSendTest, TheWindowEndsASendWithTheSameExitStatus)
   EXPECT_EQ(server.MessageCount(), 3);
 }
 
+// What a send loads, as the dynamic loader names every library it maps, those opened
+// while the program runs too: the toolkit only when the send runs in the window.
+TEST_F(CommandLineSendTest, OnlyASendInTheWindowLoadsTheToolkit)
+{
+  CSmtpTestServer server(m_Home.Path("received"));
+  UseServer(server);
+  const struct
+  {
+    std::vector<std::string> m_Environment;
+    bool m_bToolkit;
+  } cases[] = {
+      {{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"}, false},
+      {{"QT_QPA_PLATFORM=offscreen"}, true},
+  };
+  const std::string traces = m_Home.Path("loader");
+  for (const auto& c : cases) {
+    WriteProject({"ok@example.com"});
+    std::filesystem::remove_all(traces);
+    std::filesystem::create_directories(traces);
+    // One trace per process: the program's own, and any a helper it starts writes.
+    std::vector<std::string> args = {"env"};
+    args.insert(args.end(), c.m_Environment.begin(), c.m_Environment.end());
+    args.insert(args.end(), {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + traces + "/trace", RQ_RAVENQUILL, "-send",
+                             ProjectPath(), "-exit"});
+    CTestProcess program;
+    ASSERT_TRUE(program.Start(args, "", m_Home.Path("run.log")));
+    ASSERT_EQ(program.Wait(60000), 0) << ReadTestFile(m_Home.Path("run.log"));
+    std::string trace;
+    for (const auto& entry : std::filesystem::directory_iterator(traces)) {
+      const std::string text = ReadTestFile(entry.path().string());
+      if (text.find(std::string("initialize program: ") + RQ_RAVENQUILL) != std::string::npos)
+        trace = text;
+    }
+    ASSERT_NE(trace.find("file=libgnutls"), std::string::npos) << "the loader names what it maps:\n" << trace;
+    EXPECT_EQ(trace.find("file=libQt6") != std::string::npos, c.m_bToolkit) << trace;
+  }
+  EXPECT_EQ(server.MessageCount(), 2);
+}
+
 // Kills the sending program at random moments, sends again each time with the same
 // project, and checks that everyone got the message once: only the message in
 // flight at a kill may arrive twice.

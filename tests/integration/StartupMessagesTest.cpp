@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,16 +30,17 @@ protected:
 
   // Runs the program with no display but the variables given; its exit status (-1
   // when it did not end by itself, as after an abort).
-  int Run(const std::vector<std::string>& environment, const std::vector<std::string>& args)
+  int Run(const std::vector<std::string>& environment, const std::vector<std::string>& args,
+          const std::string& program = RQ_RAVENQUILL)
   {
     std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
     command.insert(command.end(), environment.begin(), environment.end());
-    command.push_back(RQ_RAVENQUILL);
+    command.push_back(program);
     command.insert(command.end(), args.begin(), args.end());
-    CTestProcess program;
-    if (!program.Start(command, "", m_Home.Path("run.log")))
+    CTestProcess process;
+    if (!process.Start(command, "", m_Home.Path("run.log")))
       return -1;
-    return program.Wait(60000);
+    return process.Wait(60000);
   }
 };
 
@@ -59,6 +61,19 @@ TEST_F(StartupMessagesTest, AWindowThatCannotStartSaysSo)
   // No X server listens on this display's socket.
   EXPECT_EQ(Run({"DISPLAY=:4711", "QT_QPA_PLATFORM=xcb"}, {"-send", ProjectPath(), "-exit"}), 2) << Log();
   EXPECT_NE(Log().find("ravenquill: the window cannot start"), std::string::npos) << Log();
+}
+
+TEST_F(StartupMessagesTest, AProgramWithoutItsWindowsLibrarySaysSo)
+{
+  // The program alone, away from the library that holds its windows.
+  const std::string program = m_Home.Path("bin/ravenquill");
+  std::filesystem::create_directories(m_Home.Path("bin"));
+  std::filesystem::copy_file(RQ_RAVENQUILL, program);
+  EXPECT_EQ(Run({"QT_QPA_PLATFORM=offscreen"}, {"-send", ProjectPath(), "-exit"}, program), 2) << Log();
+  // The message names where the library was looked for: at a place beside the program.
+  const std::string log = Log();
+  EXPECT_NE(log.find("ravenquill: the window cannot start: " + m_Home.Path("bin/")), std::string::npos) << log;
+  EXPECT_NE(log.find("/libravenquill-windows.so: cannot open"), std::string::npos) << log;
 }
 
 TEST_F(StartupMessagesTest, ASendNamesTheProjectItCannotOpen)

@@ -8,7 +8,7 @@
 #include "app/CCommandLineSend.h"
 #include "app/CRavenqulApp.h"
 #include "app/CStartupSequence.h"
-#include "app/IStartupHost.h"
+#include "ui/IStartupHost.h"
 #include "delivery/CMailSenderFactory.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ProfileStore.h"

@@ -947,6 +947,19 @@ TEST_F(SendControllerTest, TheMessagePageIsTakenOnceBeforeTheAttachmentsAreCheck
 
 // --- the scheduled send ---
 
+TEST_F(SendControllerTest, PaneOneShowsTheSelectedCountAfterAPendingSchedule)
+{
+  OpenProject(2);
+  m_Controller.ShowSelectedCount(3);
+  m_Controller.SetSchedule(4, 20, 9, 15, "Scheduled: May 20 9:15");
+  m_Controller.ShowSelectedCount(0);
+  m_Controller.CancelSchedule();
+  m_Controller.ShowSelectedCount(2);
+  const std::vector<std::string> shown = {"3 Selected", "Scheduled: May 20 9:15",
+                                          "Scheduled: May 20 9:15  (0 Selected)", "", "2 Selected"};
+  EXPECT_EQ(std::vector<std::string>(m_Status.m_Texts.end() - 5, m_Status.m_Texts.end()), shown);
+}
+
 TEST_F(SendControllerTest, ADueScheduleStartsTheSendWithoutQuestions)
 {
   OpenProject(2);
