@@ -404,6 +404,8 @@ struct DuringDeliveryCase
   bool m_bWhileConnecting; // before the message is handed over, else after
 };
 
+void PrintTo(const DuringDeliveryCase& c, std::ostream* os) { *os << c.m_Name; }
+
 class DuringDeliveryTest : public SendControllerTest, public ::testing::WithParamInterface<DuringDeliveryCase>
 {
 };
@@ -517,6 +519,8 @@ struct HaltNoticeCase
   const char* m_Name;
   bool m_bDuringDelivery;
 };
+
+void PrintTo(const HaltNoticeCase& c, std::ostream* os) { *os << c.m_Name; }
 
 class HaltNoticeTest : public SendControllerTest, public ::testing::WithParamInterface<HaltNoticeCase>
 {
