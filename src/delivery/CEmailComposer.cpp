@@ -42,7 +42,7 @@ std::string TooLongText(const char* name)
 
 CEmailComposer::CEmailComposer(CRavenqulDoc& document) : m_Document(document), m_Merge(document)
 {
-  m_Email.emplace();
+  m_Email = std::make_unique<CkEmail>();
   m_Mht.put_UseCids(true);
   m_Mht.put_EmbedLocalOnly(true);
   m_Mht.put_FileCache(&m_Files);
@@ -131,7 +131,10 @@ RecordStart CEmailComposer::MergeRecipients(int record, std::string& failureText
   failureText.clear();
   // A new message for every record, in the same place: nothing of the last record's
   // message (an attachment, a header whose option has since been turned off) stays.
-  CkEmail& email = m_Email.emplace();
+  if (m_Email == nullptr)
+    m_Email = std::make_unique<CkEmail>();
+  CkEmail& email = *m_Email;
+  email = CkEmail();
   email.put_Charset(m_Charset);
   email.put_TextEncoding(m_TextEncode);
   email.put_HtmlEncoding(m_HtmlEncode);

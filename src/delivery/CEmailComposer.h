@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,8 +66,12 @@ public:
   // Both steps for the record.
   bool ComposeEmail(int record, std::string& failureText);
   // The e-mail of the last composition. It stays the same object from one
-  // composition to the next.
+  // composition to the next, also when it went to a delivery and came back.
   CkEmail& GetEmail();
+  // The composed e-mail goes to the delivery that sends it, and comes back when the
+  // delivery is done; the composer touches nothing of it meanwhile.
+  std::unique_ptr<CkEmail> HandOverEmail() { return std::move(m_Email); }
+  void TakeBackEmail(std::unique_ptr<CkEmail> email) { m_Email = std::move(email); }
 
   // Cuts a merged To line into the To, Cc and Bcc lists: entries are separated by
   // "," or ";"; one that starts with a control character becomes a blank, one that
@@ -111,7 +115,8 @@ private:
 
   CRavenqulDoc& m_Document;
   CMailMerge m_Merge;
-  std::optional<CkEmail> m_Email;
+  // Null while a delivery holds the message.
+  std::unique_ptr<CkEmail> m_Email;
 
   // What Prepare took for the run.
   std::string m_To;

@@ -146,9 +146,8 @@ bool CSendController::PrepareSend()
   CMailServerConfiguration server;
 
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
-  if (doc == nullptr || !TakeRunLock(*doc))
+  if (doc == nullptr || !TakeRunLock(*doc) || !WriteStatusFile(*doc))
     return false;
-  doc->WriteHelperFile();
 
   if (identification.m_EmailAddress.empty()) {
     m_MessageBox.Show(MSG_IDENTIFICATION_MISSING, MB_OK);
@@ -200,10 +199,8 @@ bool CSendController::PrepareSend()
   // The file must not keep the previous run's results: after a crash, a record
   // still marked as sent there would be skipped when the run resumes. A run whose
   // results could not be kept does not start.
-  if (!doc->WriteHelperFile() && !doc->m_HelperFile.empty()) {
-    ReportUnrecordedResult(*doc);
+  if (!WriteStatusFile(*doc))
     return false;
-  }
 
   int recipients = doc->m_SelectedCount;
   if (recipients == 0) {
@@ -277,8 +274,9 @@ void CSendController::SendNextMessage()
     const RecordStart start = m_pComposer->MergeRecipients(i, failure);
     if (start == RECORD_UNREADABLE) {
       // The list is gone or no longer what was loaded: the records after this one
-      // would fare no better. The run stops here and resumes with this record.
-      Record(*doc, i, "", SR_FAILED, failure);
+      // would fare no better. The run stops here and resumes with this record, kept
+      // or not (Record tells the user when it could not be).
+      static_cast<void>(Record(*doc, i, "", {SR_FAILED, failure}));
       ++m_LastRun.m_Failed;
       HaltAt(*doc, i);
       return;
@@ -291,7 +289,7 @@ void CSendController::SendNextMessage()
     if (start == RECORD_READY && exclusionList.IsExcluded(address)) {
       ++m_LastRun.m_Excluded;
       ++m_RunDone;
-      if (!Record(*doc, i, address, SR_NONE, "Address excluded")) {
+      if (!Record(*doc, i, address, {SR_NONE, "Address excluded"})) {
         HaltAt(*doc, i + 1);
         return;
       }
@@ -302,7 +300,7 @@ void CSendController::SendNextMessage()
     if (start != RECORD_READY || !m_pComposer->ComposeMessage(failure)) {
       // It is never sent without what the user put into it.
       ++m_LastRun.m_Failed;
-      if (!Record(*doc, i, address, SR_FAILED, failure)) {
+      if (!Record(*doc, i, address, {SR_FAILED, failure})) {
         HaltAt(*doc, i + 1);
         return;
       }
@@ -317,11 +315,16 @@ void CSendController::SendNextMessage()
 
 void CSendController::StartDelivery(int record, const std::string& address)
 {
-  auto delivery = std::make_shared<CDelivery>(m_pMailSender, m_pComposer);
+  auto delivery = std::make_shared<CDelivery>(m_pMailSender, m_pComposer, m_pComposer->HandOverEmail());
   m_pDelivery = delivery;
   std::weak_ptr<char> lifetime = m_pLifetime;
-  m_Deliveries.Start([delivery] { delivery->Run(); },
-                     [this, lifetime, delivery, record, address] {
+  // The work borrows the delivery: the completion holds it, so that it goes on this
+  // thread whenever the run, or the controller, is gone by then.
+  CDelivery* const running = delivery.get();
+  m_Deliveries.Start([running] { running->Run(); },
+                     [this, lifetime, delivery, record, address](const std::string& thrown) {
+                       if (!thrown.empty())
+                         delivery->Fail("The message could not be sent: " + thrown);
                        if (!lifetime.expired())
                          OnDeliveryDone(*delivery, record, address);
                      });
@@ -331,13 +334,17 @@ void CSendController::StartSizeProbe()
 {
   // A file larger than the server takes must fail its record before it is read
   // whole: a file of gigabytes would otherwise be read into memory first.
-  auto probe = std::make_shared<CDelivery>(m_pMailSender, m_pComposer);
+  auto probe = std::make_shared<CDelivery>(m_pMailSender, m_pComposer, nullptr);
   m_pDelivery = probe;
   std::weak_ptr<char> lifetime = m_pLifetime;
-  m_Deliveries.Start([probe] { probe->RunSizeProbe(); },
-                     [this, lifetime, probe] {
+  CDelivery* const running = probe.get();
+  m_Deliveries.Start([running] { running->RunSizeProbe(); },
+                     [this, lifetime, probe](const std::string& thrown) {
                        if (lifetime.expired())
                          return;
+                       // No limit was learned; the first message meets the server itself.
+                       if (!thrown.empty())
+                         m_Host.PrintNotice("The mail server's size limit could not be learned: " + thrown);
                        m_pDelivery.reset();
                        if (m_pComposer != nullptr)
                          m_pComposer->SetMessageSizeLimit(probe->SizeLimit());
@@ -349,9 +356,12 @@ void CSendController::StartSizeProbe()
                      });
 }
 
-void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std::string& address)
+void CSendController::OnDeliveryDone(CDelivery& delivery, int i, const std::string& address)
 {
   m_pDelivery.reset();
+  if (m_pComposer != nullptr)
+    m_pComposer->TakeBackEmail(delivery.TakeEmail());
+  const CSendOutcome& outcome = delivery.Outcome();
   if (m_LastRun.m_PopLoginFailure.empty() && !delivery.PopLoginFailure().empty()) {
     m_LastRun.m_PopLoginFailure = delivery.PopLoginFailure();
     m_Host.PrintNotice(MSG_POP_LOGIN_FAILED + m_LastRun.m_PopLoginFailure);
@@ -360,24 +370,23 @@ void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std
   if (doc == nullptr) {
     // Nowhere to keep the result: the run must not end as if it went through.
     if (!delivery.WasHaltedBeforeDelivery())
-      ++(delivery.Result() == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+      ++(outcome.WasSent() ? m_LastRun.m_Sent : m_LastRun.m_Failed);
     m_SendState = SS_HALTED;
   } else if (delivery.WasHaltedBeforeDelivery()) {
     // The user asked to halt before this message went: it keeps no result, and
     // the next run starts with it.
     HaltOnRequest(*doc, i);
-  } else if (delivery.Error().m_Kind == EMailErrorKind::ServerClosing) {
+  } else if (outcome.m_Error.m_Kind == EMailErrorKind::ServerClosing) {
     // The server takes nothing now, and every later record would fail the same way.
     // This message was not handed over: the record keeps no result, and the next
     // run starts with it. Not a question: shown in quiet runs too.
     HaltAt(*doc, i);
-    m_MessageBox.Show(MSG_SERVER_CLOSING + delivery.StatusText() + MSG_SERVER_CLOSING_END, MB_OK | MB_ICONEXCLAMATION);
+    m_MessageBox.Show(MSG_SERVER_CLOSING + outcome.StatusText() + MSG_SERVER_CLOSING_END, MB_OK | MB_ICONEXCLAMATION);
   } else {
-    const int result = delivery.Result();
-    ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
-    if (!Record(*doc, i, address, result, delivery.StatusText())) {
+    ++(outcome.WasSent() ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+    if (!Record(*doc, i, address, outcome.ForRecord())) {
       HaltAt(*doc, i + 1);
-    } else if (const std::string notice = LoginHaltNotice(delivery.Error().m_Kind, delivery.StatusText());
+    } else if (const std::string notice = LoginHaltNotice(outcome.m_Error.m_Kind, outcome.StatusText());
                !notice.empty()) {
       // Every later record would be refused the same way, and a server counts the
       // attempts against the account. The run resumes with this record. Not a
@@ -414,13 +423,22 @@ void CSendController::EndRecord(CRavenqulDoc& doc, int record)
   }
 }
 
-bool CSendController::Record(CRavenqulDoc& doc, int record, const std::string& address, int code,
-                             const std::string& statusText)
+bool CSendController::Record(CRavenqulDoc& doc, int record, const std::string& address,
+                             const CRecordResult& result)
 {
-  if (doc.SetRecordResult(record, address, code, statusText))
+  if (doc.SetRecordResult(record, address, result))
     return true;
   // The result stays in memory and the next save that can write keeps it; the run
   // must not go on, since a later resume could not tell who already has the mail.
+  ReportUnrecordedResult(doc);
+  return false;
+}
+
+bool CSendController::WriteStatusFile(CRavenqulDoc& doc)
+{
+  // A project that was never saved has no status file to write.
+  if (doc.WriteHelperFile() || doc.m_HelperFile.empty())
+    return true;
   ReportUnrecordedResult(doc);
   return false;
 }

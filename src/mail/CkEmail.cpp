@@ -180,6 +180,8 @@ struct CkEmail::Impl
 CkEmail::CkEmail() : m_pImpl(std::make_unique<Impl>()) {}
 
 CkEmail::~CkEmail() = default;
+CkEmail::CkEmail(CkEmail&&) noexcept = default;
+CkEmail& CkEmail::operator=(CkEmail&&) noexcept = default;
 
 void CkEmail::ClearTo()
 {

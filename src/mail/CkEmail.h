@@ -20,6 +20,9 @@ public:
   ~CkEmail();
   CkEmail(const CkEmail&) = delete;
   CkEmail& operator=(const CkEmail&) = delete;
+  // Moves hand a composed message to the thread that delivers it and back.
+  CkEmail(CkEmail&&) noexcept;
+  CkEmail& operator=(CkEmail&&) noexcept;
 
   // An empty start.
   void ClearTo();

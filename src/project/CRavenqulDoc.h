@@ -14,6 +14,7 @@
 #include "project/CHtmlEditorHandOff.h"
 #include "project/CSentItems.h"
 #include "project/ProjectLimits.h"
+#include "project/SendResult.h"
 
 class COptionsDlg;
 class IDocumentFrame;
@@ -123,6 +124,10 @@ public:
   // table; the reason is then in GetLastFileError(). The byte in memory keeps the result all the same,
   // and the next save that can write the helper file writes it.
   bool SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
+  [[nodiscard]] bool SetRecordResult(int record, const std::string& address, const CRecordResult& result)
+  {
+    return SetRecordResult(record, address, result.m_Code, result.m_StatusText);
+  }
   int GetRecordResult(int record) const;
   int IsRecordSelected(int record) const;
   // Stores the selected count (counted again when negative), shows it and marks
