@@ -169,8 +169,9 @@ bool CSendController::PrepareSend()
   }
   // An exclusion list that is there but cannot be read must not let the run mail
   // the people on it. Not a question: shown in quiet runs too.
-  if (const CExclusionList exclusions(m_Host.GetProgramDir()); !exclusions.IsUsable()) {
-    m_MessageBox.Show(exclusions.GetError(), MB_OK | MB_ICONEXCLAMATION);
+  m_pExclusions = std::make_unique<CExclusionList>(m_Host.GetProgramDir());
+  if (!m_pExclusions->IsUsable()) {
+    m_MessageBox.Show(m_pExclusions->GetError(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   // The run sends the message as it is on the page now; it is taken once.
@@ -251,11 +252,12 @@ void CSendController::EndTick()
 void CSendController::SendNextMessage()
 {
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
-  if (doc == nullptr || m_pComposer == nullptr || m_pMailSender == nullptr) {
+  if (doc == nullptr || m_pComposer == nullptr || m_pMailSender == nullptr || m_pExclusions == nullptr) {
     m_SendState = SS_COMPLETE;
     return;
   }
-  CExclusionList exclusionList(m_Host.GetProgramDir());
+  CExclusionList& exclusionList = *m_pExclusions;
+  exclusionList.Refresh();
   if (!exclusionList.IsUsable()) {
     // It became unreadable during the run: the run resumes here once it is mended.
     HaltAt(*doc, doc->GetLastIndexSent());
@@ -513,6 +515,7 @@ void CSendController::FinishSend()
     doc->CloseResultFiles();
   m_pMailSender.reset();
   m_pComposer.reset();
+  m_pExclusions.reset();
   m_RunLock.Unlock();
   m_SendState = SS_IDLE;
   m_bQuietRun = false;

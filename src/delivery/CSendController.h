@@ -10,6 +10,7 @@
 
 class CDelivery;
 class CEmailComposer;
+class CExclusionList;
 class CRavenqulDoc;
 struct CRecordResult;
 class IClock;
@@ -139,6 +140,8 @@ private:
   IClock& m_Clock;
   IMailSenderFactory& m_MailSenders;
   std::shared_ptr<CEmailComposer> m_pComposer;
+  // The exclusion list of the run, looked at again at every tick.
+  std::unique_ptr<CExclusionList> m_pExclusions;
   // The project the pending schedule sends.
   std::string m_ScheduleProject;
   std::string m_ScheduleStatusText;
