@@ -18,6 +18,12 @@ public:
   bool IsCutAtLimit() const override;
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
   std::string GetReadError() const override;
+  bool BeginReads() override { return m_pOpen == nullptr || m_pOpen->BeginReads(); }
+  void EndReads() override
+  {
+    if (m_pOpen != nullptr)
+      m_pOpen->EndReads();
+  }
   void Close() override { m_pOpen.reset(); }
 
 private:

@@ -47,6 +47,9 @@ public:
   // records are then no longer the ones indexed. GetReadError says why.
   bool ReadLine(int record, std::string& line);
   const std::string& GetReadError() const { return m_ReadError; }
+  // See IMailingList::BeginReads.
+  bool BeginReads();
+  void EndReads() { m_bLookedForReads = false; }
   void Close();
 
 private:
@@ -64,6 +67,8 @@ private:
   int m_Fd = -1;
   std::string m_Path;
   CListFileStamp m_Stamp;
+  // BeginReads found the file unchanged, and no EndReads came since.
+  bool m_bLookedForReads = false;
   std::string m_ReadError;
   bool m_bEudora = false;
   bool m_bCp1252 = false;

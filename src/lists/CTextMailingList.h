@@ -18,6 +18,8 @@ public:
   bool IsCutAtLimit() const override { return m_List.IsCutAtLimit(); }
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
   std::string GetReadError() const override { return m_List.GetReadError(); }
+  bool BeginReads() override { return m_List.BeginReads(); }
+  void EndReads() override { m_List.EndReads(); }
   void Close() override;
 
 private:

@@ -43,6 +43,13 @@ public:
   // Why the last ReadRecord failed, when it can say (the list's file has changed since
   // it was opened); "" otherwise.
   virtual std::string GetReadError() const { return {}; }
+  // The reads from BeginReads to EndReads take the list's file as it was at
+  // BeginReads, which looks once whether it has changed since the list was opened,
+  // instead of at every record: a run begins them for each message, a window for each
+  // bulk read. False, with GetReadError, when it has changed (the reads then fail).
+  // Outside them every read looks. CListReads begins and ends them.
+  virtual bool BeginReads() { return true; }
+  virtual void EndReads() {}
   // Releases the open list, if any.
   virtual void Close() = 0;
 };

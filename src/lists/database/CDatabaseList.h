@@ -22,14 +22,21 @@ public:
   // read only while it is the file that was opened.
   bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
   std::string GetReadError() const override { return m_ReadError; }
+  bool BeginReads() override;
+  void EndReads() override { m_bLookedForReads = false; }
   void Close() override;
 
 private:
+  // False, with the reason, once the database file is no longer the one opened.
+  bool IsUnchanged();
+
   std::unique_ptr<CDaoList> m_pList;
   std::vector<std::string> m_FieldNames;
   int m_RecordCount = 0;
   bool m_bCutAtLimit = false;
   std::string m_DatabaseFile;  // "" when the database is no single file
   CListFileStamp m_Stamp;
+  // BeginReads found the file unchanged, and no EndReads came since.
+  bool m_bLookedForReads = false;
   std::string m_ReadError;
 };
