@@ -184,7 +184,13 @@ bool CEmailComposer::ComposeMessage(std::string& failureText)
   if (!MergeHeaderText(m_From, "From", failureText))
     return false;
   const std::string from = BlankLineBreaks(m_MergeBuffer);
-  email.put_From(from);
+  // A From line without merge fields is the same for every message: read once.
+  if (!m_bFromParsed || from != m_FromText) {
+    m_ParsedFrom = CkEmail::ParseFrom(from, m_Charset);
+    m_FromText = from;
+    m_bFromParsed = true;
+  }
+  email.put_From(m_ParsedFrom);
   // Without a sender address the message would go out with an empty envelope sender.
   if (email.GetFromAddress().empty()) {
     failureText = "The From line holds no e-mail address: " + from;

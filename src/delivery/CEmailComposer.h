@@ -140,6 +140,11 @@ private:
   std::vector<std::string> m_MissingAttachments;
   std::vector<std::string> m_LeftOut;
 
+  // The From line of the last message, as merged and as parsed.
+  std::string m_FromText;
+  CkEmail::CFromLine m_ParsedFrom;
+  bool m_bFromParsed = false;
+
   // Reused from message to message.
   std::string m_MergeBuffer;
   std::string m_Reference;
