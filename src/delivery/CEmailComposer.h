@@ -42,7 +42,7 @@ public:
   // True when every attachment of the attachment line that names a file (no merge
   // field) is a readable regular file. The ones that are not are remembered for
   // LeaveOutMissingAttachments.
-  bool CheckAttachments();
+  [[nodiscard]] bool CheckAttachments();
   const std::vector<std::string>& GetMissingAttachments() const { return m_MissingAttachments; }
   // The user chose to send without the attachments CheckAttachments found missing:
   // no message of the run carries them. An attachment named through a merge field
@@ -57,14 +57,14 @@ public:
 
   // Starts the e-mail of the record: reads the record once and fills in the
   // recipients. failureText says why when the result is not RECORD_READY.
-  RecordStart MergeRecipients(int record, std::string& failureText);
+  [[nodiscard]] RecordStart MergeRecipients(int record, std::string& failureText);
   // Completes the e-mail begun by MergeRecipients. False when it cannot go out as
   // the user made it (an attachment or picture that cannot be read, a header text
   // the message cannot carry); failureText then says why, naming the file or the
   // text, and the e-mail must not be sent.
-  bool ComposeMessage(std::string& failureText);
+  [[nodiscard]] bool ComposeMessage(std::string& failureText);
   // Both steps for the record.
-  bool ComposeEmail(int record, std::string& failureText);
+  [[nodiscard]] bool ComposeEmail(int record, std::string& failureText);
   // The e-mail of the last composition. It stays the same object from one
   // composition to the next, also when it went to a delivery and came back.
   CkEmail& GetEmail();

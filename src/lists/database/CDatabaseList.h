@@ -14,15 +14,15 @@ class CDatabaseList : public IMailingList
 {
 public:
   // Reports its failures itself, through the message box.
-  bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
+  [[nodiscard]] bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
   const std::vector<std::string>& GetFieldNames() const override { return m_FieldNames; }
   int GetRecordCount() const override { return m_RecordCount; }
   bool IsCutAtLimit() const override { return m_bCutAtLimit; }
   // A database that is one file (not a folder of tables, not a data source) is
   // read only while it is the file that was opened.
-  bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
+  [[nodiscard]] bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
   std::string GetReadError() const override { return m_ReadError; }
-  bool BeginReads() override;
+  [[nodiscard]] bool BeginReads() override;
   void EndReads() override { m_bLookedForReads = false; }
   void Close() override;
 
