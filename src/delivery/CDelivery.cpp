@@ -52,13 +52,18 @@ void CDelivery::Run()
 void CDelivery::RunSizeProbe()
 {
   // A server that cannot be reached now is no failure here: the first message's
-  // own connection meets it and records its cause.
+  // own connection meets it and records its cause. What went wrong otherwise is
+  // told, and the run goes on without a limit.
   try {
     if (m_pSender->Connect())
       m_SizeLimit = m_pSender->GetMessageSizeLimit();
     m_pSender->Disconnect();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     m_SizeLimit = 0;
+    Fail(e.what());
+  } catch (...) {
+    m_SizeLimit = 0;
+    Fail("an unknown error");
   }
 }
 

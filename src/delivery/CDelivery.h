@@ -47,6 +47,7 @@ public:
   bool WasHaltedBeforeDelivery() const { return m_bHaltedBeforeDelivery; }
   const CSendOutcome& Outcome() const { return m_Outcome; }
   // What RunSizeProbe learned; 0 when the server names no limit or was not reached.
+  // A probe that went wrong otherwise has its cause in Outcome().
   unsigned long long SizeLimit() const { return m_SizeLimit; }
   const std::string& PopLoginFailure() const { return m_PopLoginFailure; }
   // Once the completion has come back: the message goes back to its composer.

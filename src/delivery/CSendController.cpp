@@ -60,6 +60,7 @@ const char* const MSG_SERVER_CLOSING_END =
     ". This recipient was not sent the message; send again later to go on with it.";
 const char* const MSG_ATTACHMENT_LEFT_OUT = "The messages go without the attachment, which is missing or unreadable: ";
 const char* const MSG_POP_LOGIN_FAILED = "The POP login before sending failed: ";
+const char* const MSG_SIZE_LIMIT_UNKNOWN = "The largest message the mail server takes could not be learned: ";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
 const char* const MSG_SCHEDULE_PROJECT_GONE =
@@ -344,9 +345,11 @@ void CSendController::StartSizeProbe()
                      [this, lifetime, probe](const std::string& thrown) {
                        if (lifetime.expired())
                          return;
-                       // No limit was learned; the first message meets the server itself.
                        if (!thrown.empty())
-                         m_Host.PrintNotice("The mail server's size limit could not be learned: " + thrown);
+                         probe->Fail(thrown);
+                       // No limit was learned; the first message meets the server itself.
+                       if (probe->Outcome().m_Error.Failed())
+                         m_Host.PrintNotice(MSG_SIZE_LIMIT_UNKNOWN + probe->Outcome().m_Error.m_Text);
                        m_pDelivery.reset();
                        if (m_pComposer != nullptr)
                          m_pComposer->SetMessageSizeLimit(probe->SizeLimit());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -904,6 +905,23 @@ TEST_F(SendControllerTest, AHaltWhileTheLimitIsLearnedSendsNothing)
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
   EXPECT_EQ(m_Doc.m_LastIndexSent, 0);
+}
+
+TEST_F(SendControllerTest, WhatWentWrongWhileTheLimitWasLearnedIsToldAndTheRunGoesOn)
+{
+  OpenProject(2, "[[File]]");
+  m_Host.m_bAutoSend = true;
+  int connects = 0;
+  m_Senders.m_OnConnect = [&connects] {
+    if (connects++ == 0)
+      throw std::runtime_error("out of file handles");
+  };
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Host.m_Notices, (std::vector<std::string>{"The largest message the mail server takes could not be "
+                                                        "learned: out of file handles"}));
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1)}));
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
 }
 
 TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)
