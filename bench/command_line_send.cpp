@@ -109,6 +109,6 @@ int main()
     return 1;
   }
   std::printf("smtp-source:      %8.1f messages/s (%.2f s)\n", RECIPIENTS / their, their);
-  std::printf("ratio:            %8.2f (goal: at least 1.0)\n", their / our);
+  std::printf("ratio:            %8.2f (goal: at least 1.1)\n", their / our);
   return sent ? 0 : 1;
 }

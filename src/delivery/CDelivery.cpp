@@ -4,17 +4,24 @@
 
 #include "delivery/CEmailComposer.h"
 #include "delivery/IMailSender.h"
+#include "mail/CkEmail.h"
 #include "mail/MailAbort.h"
-#include "project/SendResult.h"
 
-CDelivery::CDelivery(std::shared_ptr<IMailSender> sender, std::shared_ptr<CEmailComposer> composer)
-    : m_pSender(std::move(sender)), m_pComposer(std::move(composer)), m_Result(SR_FAILED)
+CDelivery::CDelivery(std::shared_ptr<IMailSender> sender, std::shared_ptr<CEmailComposer> composer,
+                     std::unique_ptr<CkEmail> email)
+    : m_pSender(std::move(sender)), m_pComposer(std::move(composer)), m_pEmail(std::move(email))
 {
 }
+
+CDelivery::~CDelivery() = default;
 
 void CDelivery::Run()
 {
   try {
+    if (m_pEmail == nullptr) {
+      Fail("No message to send");
+      return;
+    }
     const bool bConnected = m_pSender->Connect();
     m_PopLoginFailure = m_pSender->GetPopLoginFailure();
     // A connection the user cut short sent nothing either.
@@ -25,12 +32,12 @@ void CDelivery::Run()
     }
     // A failed connection was this message's attempt, its cause the status text:
     // the delivery would only wait out the same time-out again.
-    if (bConnected)
-      m_Result = m_pSender->DeliverEmailAndDisconnect(&m_pComposer->GetEmail());
-    else
+    if (bConnected) {
+      m_Outcome = m_pSender->DeliverEmailAndDisconnect(*m_pEmail);
+    } else {
       m_pSender->Disconnect();
-    m_StatusText = m_pSender->GetErrorText();
-    m_Error = m_pSender->GetLastError();
+      m_Outcome = CSendOutcome::Failed(m_pSender->GetLastError());
+    }
     // The connection was cut short because the user asked twice to stop: the run
     // halts once this record's result is kept.
     if (IsMailAborted())
@@ -45,19 +52,24 @@ void CDelivery::Run()
 void CDelivery::RunSizeProbe()
 {
   // A server that cannot be reached now is no failure here: the first message's
-  // own connection meets it and records its cause.
+  // own connection meets it and records its cause. What went wrong otherwise is
+  // told, and the run goes on without a limit.
   try {
     if (m_pSender->Connect())
       m_SizeLimit = m_pSender->GetMessageSizeLimit();
     m_pSender->Disconnect();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     m_SizeLimit = 0;
+    Fail(e.what());
+  } catch (...) {
+    m_SizeLimit = 0;
+    Fail("an unknown error");
   }
 }
 
 void CDelivery::Fail(const std::string& text)
 {
-  m_Result = SR_FAILED;
-  m_StatusText = text;
-  m_Error = {EMailErrorKind::Local, 0, "", text};
+  m_Outcome = CSendOutcome::Failed({EMailErrorKind::Local, 0, "", text});
 }
+
+std::unique_ptr<CkEmail> CDelivery::TakeEmail() { return std::move(m_pEmail); }

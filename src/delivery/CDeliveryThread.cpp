@@ -13,7 +13,7 @@ CDeliveryThread::~CDeliveryThread()
     m_Thread.join();
 }
 
-void CDeliveryThread::Start(std::function<void()> work, std::function<void()> done)
+void CDeliveryThread::Start(std::function<void()> work, Done done)
 {
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -34,12 +34,8 @@ void CDeliveryThread::Loop()
     auto [work, done] = std::move(m_Jobs.front());
     m_Jobs.pop_front();
     lock.unlock();
-    // The completion is posted whatever the work did: the run waits for it.
-    try {
-      work();
-    } catch (...) {
-    }
-    m_PostBack(std::move(done));
+    std::string thrown = RunAndRelease(work);
+    m_PostBack([done = std::move(done), thrown = std::move(thrown)] { done(thrown); });
     lock.lock();
   }
 }

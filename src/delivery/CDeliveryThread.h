@@ -25,7 +25,7 @@ public:
   CDeliveryThread(const CDeliveryThread&) = delete;
   CDeliveryThread& operator=(const CDeliveryThread&) = delete;
 
-  void Start(std::function<void()> work, std::function<void()> done) override;
+  void Start(std::function<void()> work, Done done) override;
 
 private:
   void Loop();
@@ -33,7 +33,7 @@ private:
   PostBack m_PostBack;
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
-  std::deque<std::pair<std::function<void()>, std::function<void()>>> m_Jobs;
+  std::deque<std::pair<std::function<void()>, Done>> m_Jobs;
   bool m_bStopping = false;
   std::thread m_Thread;
 };

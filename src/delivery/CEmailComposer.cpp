@@ -42,7 +42,7 @@ std::string TooLongText(const char* name)
 
 CEmailComposer::CEmailComposer(CRavenqulDoc& document) : m_Document(document), m_Merge(document)
 {
-  m_Email.emplace();
+  m_Email = std::make_unique<CkEmail>();
   m_Mht.put_UseCids(true);
   m_Mht.put_EmbedLocalOnly(true);
   m_Mht.put_FileCache(&m_Files);
@@ -131,7 +131,10 @@ RecordStart CEmailComposer::MergeRecipients(int record, std::string& failureText
   failureText.clear();
   // A new message for every record, in the same place: nothing of the last record's
   // message (an attachment, a header whose option has since been turned off) stays.
-  CkEmail& email = m_Email.emplace();
+  if (m_Email == nullptr)
+    m_Email = std::make_unique<CkEmail>();
+  CkEmail& email = *m_Email;
+  email = CkEmail();
   email.put_Charset(m_Charset);
   email.put_TextEncoding(m_TextEncode);
   email.put_HtmlEncoding(m_HtmlEncode);
@@ -181,7 +184,13 @@ bool CEmailComposer::ComposeMessage(std::string& failureText)
   if (!MergeHeaderText(m_From, "From", failureText))
     return false;
   const std::string from = BlankLineBreaks(m_MergeBuffer);
-  email.put_From(from);
+  // A From line without merge fields is the same for every message: read once.
+  if (!m_bFromParsed || from != m_FromText) {
+    m_ParsedFrom = CkEmail::ParseFrom(from, m_Charset);
+    m_FromText = from;
+    m_bFromParsed = true;
+  }
+  email.put_From(m_ParsedFrom);
   // Without a sender address the message would go out with an empty envelope sender.
   if (email.GetFromAddress().empty()) {
     failureText = "The From line holds no e-mail address: " + from;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +42,7 @@ public:
   // True when every attachment of the attachment line that names a file (no merge
   // field) is a readable regular file. The ones that are not are remembered for
   // LeaveOutMissingAttachments.
-  bool CheckAttachments();
+  [[nodiscard]] bool CheckAttachments();
   const std::vector<std::string>& GetMissingAttachments() const { return m_MissingAttachments; }
   // The user chose to send without the attachments CheckAttachments found missing:
   // no message of the run carries them. An attachment named through a merge field
@@ -57,17 +57,21 @@ public:
 
   // Starts the e-mail of the record: reads the record once and fills in the
   // recipients. failureText says why when the result is not RECORD_READY.
-  RecordStart MergeRecipients(int record, std::string& failureText);
+  [[nodiscard]] RecordStart MergeRecipients(int record, std::string& failureText);
   // Completes the e-mail begun by MergeRecipients. False when it cannot go out as
   // the user made it (an attachment or picture that cannot be read, a header text
   // the message cannot carry); failureText then says why, naming the file or the
   // text, and the e-mail must not be sent.
-  bool ComposeMessage(std::string& failureText);
+  [[nodiscard]] bool ComposeMessage(std::string& failureText);
   // Both steps for the record.
-  bool ComposeEmail(int record, std::string& failureText);
+  [[nodiscard]] bool ComposeEmail(int record, std::string& failureText);
   // The e-mail of the last composition. It stays the same object from one
-  // composition to the next.
+  // composition to the next, also when it went to a delivery and came back.
   CkEmail& GetEmail();
+  // The composed e-mail goes to the delivery that sends it, and comes back when the
+  // delivery is done; the composer touches nothing of it meanwhile.
+  std::unique_ptr<CkEmail> HandOverEmail() { return std::move(m_Email); }
+  void TakeBackEmail(std::unique_ptr<CkEmail> email) { m_Email = std::move(email); }
 
   // Cuts a merged To line into the To, Cc and Bcc lists: entries are separated by
   // "," or ";"; one that starts with a control character becomes a blank, one that
@@ -111,7 +115,8 @@ private:
 
   CRavenqulDoc& m_Document;
   CMailMerge m_Merge;
-  std::optional<CkEmail> m_Email;
+  // Null while a delivery holds the message.
+  std::unique_ptr<CkEmail> m_Email;
 
   // What Prepare took for the run.
   std::string m_To;
@@ -134,6 +139,11 @@ private:
   CkMht m_Mht;
   std::vector<std::string> m_MissingAttachments;
   std::vector<std::string> m_LeftOut;
+
+  // The From line of the last message, as merged and as parsed.
+  std::string m_FromText;
+  CkEmail::CFromLine m_ParsedFrom;
+  bool m_bFromParsed = false;
 
   // Reused from message to message.
   std::string m_MergeBuffer;

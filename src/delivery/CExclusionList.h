@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
 // Addresses that must never receive a message, whatever list a project uses: the
-// file "exclude.txt" in the program folder, read afresh for every use. Any address
+// file "exclude.txt" in the program folder. A run reads it once and again whenever
+// the file is no longer the one it read (Refresh). Any address
 // that occurs in the file is excluded, and every "*" starts a pattern (the rest of
 // its line) that excludes each address containing it. The file may be UTF-8,
 // Windows-1252 or UTF-16 with a byte-order mark.
@@ -23,13 +25,34 @@ public:
   explicit CExclusionList(const std::string& programDir);
 
   void LoadExclusionFile();
+  // Reads the file again when it is another file than the one read last, or its
+  // size, time stamps or permissions changed, or it could not be used; true when it
+  // did. A file the user edits gets a new time stamp, so one look at it for every
+  // message replaces reading it whole for every message.
+  bool Refresh();
   bool IsExcluded(const std::string& address) const;
   bool IsUsable() const { return m_Error.empty(); }
   // Why the file that is there cannot be used; empty when it can, or is missing.
   const std::string& GetError() const { return m_Error; }
 
 private:
+  // What the file at the path was when it was read: it was missing, or which file
+  // it was and when it last changed.
+  struct CStamp
+  {
+    bool m_bMissing = true;
+    dev_t m_Device = 0;
+    ino_t m_Inode = 0;
+    off_t m_Size = 0;
+    timespec m_Modified{};
+    timespec m_Changed{};
+  };
+  static CStamp StampOf(const std::string& path);
+  static bool SameStamp(const CStamp& a, const CStamp& b);
+
   std::string m_ProgramDir;
+  std::string m_Path;
+  CStamp m_Stamp;
   std::string m_Error;
   std::optional<std::string> m_Text;  // lower-cased; none when the file did not open
   std::vector<std::string> m_Patterns;

@@ -4,14 +4,10 @@
 
 #include "delivery/CHeadlessTimerHost.h"
 
-void CLoopDeliveryRunner::Start(std::function<void()> work, std::function<void()> done)
+void CLoopDeliveryRunner::Start(std::function<void()> work, Done done)
 {
   m_Loop.Post([this, work = std::move(work), done = std::move(done)]() mutable {
-    // The completion is posted whatever the work did: the run waits for it.
-    try {
-      work();
-    } catch (...) {
-    }
-    m_Loop.Post(std::move(done));
+    std::string thrown = RunAndRelease(work);
+    m_Loop.Post([done = std::move(done), thrown = std::move(thrown)] { done(thrown); });
   });
 }

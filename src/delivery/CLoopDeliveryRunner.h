@@ -17,7 +17,7 @@ class CLoopDeliveryRunner final : public IDeliveryRunner
 public:
   explicit CLoopDeliveryRunner(CHeadlessTimerHost& loop) : m_Loop(loop) {}
 
-  void Start(std::function<void()> work, std::function<void()> done) override;
+  void Start(std::function<void()> work, Done done) override;
 
 private:
   CHeadlessTimerHost& m_Loop;

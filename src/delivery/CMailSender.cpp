@@ -108,15 +108,14 @@ bool CMailSender::Disconnect()
   return m_MailMan.CloseSmtpConnection();
 }
 
-int CMailSender::DeliverDirect(const CkEmail& email)
+CSendOutcome CMailSender::DeliverDirect(const CkEmail& email)
 {
   // Each domain has exchangers of its own, and each gets the message for its own
   // recipients; the record is sent only when all of them took it.
   const std::vector<CDomainRecipients> groups = GroupByDomain(email.GetRecipients());
   if (groups.empty()) {
     m_LastError = {EMailErrorKind::Local, 0, "", "The message has no recipient"};
-    m_StatusText = m_LastError.m_Text;
-    return SR_FAILED;
+    return CSendOutcome::Failed(m_LastError);
   }
   const std::string from = email.GetFromAddress();
   const std::string mime = email.GetMime();
@@ -137,69 +136,61 @@ int CMailSender::DeliverDirect(const CkEmail& email)
     notDelivered += (notDelivered.empty() ? "" : "; ") + JoinAddresses(group.m_Addresses) + " (" + error.m_Text + ")";
   }
   if (!m_LastError.Failed())
-    return SR_SENT;
+    return CSendOutcome::Sent();
   // The error keeps the kind and reply of the first domain that failed; with a
   // single domain its cause says it all.
   if (groups.size() > 1)
     m_LastError.m_Text = "Not delivered to " + notDelivered;
-  m_StatusText = FailureText();
-  return SR_FAILED;
+  AddPopLoginFailure();
+  return CSendOutcome::Failed(m_LastError);
 }
 
-int CMailSender::DeliverEmail(const CkEmail* email)
+CSendOutcome CMailSender::DeliverEmail(const CkEmail& email)
 {
   // A limit of 0 (an imported profile) would otherwise keep one connection for the
   // whole run; it closes after every message instead.
   return Deliver(email, m_SentOnConnection + 1 >= std::max(1, m_Connections));
 }
 
-int CMailSender::DeliverEmailAndDisconnect(const CkEmail* email)
+CSendOutcome CMailSender::DeliverEmailAndDisconnect(const CkEmail& email)
 {
-  const int result = Deliver(email, true);
+  CSendOutcome outcome = Deliver(email, true);
   Disconnect();
-  return result;
+  return outcome;
 }
 
-int CMailSender::Deliver(const CkEmail* email, bool bLastOnConnection)
+CSendOutcome CMailSender::Deliver(const CkEmail& email, bool bLastOnConnection)
 {
-  m_StatusText = "Success";
   m_LastError = CMailError();
-  if (email == nullptr) {
-    m_LastError = {EMailErrorKind::Local, 0, "", "No message to send"};
-    m_StatusText = m_LastError.m_Text;
-    return SR_FAILED;
-  }
   if (m_MailServerType == MST_DIRECT_SEND)
-    return DeliverDirect(*email);
+    return DeliverDirect(email);
   if (!m_bConnected && !Connect()) {
     // One failed attempt is enough: a second one would only wait out the same
     // time-out again.
-    return SR_FAILED;
+    return CSendOutcome::Failed(m_LastError);
   }
-  if (!m_MailMan.SendEmail(*email, bLastOnConnection)) {
+  if (!m_MailMan.SendEmail(email, bLastOnConnection)) {
     TakeClientError();
     Disconnect();
-    return SR_FAILED;
+    return CSendOutcome::Failed(m_LastError);
   }
   ++m_SentOnConnection;
   if (bLastOnConnection)
     Disconnect();
-  return SR_SENT;
+  return CSendOutcome::Sent();
 }
 
 void CMailSender::TakeClientError()
 {
   m_LastError = m_MailMan.LastError();
-  m_StatusText = FailureText();
+  AddPopLoginFailure();
 }
 
-std::string CMailSender::FailureText() const
+void CMailSender::AddPopLoginFailure()
 {
-  return m_LastError.m_Text +
-         (m_PopLoginFailure.empty() ? "" : "; the POP login before it failed: " + m_PopLoginFailure);
+  if (!m_PopLoginFailure.empty())
+    m_LastError.m_Text += "; the POP login before it failed: " + m_PopLoginFailure;
 }
-
-std::string CMailSender::GetErrorText() { return m_StatusText; }
 
 unsigned long long CMailSender::GetMessageSizeLimit() const
 {

@@ -28,15 +28,12 @@ public:
   // that login first; its outcome is not judged, as the server's answer to the
   // message says whether it was enough, but a failure is kept and named in the
   // status text of every message that then fails.
-  bool Connect() override;
+  [[nodiscard]] bool Connect() override;
   // Closes the connection to the user's server.
   bool Disconnect() override;
-  // Sends one message: SR_SENT or SR_FAILED (with the cause in the status text).
-  int DeliverEmail(const CkEmail* email) override;
-  int DeliverEmailAndDisconnect(const CkEmail* email) override;
-  // The status text of the last delivery: "Success" or the cause of its failure
-  // (after a failed Connect, its cause).
-  std::string GetErrorText() override;
+  // Sends one message; a failure's text names the failed POP login too.
+  [[nodiscard]] CSendOutcome DeliverEmail(const CkEmail& email) override;
+  [[nodiscard]] CSendOutcome DeliverEmailAndDisconnect(const CkEmail& email) override;
   CMailError GetLastError() const override { return m_LastError; }
   unsigned long long GetMessageSizeLimit() const override;
   std::string GetPopLoginFailure() const override { return m_PopLoginFailure; }
@@ -64,15 +61,14 @@ public:
   std::string m_PopServer;
   std::string m_PopPort;
   bool m_bPopLoginDone = false;
-  std::string m_StatusText;
 
 private:
-  int DeliverDirect(const CkEmail& email);
-  int Deliver(const CkEmail* email, bool bLastOnConnection);
+  CSendOutcome DeliverDirect(const CkEmail& email);
+  CSendOutcome Deliver(const CkEmail& email, bool bLastOnConnection);
   // Takes the mail client's failure as the outcome of the step.
   void TakeClientError();
-  // The status text of a failure: its cause, and the POP login's when that failed.
-  std::string FailureText() const;
+  // The failure's text names the POP login's failure too, when that failed.
+  void AddPopLoginFailure();
 
   CMailError m_LastError;
   std::string m_PopLoginFailure;

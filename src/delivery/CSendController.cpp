@@ -60,6 +60,7 @@ const char* const MSG_SERVER_CLOSING_END =
     ". This recipient was not sent the message; send again later to go on with it.";
 const char* const MSG_ATTACHMENT_LEFT_OUT = "The messages go without the attachment, which is missing or unreadable: ";
 const char* const MSG_POP_LOGIN_FAILED = "The POP login before sending failed: ";
+const char* const MSG_SIZE_LIMIT_UNKNOWN = "The largest message the mail server takes could not be learned: ";
 const char* const MSG_SCHEDULE_NOT_STARTED =
     "The scheduled send was not started because a send was already running.";
 const char* const MSG_SCHEDULE_PROJECT_GONE =
@@ -146,9 +147,8 @@ bool CSendController::PrepareSend()
   CMailServerConfiguration server;
 
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
-  if (doc == nullptr || !TakeRunLock(*doc))
+  if (doc == nullptr || !TakeRunLock(*doc) || !WriteStatusFile(*doc))
     return false;
-  doc->WriteHelperFile();
 
   if (identification.m_EmailAddress.empty()) {
     m_MessageBox.Show(MSG_IDENTIFICATION_MISSING, MB_OK);
@@ -170,8 +170,9 @@ bool CSendController::PrepareSend()
   }
   // An exclusion list that is there but cannot be read must not let the run mail
   // the people on it. Not a question: shown in quiet runs too.
-  if (const CExclusionList exclusions(m_Host.GetProgramDir()); !exclusions.IsUsable()) {
-    m_MessageBox.Show(exclusions.GetError(), MB_OK | MB_ICONEXCLAMATION);
+  m_pExclusions = std::make_unique<CExclusionList>(m_Host.GetProgramDir());
+  if (!m_pExclusions->IsUsable()) {
+    m_MessageBox.Show(m_pExclusions->GetError(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   // The run sends the message as it is on the page now; it is taken once.
@@ -200,10 +201,8 @@ bool CSendController::PrepareSend()
   // The file must not keep the previous run's results: after a crash, a record
   // still marked as sent there would be skipped when the run resumes. A run whose
   // results could not be kept does not start.
-  if (!doc->WriteHelperFile() && !doc->GetFiles().GetHelperFile().empty()) {
-    ReportUnrecordedResult(*doc);
+  if (!WriteStatusFile(*doc))
     return false;
-  }
 
   int recipients = doc->GetSelectedCount();
   if (recipients == 0) {
@@ -254,11 +253,12 @@ void CSendController::EndTick()
 void CSendController::SendNextMessage()
 {
   CRavenqulDoc* doc = m_Host.GetCurrentDocument();
-  if (doc == nullptr || m_pComposer == nullptr || m_pMailSender == nullptr) {
+  if (doc == nullptr || m_pComposer == nullptr || m_pMailSender == nullptr || m_pExclusions == nullptr) {
     m_SendState = SS_COMPLETE;
     return;
   }
-  CExclusionList exclusionList(m_Host.GetProgramDir());
+  CExclusionList& exclusionList = *m_pExclusions;
+  exclusionList.Refresh();
   if (!exclusionList.IsUsable()) {
     // It became unreadable during the run: the run resumes here once it is mended.
     HaltAt(*doc, doc->GetLastIndexSent());
@@ -277,8 +277,9 @@ void CSendController::SendNextMessage()
     const RecordStart start = m_pComposer->MergeRecipients(i, failure);
     if (start == RECORD_UNREADABLE) {
       // The list is gone or no longer what was loaded: the records after this one
-      // would fare no better. The run stops here and resumes with this record.
-      Record(*doc, i, "", SR_FAILED, failure);
+      // would fare no better. The run stops here and resumes with this record, kept
+      // or not (Record tells the user when it could not be).
+      static_cast<void>(Record(*doc, i, "", {SR_FAILED, failure}));
       ++m_LastRun.m_Failed;
       HaltAt(*doc, i);
       return;
@@ -291,7 +292,7 @@ void CSendController::SendNextMessage()
     if (start == RECORD_READY && exclusionList.IsExcluded(address)) {
       ++m_LastRun.m_Excluded;
       ++m_RunDone;
-      if (!Record(*doc, i, address, SR_NONE, "Address excluded")) {
+      if (!Record(*doc, i, address, {SR_NONE, "Address excluded"})) {
         HaltAt(*doc, i + 1);
         return;
       }
@@ -302,7 +303,7 @@ void CSendController::SendNextMessage()
     if (start != RECORD_READY || !m_pComposer->ComposeMessage(failure)) {
       // It is never sent without what the user put into it.
       ++m_LastRun.m_Failed;
-      if (!Record(*doc, i, address, SR_FAILED, failure)) {
+      if (!Record(*doc, i, address, {SR_FAILED, failure})) {
         HaltAt(*doc, i + 1);
         return;
       }
@@ -317,11 +318,16 @@ void CSendController::SendNextMessage()
 
 void CSendController::StartDelivery(int record, const std::string& address)
 {
-  auto delivery = std::make_shared<CDelivery>(m_pMailSender, m_pComposer);
+  auto delivery = std::make_shared<CDelivery>(m_pMailSender, m_pComposer, m_pComposer->HandOverEmail());
   m_pDelivery = delivery;
   std::weak_ptr<char> lifetime = m_pLifetime;
-  m_Deliveries.Start([delivery] { delivery->Run(); },
-                     [this, lifetime, delivery, record, address] {
+  // The work borrows the delivery: the completion holds it, so that it goes on this
+  // thread whenever the run, or the controller, is gone by then.
+  CDelivery* const running = delivery.get();
+  m_Deliveries.Start([running] { running->Run(); },
+                     [this, lifetime, delivery, record, address](const std::string& thrown) {
+                       if (!thrown.empty())
+                         delivery->Fail("The message could not be sent: " + thrown);
                        if (!lifetime.expired())
                          OnDeliveryDone(*delivery, record, address);
                      });
@@ -331,13 +337,19 @@ void CSendController::StartSizeProbe()
 {
   // A file larger than the server takes must fail its record before it is read
   // whole: a file of gigabytes would otherwise be read into memory first.
-  auto probe = std::make_shared<CDelivery>(m_pMailSender, m_pComposer);
+  auto probe = std::make_shared<CDelivery>(m_pMailSender, m_pComposer, nullptr);
   m_pDelivery = probe;
   std::weak_ptr<char> lifetime = m_pLifetime;
-  m_Deliveries.Start([probe] { probe->RunSizeProbe(); },
-                     [this, lifetime, probe] {
+  CDelivery* const running = probe.get();
+  m_Deliveries.Start([running] { running->RunSizeProbe(); },
+                     [this, lifetime, probe](const std::string& thrown) {
                        if (lifetime.expired())
                          return;
+                       if (!thrown.empty())
+                         probe->Fail(thrown);
+                       // No limit was learned; the first message meets the server itself.
+                       if (probe->Outcome().m_Error.Failed())
+                         m_Host.PrintNotice(MSG_SIZE_LIMIT_UNKNOWN + probe->Outcome().m_Error.m_Text);
                        m_pDelivery.reset();
                        if (m_pComposer != nullptr)
                          m_pComposer->SetMessageSizeLimit(probe->SizeLimit());
@@ -349,9 +361,12 @@ void CSendController::StartSizeProbe()
                      });
 }
 
-void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std::string& address)
+void CSendController::OnDeliveryDone(CDelivery& delivery, int i, const std::string& address)
 {
   m_pDelivery.reset();
+  if (m_pComposer != nullptr)
+    m_pComposer->TakeBackEmail(delivery.TakeEmail());
+  const CSendOutcome& outcome = delivery.Outcome();
   if (m_LastRun.m_PopLoginFailure.empty() && !delivery.PopLoginFailure().empty()) {
     m_LastRun.m_PopLoginFailure = delivery.PopLoginFailure();
     m_Host.PrintNotice(MSG_POP_LOGIN_FAILED + m_LastRun.m_PopLoginFailure);
@@ -360,24 +375,23 @@ void CSendController::OnDeliveryDone(const CDelivery& delivery, int i, const std
   if (doc == nullptr) {
     // Nowhere to keep the result: the run must not end as if it went through.
     if (!delivery.WasHaltedBeforeDelivery())
-      ++(delivery.Result() == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+      ++(outcome.WasSent() ? m_LastRun.m_Sent : m_LastRun.m_Failed);
     m_SendState = SS_HALTED;
   } else if (delivery.WasHaltedBeforeDelivery()) {
     // The user asked to halt before this message went: it keeps no result, and
     // the next run starts with it.
     HaltOnRequest(*doc, i);
-  } else if (delivery.Error().m_Kind == EMailErrorKind::ServerClosing) {
+  } else if (outcome.m_Error.m_Kind == EMailErrorKind::ServerClosing) {
     // The server takes nothing now, and every later record would fail the same way.
     // This message was not handed over: the record keeps no result, and the next
     // run starts with it. Not a question: shown in quiet runs too.
     HaltAt(*doc, i);
-    m_MessageBox.Show(MSG_SERVER_CLOSING + delivery.StatusText() + MSG_SERVER_CLOSING_END, MB_OK | MB_ICONEXCLAMATION);
+    m_MessageBox.Show(MSG_SERVER_CLOSING + outcome.StatusText() + MSG_SERVER_CLOSING_END, MB_OK | MB_ICONEXCLAMATION);
   } else {
-    const int result = delivery.Result();
-    ++(result == SR_SENT ? m_LastRun.m_Sent : m_LastRun.m_Failed);
-    if (!Record(*doc, i, address, result, delivery.StatusText())) {
+    ++(outcome.WasSent() ? m_LastRun.m_Sent : m_LastRun.m_Failed);
+    if (!Record(*doc, i, address, outcome.ForRecord())) {
       HaltAt(*doc, i + 1);
-    } else if (const std::string notice = LoginHaltNotice(delivery.Error().m_Kind, delivery.StatusText());
+    } else if (const std::string notice = LoginHaltNotice(outcome.m_Error.m_Kind, outcome.StatusText());
                !notice.empty()) {
       // Every later record would be refused the same way, and a server counts the
       // attempts against the account. The run resumes with this record. Not a
@@ -414,13 +428,22 @@ void CSendController::EndRecord(CRavenqulDoc& doc, int record)
   }
 }
 
-bool CSendController::Record(CRavenqulDoc& doc, int record, const std::string& address, int code,
-                             const std::string& statusText)
+bool CSendController::Record(CRavenqulDoc& doc, int record, const std::string& address,
+                             const CRecordResult& result)
 {
-  if (doc.SetRecordResult(record, address, code, statusText))
+  if (doc.SetRecordResult(record, address, result))
     return true;
   // The result stays in memory and the next save that can write keeps it; the run
   // must not go on, since a later resume could not tell who already has the mail.
+  ReportUnrecordedResult(doc);
+  return false;
+}
+
+bool CSendController::WriteStatusFile(CRavenqulDoc& doc)
+{
+  // A project that was never saved has no status file to write.
+  if (doc.WriteHelperFile() || doc.GetFiles().GetHelperFile().empty())
+    return true;
   ReportUnrecordedResult(doc);
   return false;
 }
@@ -495,6 +518,7 @@ void CSendController::FinishSend()
     doc->CloseResultFiles();
   m_pMailSender.reset();
   m_pComposer.reset();
+  m_pExclusions.reset();
   m_RunLock.Unlock();
   m_SendState = SS_IDLE;
   m_bQuietRun = false;

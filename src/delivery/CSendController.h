@@ -10,7 +10,9 @@
 
 class CDelivery;
 class CEmailComposer;
+class CExclusionList;
 class CRavenqulDoc;
+struct CRecordResult;
 class IClock;
 class IDeliveryRunner;
 class IMailSender;
@@ -64,7 +66,7 @@ public:
   bool MayCloseProject();
   void OnTimer(int timerId) override;
 
-  bool PrepareSend();
+  [[nodiscard]] bool PrepareSend();
   // One tick: records that need no delivery are settled at once; the first one
   // that does is handed to the delivery runner, and the tick ends when it is back.
   void SendNextMessage();
@@ -106,7 +108,7 @@ private:
   // is learned on a connection of its own, then the send timer starts.
   void StartSizeProbe();
   // The delivery of the record's message, to its first To address, is back.
-  void OnDeliveryDone(const CDelivery& delivery, int record, const std::string& address);
+  void OnDeliveryDone(CDelivery& delivery, int record, const std::string& address);
   // The record's message has been dealt with: the share of the run done, and the
   // resume index after it.
   void EndRecord(CRavenqulDoc& doc, int record);
@@ -119,11 +121,14 @@ private:
   void HaltOnRequest(CRavenqulDoc& doc, int record);
   // Stores a record's result in the document and its files; false, after telling
   // the user which file failed, when it could not be written.
-  bool Record(CRavenqulDoc& doc, int record, const std::string& address, int code, const std::string& statusText);
+  [[nodiscard]] bool Record(CRavenqulDoc& doc, int record, const std::string& address, const CRecordResult& result);
   void ReportUnrecordedResult(CRavenqulDoc& doc);
+  // Writes the status helper file from the status bytes; false, after telling the
+  // user, when it could not be written.
+  [[nodiscard]] bool WriteStatusFile(CRavenqulDoc& doc);
   // One run per project, whatever process starts it: false, after saying who holds
   // the project, when another run has it.
-  bool TakeRunLock(const CRavenqulDoc& doc);
+  [[nodiscard]] bool TakeRunLock(const CRavenqulDoc& doc);
   // Keeps the resume index in the project file while the run goes on, so that a run
   // cut short by a crash resumes instead of sending everyone again.
   void SaveResumeIndex(bool bNow);
@@ -136,6 +141,8 @@ private:
   IClock& m_Clock;
   IMailSenderFactory& m_MailSenders;
   std::shared_ptr<CEmailComposer> m_pComposer;
+  // The exclusion list of the run, looked at again at every tick.
+  std::unique_ptr<CExclusionList> m_pExclusions;
   // The project the pending schedule sends.
   std::string m_ScheduleProject;
   std::string m_ScheduleStatusText;

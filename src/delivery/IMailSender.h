@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "delivery/CSendOutcome.h"
 #include "mail/CMailError.h"
 
 class CkEmail;
@@ -13,16 +14,13 @@ class IMailSender
 {
 public:
   virtual ~IMailSender() = default;
-  virtual bool Connect() = 0;
+  // False when the connection failed; GetLastError says why.
+  [[nodiscard]] virtual bool Connect() = 0;
   virtual bool Disconnect() = 0;
-  // SR_SENT or SR_FAILED.
-  virtual int DeliverEmail(const CkEmail* email) = 0;
+  [[nodiscard]] virtual CSendOutcome DeliverEmail(const CkEmail& email) = 0;
   // DeliverEmail, then Disconnect; the sender may end the connection within the
   // delivery's last exchange with the server.
-  virtual int DeliverEmailAndDisconnect(const CkEmail* email) = 0;
-  // The status text of the last delivery: "Success" or what went wrong; after a
-  // failed Connect, its cause.
-  virtual std::string GetErrorText() = 0;
+  [[nodiscard]] virtual CSendOutcome DeliverEmailAndDisconnect(const CkEmail& email) = 0;
   // The failure of the last Connect or delivery as a value; kind None after a success.
   virtual CMailError GetLastError() const = 0;
   // The largest message the server of the last connection takes, as it says; 0

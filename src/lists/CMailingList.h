@@ -12,12 +12,18 @@
 class CMailingList : public IMailingList
 {
 public:
-  bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
+  [[nodiscard]] bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
   const std::vector<std::string>& GetFieldNames() const override;
   int GetRecordCount() const override;
   bool IsCutAtLimit() const override;
-  bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
+  [[nodiscard]] bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
   std::string GetReadError() const override;
+  [[nodiscard]] bool BeginReads() override { return m_pOpen == nullptr || m_pOpen->BeginReads(); }
+  void EndReads() override
+  {
+    if (m_pOpen != nullptr)
+      m_pOpen->EndReads();
+  }
   void Close() override { m_pOpen.reset(); }
 
 private:

@@ -150,6 +150,7 @@ CTextList& CTextList::operator=(CTextList&& other) noexcept
     m_Fd = std::exchange(other.m_Fd, -1);
     m_Path = std::move(other.m_Path);
     m_Stamp = other.m_Stamp;
+    m_bLookedForReads = std::exchange(other.m_bLookedForReads, false);
     m_ReadError = std::move(other.m_ReadError);
     m_bEudora = other.m_bEudora;
     m_bCp1252 = other.m_bCp1252;
@@ -169,6 +170,7 @@ void CTextList::Close()
   if (m_Fd >= 0)
     close(m_Fd);
   m_Fd = -1;
+  m_bLookedForReads = false;
   m_bCut = false;
   m_RecordOffsets.clear();
   m_RecordOffsets.shrink_to_fit();
@@ -408,6 +410,13 @@ bool CTextList::IsUnchanged()
   return false;
 }
 
+bool CTextList::BeginReads()
+{
+  m_ReadError.clear();
+  m_bLookedForReads = m_Fd >= 0 && IsUnchanged();
+  return m_Fd < 0 || m_bLookedForReads;
+}
+
 void CTextList::Decode(std::string& line) const
 {
   if (m_bCp1252)
@@ -421,9 +430,10 @@ bool CTextList::ReadLine(int record, std::string& line)
     return false;
   const auto index = static_cast<std::size_t>(record);
   const std::int64_t start = m_RecordOffsets[index];
-  // Looked at for every record, also one the window below still holds: a run that
-  // goes on once the list has changed would mail the wrong people.
-  if (!IsUnchanged())
+  // Looked at for every record, also one the window below still holds, unless the
+  // caller looked for a batch of reads: a run that goes on once the list has changed
+  // would mail the wrong people.
+  if (!m_bLookedForReads && !IsUnchanged())
     return false;
   if (!ReadRaw(start, m_bEudora ? -1 : m_RecordOffsets[index + 1], line))
     return false;

@@ -31,10 +31,10 @@ public:
   // rule and the delimiter), every further line is one record, an empty one too.
   // An empty file has neither. More than 300 names, or a file that cannot be
   // opened or read, is refused with a text saying why.
-  bool IndexDelimited(const std::string& path, char delimiter, std::vector<std::string>& fieldNames,
+  [[nodiscard]] bool IndexDelimited(const std::string& path, char delimiter, std::vector<std::string>& fieldNames,
                       std::string& errorText);
   // A Eudora address book: every line that starts with "alias" is a record.
-  bool IndexEudora(const std::string& path, std::string& errorText);
+  [[nodiscard]] bool IndexEudora(const std::string& path, std::string& errorText);
 
   bool IsOpen() const { return m_Fd >= 0; }
   // The records indexed: at most MAX_RECORDS.
@@ -45,8 +45,11 @@ public:
   // such record or when the file has changed in any way since it was indexed (it
   // was rewritten, even to the same size, replaced, cut short or removed): its
   // records are then no longer the ones indexed. GetReadError says why.
-  bool ReadLine(int record, std::string& line);
+  [[nodiscard]] bool ReadLine(int record, std::string& line);
   const std::string& GetReadError() const { return m_ReadError; }
+  // See IMailingList::BeginReads.
+  [[nodiscard]] bool BeginReads();
+  void EndReads() { m_bLookedForReads = false; }
   void Close();
 
 private:
@@ -64,6 +67,8 @@ private:
   int m_Fd = -1;
   std::string m_Path;
   CListFileStamp m_Stamp;
+  // BeginReads found the file unchanged, and no EndReads came since.
+  bool m_bLookedForReads = false;
   std::string m_ReadError;
   bool m_bEudora = false;
   bool m_bCp1252 = false;

@@ -12,12 +12,14 @@
 class CTextMailingList : public IMailingList
 {
 public:
-  bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
+  [[nodiscard]] bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) override;
   const std::vector<std::string>& GetFieldNames() const override { return m_FieldNames; }
   int GetRecordCount() const override { return m_List.GetRecordCount(); }
   bool IsCutAtLimit() const override { return m_List.IsCutAtLimit(); }
-  bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
+  [[nodiscard]] bool ReadRecord(int record, std::vector<std::string>& values, int& count) override;
   std::string GetReadError() const override { return m_List.GetReadError(); }
+  [[nodiscard]] bool BeginReads() override { return m_List.BeginReads(); }
+  void EndReads() override { m_List.EndReads(); }
   void Close() override;
 
 private:

@@ -29,7 +29,7 @@ public:
   // Opens the list that source describes in place of the one open now; a failure
   // leaves that one open as it was. A reader that shows its failures itself (the
   // databases) shows them through messageBox.
-  virtual bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) = 0;
+  [[nodiscard]] virtual bool Open(const CListSource& source, IMessageBox& messageBox, CListOpenFailure& failure) = 0;
   virtual const std::vector<std::string>& GetFieldNames() const = 0;
   // The records that are read: at most MAX_RECORDS.
   virtual int GetRecordCount() const = 0;
@@ -39,10 +39,17 @@ public:
   // The values of a record, in field order, as text (values holds them and nothing
   // else), and in count their number. A record may have fewer values than the list
   // has fields. False, with count 0, when the record cannot be read.
-  virtual bool ReadRecord(int record, std::vector<std::string>& values, int& count) = 0;
+  [[nodiscard]] virtual bool ReadRecord(int record, std::vector<std::string>& values, int& count) = 0;
   // Why the last ReadRecord failed, when it can say (the list's file has changed since
   // it was opened); "" otherwise.
   virtual std::string GetReadError() const { return {}; }
+  // The reads from BeginReads to EndReads take the list's file as it was at
+  // BeginReads, which looks once whether it has changed since the list was opened,
+  // instead of at every record: a run begins them for each message, a window for each
+  // bulk read. False, with GetReadError, when it has changed (the reads then fail).
+  // Outside them every read looks. CListReads begins and ends them.
+  [[nodiscard]] virtual bool BeginReads() { return true; }
+  virtual void EndReads() {}
   // Releases the open list, if any.
   virtual void Close() = 0;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "mail/Base64.h"
 #include "mail/CMailFailure.h"
@@ -18,8 +19,9 @@ namespace {
 
 const char* const MAY_HAVE_ARRIVED = " after the message was sent, so it may have arrived";
 
-std::string Upper(std::string text)
+std::string Upper(std::string_view word)
 {
+  std::string text(word);
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
 }
@@ -27,17 +29,19 @@ std::string Upper(std::string text)
 // The code of a reply line that starts with three digits.
 int CodeOf(const std::string& line) { return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0'); }
 
-std::vector<std::string> Words(const std::string& line)
+// Takes the next blank-separated word off the front of text; empty when none is left.
+std::string_view NextWord(std::string_view& text)
 {
   static const char BLANKS[] = " \t\r\n\v\f";
-  std::vector<std::string> words;
-  for (std::size_t start = line.find_first_not_of(BLANKS); start != std::string::npos;
-       start = line.find_first_not_of(BLANKS, start)) {
-    const std::size_t end = std::min(line.find_first_of(BLANKS, start), line.size());
-    words.push_back(line.substr(start, end - start));
-    start = end;
+  const std::size_t start = text.find_first_not_of(BLANKS);
+  if (start == std::string_view::npos) {
+    text = {};
+    return {};
   }
-  return words;
+  const std::size_t end = std::min(text.find_first_of(BLANKS, start), text.size());
+  const std::string_view word = text.substr(start, end - start);
+  text.remove_prefix(end);
+  return word;
 }
 
 }
@@ -126,26 +130,29 @@ void CSmtpClient::Hello(const CSmtpOptions& options)
     return;
   }
   Expect(reply, 250, m_Host + " refused the greeting");
+  // Read in place, every connection: only the words kept are copied.
   for (std::size_t i = 1; i < reply.m_Lines.size(); ++i) {
-    const std::vector<std::string> words =
-        Words(Upper(reply.m_Lines[i].substr(std::min<std::size_t>(4, reply.m_Lines[i].size()))));
-    if (words.empty())
+    std::string_view rest = reply.m_Lines[i];
+    rest.remove_prefix(std::min<std::size_t>(4, rest.size()));
+    const std::string_view first = NextWord(rest);
+    if (first.empty())
       continue;
-    std::string keyword = words.front();
+    std::string keyword = Upper(first);
     // Some servers still write "AUTH=LOGIN PLAIN".
     if (keyword.rfind("AUTH=", 0) == 0) {
       m_AuthMechanisms.push_back(keyword.substr(5));
       keyword = "AUTH";
     }
-    m_Extensions.insert(keyword);
-    if (keyword == "AUTH")
-      m_AuthMechanisms.insert(m_AuthMechanisms.end(), words.begin() + 1, words.end());
+    if (keyword == "AUTH") {
+      for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest))
+        m_AuthMechanisms.push_back(Upper(word));
+    }
     // "SIZE" alone or "SIZE 0" names no limit; so does a number that cannot be read.
-    if (keyword == "SIZE" && words.size() > 1) {
-      const std::string& number = words[1];
+    if (const std::string_view number = keyword == "SIZE" ? NextWord(rest) : std::string_view(); !number.empty()) {
       if (std::from_chars(number.data(), number.data() + number.size(), m_SizeLimit).ec != std::errc())
         m_SizeLimit = 0;
     }
+    m_Extensions.insert(std::move(keyword));
   }
 }
 

@@ -180,6 +180,8 @@ struct CkEmail::Impl
 CkEmail::CkEmail() : m_pImpl(std::make_unique<Impl>()) {}
 
 CkEmail::~CkEmail() = default;
+CkEmail::CkEmail(CkEmail&&) noexcept = default;
+CkEmail& CkEmail::operator=(CkEmail&&) noexcept = default;
 
 void CkEmail::ClearTo()
 {
@@ -362,21 +364,32 @@ void CkEmail::put_Subject(const std::string& subject)
   m_pImpl->m_ParsedSubject.clear();
 }
 
-void CkEmail::put_From(const std::string& from)
+void CkEmail::put_From(const std::string& from) { put_From(ParseFrom(from, m_pImpl->m_Charset)); }
+
+CkEmail::CFromLine CkEmail::ParseFrom(const std::string& from, const std::string& charset)
 {
-  Impl& m = *m_pImpl;
+  CFromLine line;
   const std::string text = BlankControls(from);
   std::vector<std::string> refused;
   auto mailboxes = ParseAddressList(text, &refused);
-  m.m_bHasFrom = !TrimWhiteSpace(text).empty();
-  m.m_From = CMailAddress();
+  line.m_bHasFrom = !TrimWhiteSpace(text).empty();
   if (!mailboxes.empty()) {
-    m.m_From = std::move(mailboxes.front());
-  } else if (m.m_bHasFrom) {
+    line.m_Address = std::move(mailboxes.front());
+  } else if (line.m_bHasFrom) {
     // No address to send from: the text still shows who it was meant to be.
-    m.m_From.m_HeaderText = EncodePhrase(TrimWhiteSpace(text), m.m_Charset);
-    m.m_LastError = "The From line holds no e-mail address: " + std::string(TrimWhiteSpace(text));
+    line.m_Address.m_HeaderText = EncodePhrase(TrimWhiteSpace(text), charset);
+    line.m_Error = "The From line holds no e-mail address: " + std::string(TrimWhiteSpace(text));
   }
+  return line;
+}
+
+void CkEmail::put_From(const CFromLine& from)
+{
+  Impl& m = *m_pImpl;
+  m.m_bHasFrom = from.m_bHasFrom;
+  m.m_From = from.m_Address;
+  if (!from.m_Error.empty())
+    m.m_LastError = from.m_Error;
 }
 
 bool CkEmail::AddFileAttachment(const std::string& path, CkString& contentType)

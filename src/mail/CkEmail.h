@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mail/CMailAddress.h"
 #include "mail/CMimePart.h"
 
 class CFileCache;
@@ -20,6 +21,9 @@ public:
   ~CkEmail();
   CkEmail(const CkEmail&) = delete;
   CkEmail& operator=(const CkEmail&) = delete;
+  // Moves hand a composed message to the thread that delivers it and back.
+  CkEmail(CkEmail&&) noexcept;
+  CkEmail& operator=(CkEmail&&) noexcept;
 
   // An empty start.
   void ClearTo();
@@ -65,6 +69,15 @@ public:
   bool AddBcc(const std::string& name, const std::string& list);
   void put_Subject(const std::string& subject);
   void put_From(const std::string& from);
+  // A From line parsed once, for the many messages of a run that carry the same one.
+  struct CFromLine
+  {
+    bool m_bHasFrom = false;
+    CMailAddress m_Address;
+    std::string m_Error;  // when the line holds no address
+  };
+  static CFromLine ParseFrom(const std::string& from, const std::string& charset);
+  void put_From(const CFromLine& from);
   // The file becomes an attachment; contentType receives its content type. False
   // (with get_LastErrorText naming the file) when it is not a readable regular file.
   bool AddFileAttachment(const std::string& path, CkString& contentType);

@@ -19,6 +19,7 @@
 #include "project/CRecordTable.h"
 #include "project/CSentItems.h"
 #include "project/ProjectLimits.h"
+#include "project/SendResult.h"
 
 class COptionsDlg;
 class IDocumentFrame;
@@ -148,6 +149,10 @@ public:
   // table; the reason is then in GetLastFileError(). The byte in memory keeps the result all the same,
   // and the next save that can write the helper file writes it.
   bool SetRecordResult(int record, const std::string& address, int code, const std::string& statusText);
+  [[nodiscard]] bool SetRecordResult(int record, const std::string& address, const CRecordResult& result)
+  {
+    return SetRecordResult(record, address, result.m_Code, result.m_StatusText);
+  }
   int GetRecordResult(int record) const { return m_Records.GetResult(record); }
   int IsRecordSelected(int record) const { return m_Records.IsSelected(record) ? 1 : 0; }
   // The list's records and the selected count as last shown.

@@ -45,10 +45,11 @@ protected:
   // delivery when it cannot be made.
   static int SendAsTheRunDoes(CMailSender& sender, const CkEmail& email, std::string& text)
   {
-    const int result = sender.Connect() ? sender.DeliverEmail(&email) : SR_FAILED;
+    const CSendOutcome outcome =
+        sender.Connect() ? sender.DeliverEmail(email) : CSendOutcome::Failed(sender.GetLastError());
     sender.Disconnect();
-    text = sender.GetErrorText();
-    return result;
+    text = outcome.StatusText();
+    return outcome.m_Result;
   }
 };
 
@@ -61,11 +62,13 @@ TEST_F(MailSenderTest, TheUsersServerTakesMessagesAndTheConnectionLimitHolds)
     CMailSender sender;
     UseServer(sender, server.Port());
     sender.m_Connections = limit;
-    ASSERT_TRUE(sender.Connect()) << sender.m_StatusText;
+    ASSERT_TRUE(sender.Connect()) << sender.GetLastError().m_Text;
     EXPECT_EQ(sender.m_SmtpServer, "localhost");
     for (int i = 1; i <= 3; ++i) {
-      EXPECT_EQ(sender.DeliverEmail(MakeEmail("bob@example.org").get()), SR_SENT) << sender.m_StatusText;
-      EXPECT_EQ(sender.GetErrorText(), "Success");
+      const CSendOutcome outcome = sender.DeliverEmail(*MakeEmail("bob@example.org"));
+      EXPECT_EQ(outcome.m_Result, SR_SENT) << outcome.StatusText();
+      EXPECT_EQ(outcome.StatusText(), "Success");
+      EXPECT_FALSE(outcome.m_Error.Failed());
       const bool closes = limit == 0 || i % limit == 0;
       EXPECT_EQ(sender.m_bConnected, !closes) << "limit " << limit << ", message " << i;
       EXPECT_EQ(sender.m_MailMan.IsSmtpConnected(), !closes);
@@ -141,8 +144,10 @@ TEST_F(MailSenderTest, ServersThatCannotBeUsedFailTheMessageAndTheSenderRecovers
     EXPECT_EQ(sender.GetLastError().m_Text, text);
     EXPECT_FALSE(sender.m_bConnected);
     // A message handed over without a Connect first makes the connection itself.
-    EXPECT_EQ(sender.DeliverEmail(MakeEmail("bob@example.org").get()), SR_FAILED);
-    EXPECT_EQ(sender.GetErrorText(), text);
+    const CSendOutcome outcome = sender.DeliverEmail(*MakeEmail("bob@example.org"));
+    EXPECT_EQ(outcome.m_Result, SR_FAILED);
+    EXPECT_EQ(outcome.StatusText(), text);
+    EXPECT_EQ(outcome.m_Error.m_Kind, c.m_Kind);
 
     UseServer(sender, good.Port());
     sender.m_SSL = false;
@@ -509,7 +514,7 @@ TEST_F(MailSenderTest, PopBeforeSmtpWaitsForAServerThatFallsSilentOnlyAsLongAsTh
     sender.m_PopPort = std::to_string(server.Port());
     sender.m_Timeout = 1;
     const auto start = std::chrono::steady_clock::now();
-    sender.Connect();
+    EXPECT_TRUE(sender.Connect());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   }
 }

@@ -29,6 +29,8 @@ struct PipelineCase
   std::vector<std::string> m_Session;
 };
 
+void PrintTo(const PipelineCase& c, std::ostream* os) { *os << c.m_Name; }
+
 // The greeting and the answer to EHLO of a server that offers pipelining.
 bool GreetWithPipelining(CScriptedConnection& connection)
 {

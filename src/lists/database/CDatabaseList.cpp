@@ -33,6 +33,7 @@ bool CDatabaseList::Open(const CListSource& source, IMessageBox& messageBox, CLi
   m_bCutAtLimit = bCutAtLimit;
   m_DatabaseFile = bSingleFile ? databaseName : std::string();
   m_Stamp = CListFileStamp::Of(st);
+  m_bLookedForReads = false;
   return true;
 }
 
@@ -42,11 +43,24 @@ bool CDatabaseList::ReadRecord(int record, std::vector<std::string>& values, int
   m_ReadError.clear();
   // A field the database cannot give stays empty, never another record's value.
   values.assign(m_FieldNames.size(), std::string());
-  if (!m_DatabaseFile.empty() && !m_Stamp.StillAt(m_DatabaseFile)) {
-    m_ReadError = ListFileChangedText(m_DatabaseFile);
+  if (!m_bLookedForReads && !IsUnchanged())
     return false;
-  }
   return m_pList != nullptr && m_pList->ReadRecord(record, values, count);
+}
+
+bool CDatabaseList::IsUnchanged()
+{
+  if (m_DatabaseFile.empty() || m_Stamp.StillAt(m_DatabaseFile))
+    return true;
+  m_ReadError = ListFileChangedText(m_DatabaseFile);
+  return false;
+}
+
+bool CDatabaseList::BeginReads()
+{
+  m_ReadError.clear();
+  m_bLookedForReads = IsUnchanged();
+  return m_bLookedForReads;
 }
 
 void CDatabaseList::Close()
@@ -55,4 +69,5 @@ void CDatabaseList::Close()
   m_FieldNames.clear();
   m_RecordCount = 0;
   m_bCutAtLimit = false;
+  m_bLookedForReads = false;
 }

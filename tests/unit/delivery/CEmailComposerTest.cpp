@@ -285,6 +285,21 @@ TEST_F(CEmailComposerTest, OptionHeadersFollowTheOptions)
   EXPECT_EQ(parsed.Get("header:importance"), "High");
 }
 
+// The From line is read once for all the messages that carry the same one; each
+// message still carries its own.
+TEST_F(CEmailComposerTest, EveryMessageCarriesItsOwnSender)
+{
+  m_Doc.SetFrom("\"[[First]] from the Shop\" <shop@example.com>");
+  EXPECT_EQ(Compose(0).Get("name:from"), "Anna from the Shop");
+  EXPECT_EQ(Compose(1).Get("name:from"), "Bob from the Shop");
+  EXPECT_EQ(Compose(0).Get("name:from"), "Anna from the Shop");
+  m_Doc.SetFrom("[[First]]");
+  EXPECT_EQ(ComposeFailure(1), "The From line holds no e-mail address: Bob");
+  m_Doc.SetFrom("Shop <shop@example.com>");
+  for (const int record : {0, 1, 0})
+    EXPECT_EQ(Compose(record).Get("address:from"), "shop@example.com");
+}
+
 TEST_F(CEmailComposerTest, TextTheMessageCannotCarryFailsTheRecord)
 {
   const struct

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +93,39 @@ TEST_F(CExclusionListTest, ChangedFileCountsForTheNextList)
   EXPECT_TRUE(before.IsExcluded("bob@example.com"));
   EXPECT_FALSE(after.IsExcluded("bob@example.com"));
   EXPECT_TRUE(after.IsExcluded("ann@example.com"));
+}
+
+// A run looks at the file for every message but reads it only once it changed.
+TEST_F(CExclusionListTest, TheFileIsReadAgainOnlyOnceItChanged)
+{
+  const std::string path = m_Home.Path("program/exclude.txt");
+  WriteTestFile(path, "bob@example.com\n");
+  CExclusionList list(m_Home.Path("program"));
+  EXPECT_FALSE(list.Refresh());
+  EXPECT_TRUE(list.IsExcluded("bob@example.com"));
+
+  // The same size, saved within the same moment as far as the clock can tell: the
+  // time stamp it is given differs all the same.
+  WriteTestFile(path, "ann@example.com\n");
+  const timespec times[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_TRUE(list.Refresh());
+  EXPECT_FALSE(list.IsExcluded("bob@example.com"));
+  EXPECT_TRUE(list.IsExcluded("ann@example.com"));
+  EXPECT_FALSE(list.Refresh());
+
+  // Replaced by something that cannot be read, it stops the run until it is mended,
+  // and is looked at again every time meanwhile.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_TRUE(list.Refresh());
+  EXPECT_FALSE(list.IsUsable());
+  EXPECT_TRUE(list.Refresh());
+  std::filesystem::remove(path);
+  EXPECT_TRUE(list.Refresh());
+  EXPECT_TRUE(list.IsUsable());
+  EXPECT_FALSE(list.IsExcluded("ann@example.com"));
+  EXPECT_FALSE(list.Refresh());
 }
 
 // A file that is there but cannot be read whole must not exclude nobody: the list

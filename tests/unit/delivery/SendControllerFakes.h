@@ -93,11 +93,12 @@ public:
 
 // Keeps each delivery until the test lets it run, as the delivery thread and the
 // event loop would: RunWork is the delivery thread's part, Complete the completion
-// that comes back to the controller's thread.
+// that comes back to the controller's thread. The work it ran is kept to the end, as
+// a thread might keep it past the completion: it must hold nothing of the run.
 class CScriptedDeliveryRunner : public IDeliveryRunner
 {
 public:
-  void Start(std::function<void()> work, std::function<void()> done) override
+  void Start(std::function<void()> work, Done done) override
   {
     ++m_Started;
     m_Pending.emplace_back(std::move(work), std::move(done));
@@ -106,20 +107,22 @@ public:
   void RunWork()
   {
     m_Pending.front().first();
-    m_Pending.front().first = [] {};
+    m_RunWork.push_back(std::exchange(m_Pending.front().first, [] {}));
   }
-  void Complete()
+  // thrown: what the work let escape, as the runner caught it.
+  void Complete(const std::string& thrown = "")
   {
     auto done = std::move(m_Pending.front().second);
     m_Pending.erase(m_Pending.begin());
-    done();
+    done(thrown);
   }
   void Finish()
   {
     RunWork();
     Complete();
   }
-  std::vector<std::pair<std::function<void()>, std::function<void()>>> m_Pending;
+  std::vector<std::pair<std::function<void()>, Done>> m_Pending;
+  std::vector<std::function<void()>> m_RunWork;
   int m_Started = 0;
 };
 
@@ -150,6 +153,7 @@ public:
   {
   public:
     explicit CFakeSender(CFakeMailSenders& owner) : m_Owner(owner) {}
+    ~CFakeSender() override { ++m_Owner.m_SendersGone; }
     bool Connect() override
     {
       ++m_Owner.m_Connects;
@@ -165,30 +169,29 @@ public:
       ++m_Owner.m_Disconnects;
       return true;
     }
-    int DeliverEmail(const CkEmail* email) override
+    CSendOutcome DeliverEmail(const CkEmail& email) override
     {
-      const std::string to = email->GetTo(0);
+      const std::string to = email.GetTo(0);
       m_Owner.m_Delivered.push_back(to);
-      m_Owner.m_Messages.push_back(email->GetMime());
+      m_Owner.m_Messages.push_back(email.GetMime());
       if (m_Owner.m_EveryDelivery.Failed()) {
         m_Error = m_Owner.m_EveryDelivery;
-        return SR_FAILED;
+        return CSendOutcome::Failed(m_Error);
       }
       if (m_Owner.m_Refused.count(to) > 0) {
         m_Error = {EMailErrorKind::ServerRejected, 550, "5.1.1 mailbox unavailable",
                    "550 5.1.1 mailbox unavailable"};
-        return SR_FAILED;
+        return CSendOutcome::Failed(m_Error);
       }
       m_Error = CMailError();
-      return SR_SENT;
+      return CSendOutcome::Sent();
     }
-    int DeliverEmailAndDisconnect(const CkEmail* email) override
+    CSendOutcome DeliverEmailAndDisconnect(const CkEmail& email) override
     {
-      const int result = DeliverEmail(email);
+      CSendOutcome outcome = DeliverEmail(email);
       Disconnect();
-      return result;
+      return outcome;
     }
-    std::string GetErrorText() override { return m_Error.Failed() ? m_Error.m_Text : "Success"; }
     CMailError GetLastError() const override { return m_Error; }
     unsigned long long GetMessageSizeLimit() const override { return m_Owner.m_SizeLimit; }
     std::string GetPopLoginFailure() const override { return m_Owner.m_PopLoginFailure; }
@@ -215,6 +218,7 @@ public:
   // Called as the delivery connects, before the message is handed over.
   std::function<void()> m_OnConnect;
   int m_SendersMade = 0;
+  int m_SendersGone = 0;
   int m_Connects = 0;
   int m_Disconnects = 0;
 };

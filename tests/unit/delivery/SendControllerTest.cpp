@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -403,6 +404,8 @@ struct DuringDeliveryCase
   bool m_bWhileConnecting; // before the message is handed over, else after
 };
 
+void PrintTo(const DuringDeliveryCase& c, std::ostream* os) { *os << c.m_Name; }
+
 class DuringDeliveryTest : public SendControllerTest, public ::testing::WithParamInterface<DuringDeliveryCase>
 {
 };
@@ -517,6 +520,8 @@ struct HaltNoticeCase
   bool m_bDuringDelivery;
 };
 
+void PrintTo(const HaltNoticeCase& c, std::ostream* os) { *os << c.m_Name; }
+
 class HaltNoticeTest : public SendControllerTest, public ::testing::WithParamInterface<HaltNoticeCase>
 {
 };
@@ -570,9 +575,33 @@ TEST_F(SendControllerTest, ACompletionAfterTheControllerIsGoneTouchesNothing)
     ASSERT_TRUE(runner.HasPending());
   }
   // The delivery still holds the sender and the message it needs.
-  runner.Finish();
+  runner.RunWork();
+  EXPECT_EQ(m_Senders.m_SendersGone, 0);
+  runner.Complete();
   EXPECT_EQ(m_Senders.m_Delivered, std::vector<std::string>{Address(0)});
   EXPECT_TRUE(m_View.m_Results.empty());
+  // The runner still keeps the work it ran: the completion held the last reference,
+  // here on the controller's thread, and let go of it.
+  EXPECT_EQ(m_Senders.m_SendersGone, 1);
+}
+
+TEST_F(SendControllerTest, WhatADeliveryLetThroughFailsItsRecordAndTheRunGoesOn)
+{
+  OpenProject(2);
+  m_Host.m_bAutoSend = true;
+  m_Controller.OnSendMessage();
+  m_Controller.OnTimer(TIMER_SEND);
+  ASSERT_TRUE(m_Runner.HasPending());
+  m_Runner.RunWork();
+  m_Runner.Complete("out of memory");
+  RunTicks();
+  EXPECT_EQ(m_Doc.GetRecordResult(0), SR_FAILED);
+  ASSERT_EQ(m_View.m_Results.size(), 2u);
+  EXPECT_EQ(m_View.m_Results[0], "0 " + Address(0) + " 2 The message could not be sent: out of memory");
+  EXPECT_EQ(m_Doc.GetRecordResult(1), SR_SENT);
+  // The message came back to the composer and the next one was built in it.
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1)}));
+  EXPECT_EQ(m_Controller.GetLastRun().m_Failed, 1);
 }
 
 TEST_F(SendControllerTest, ClosingTheProjectBetweenTicksHaltsTheRun)
@@ -626,6 +655,16 @@ TEST_F(SendControllerTest, ARunWhoseStatusFileCannotBeWrittenDoesNotStart)
   EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
   ASSERT_FALSE(m_Box.m_Texts.empty());
   EXPECT_NE(m_Box.m_Texts.back().find(m_Doc.GetFiles().GetHelperFile()), std::string::npos) << m_Box.m_Texts.back();
+
+  // Asked nothing first: the file is written before the questions, and its failure
+  // ends the preparation there.
+  m_Box.m_Texts.clear();
+  m_Host.m_bAutoSend = false;
+  m_Doc.SetAttach("missing.pdf");
+  m_Controller.OnSendMessage();
+  ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+  EXPECT_NE(m_Box.m_Texts.front().find(m_Doc.GetFiles().GetHelperFile()), std::string::npos) << m_Box.m_Texts.front();
+  EXPECT_FALSE(m_Controller.GetLastRun().m_bStarted);
 }
 
 TEST_F(SendControllerTest, TheExclusionListIsReadAtEveryTick)
@@ -865,6 +904,23 @@ TEST_F(SendControllerTest, AHaltWhileTheLimitIsLearnedSendsNothing)
   EXPECT_EQ(m_Status.m_Texts.back(), "Send Halted");
   EXPECT_EQ(m_Controller.m_SendState, SS_IDLE);
   EXPECT_EQ(m_Doc.GetLastIndexSent(), 0);
+}
+
+TEST_F(SendControllerTest, WhatWentWrongWhileTheLimitWasLearnedIsToldAndTheRunGoesOn)
+{
+  OpenProject(2, "[[File]]");
+  m_Host.m_bAutoSend = true;
+  int connects = 0;
+  m_Senders.m_OnConnect = [&connects] {
+    if (connects++ == 0)
+      throw std::runtime_error("out of file handles");
+  };
+  m_Controller.OnSendMessage();
+  RunTicks();
+  EXPECT_EQ(m_Host.m_Notices, (std::vector<std::string>{"The largest message the mail server takes could not be "
+                                                        "learned: out of file handles"}));
+  EXPECT_EQ(m_Senders.m_Delivered, (std::vector<std::string>{Address(0), Address(1)}));
+  EXPECT_EQ(m_Status.m_Texts.back(), "Send Complete");
 }
 
 TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)

@@ -26,6 +26,8 @@ struct CTextCase
   const char* m_Text;
 };
 
+void PrintTo(const CTextCase& c, std::ostream* os) { *os << c.m_What; }
+
 class DatabaseValueText : public ::testing::TestWithParam<CTextCase>
 {
 };

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "lists/CListReads.h"
 #include "lists/CMailingList.h"
 #include "lists/CTextList.h"
 #include "support/CRecordingMessageBox.h"
@@ -391,6 +392,34 @@ TEST_F(TextListTest, AListWhoseFileChangesAfterLoadingReadsNoMore)
   ASSERT_TRUE(Open(LSK_COMMA_TEXT, path));
   EXPECT_EQ(Read(0).m_Values, (Values{"Bea", "bea@example.com"}));
   EXPECT_EQ(m_List.GetReadError(), "");
+}
+
+// A batch of reads (one message of a run, one bulk read of a window) looks at the
+// file once, at its start; reads outside a batch look every time.
+TEST_F(TextListTest, ABatchOfReadsLooksAtTheFileOnceAtItsStart)
+{
+  const std::string path = m_Home.Path("list.csv");
+  WriteTestFile(path, "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+  ASSERT_TRUE(Open(LSK_COMMA_TEXT, path));
+  {
+    const CListReads reads(m_List);
+    EXPECT_TRUE(reads.IsUnchanged());
+    EXPECT_TRUE(Read(0).m_bRead);
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
+    EXPECT_EQ(Read(1).m_Values, (Values{"Bob", "bob@example.com"})) << "taken as it was at the batch's start";
+  }
+  EXPECT_FALSE(Read(1).m_bRead);
+  const std::string changed = "The mailing list file has changed since it was loaded: " + path +
+                              ". Open the project again to send to the list as it is now.";
+  EXPECT_EQ(m_List.GetReadError(), changed);
+  {
+    const CListReads reads(m_List);
+    EXPECT_FALSE(reads.IsUnchanged());
+    EXPECT_EQ(m_List.GetReadError(), changed);
+    EXPECT_FALSE(Read(0).m_bRead);
+  }
 }
 
 }  // namespace
