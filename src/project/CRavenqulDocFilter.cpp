@@ -1,6 +1,7 @@
 // The record filter of the project document.
 #include <cstdlib>
 
+#include "lists/CListReads.h"
 #include "project/CRavenqulDoc.h"
 #include "project/EmailAddress.h"
 #include "project/FilterComparison.h"
@@ -80,6 +81,8 @@ void CRavenqulDoc::SelectByQuery(int fieldIndex1, int comparison1, const std::st
     return static_cast<std::size_t>(index) < values.size() ? &values[static_cast<std::size_t>(index)] : &EMPTY;
   };
 
+  // One look at whether the list's file changed serves the whole pass.
+  const CListReads reads(*m_pMailingList);
   for (int record = 0; record < m_Records.GetRecordCount(); ++record) {
     int selected = 0;
     int result = 0;
