@@ -1,21 +1,43 @@
 #include "CTestNameServer.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "LoopbackSocket.h"
 #include "mail/CkMailMan.h"
 
 namespace {
 const int ATTEMPTS = 5;
+const int CANDIDATES = 100;
+
+// dnsmasq listens on TCP as well, without SO_REUSEADDR: a port that the suite's
+// many client connections left in TIME_WAIT is free for UDP and not for it.
+bool IsFreeForTcp(int port)
+{
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = LoopbackAddress(port);
+  const bool bFree = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (fd >= 0)
+    close(fd);
+  return bFree;
 }
+}  // namespace
 
 CTestNameServer::CTestNameServer()
 {
   // dnsmasq cannot choose its own port. It gets one that was free a moment ago; if
   // another program took it meanwhile, dnsmasq ends at once and another is tried.
   // It says "started" only once it holds its port.
-  for (int attempt = 0; attempt < ATTEMPTS && !m_bStarted; ++attempt) {
+  int attempts = 0;
+  for (int candidates = 0; candidates < CANDIDATES && attempts < ATTEMPTS && !m_bStarted; ++candidates) {
     CHeldPort candidate(true);
     m_Port = candidate.Port();
     candidate.Release();
-    m_bStarted = m_Port > 0 && Start();
+    if (m_Port <= 0 || !IsFreeForTcp(m_Port))
+      continue;
+    ++attempts;
+    m_bStarted = Start();
   }
   CkMailMan::SetNameServer("127.0.0.1", m_Port);
 }
