@@ -71,8 +71,10 @@ void CMailServerConfiguration::LoadSettings()
   // and leaves the profile only once the keyring has it: without one it stays there
   // and is read from there every time.
   const std::string storedInProfile = PasswordInProfile();
+  m_bPasswordInProfile = false;
   if (!storedInProfile.empty()) {
-    if (m_pSecrets->TakeFromFile(MAIL_PASSWORD_SECRET, storedInProfile, GetRegistryProfilePath()))
+    m_bPasswordInProfile = !m_pSecrets->TakeFromFile(MAIL_PASSWORD_SECRET, storedInProfile, GetRegistryProfilePath());
+    if (!m_bPasswordInProfile)
       PutRegistryString(SECTION, PASSWORD_KEY, "");
     m_Password = storedInProfile;
   } else {

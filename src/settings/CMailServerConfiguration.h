@@ -46,6 +46,9 @@ public:
   explicit CMailServerConfiguration(ISecretStore& secrets);
 
   void LoadSettings();
+  // True when the password was read from the profile and stays there, because no
+  // keyring took it.
+  bool IsPasswordKeptInProfile() const { return m_bPasswordInProfile; }
   // false when the profile could not be written.
   bool SaveSettings();
   // The ranges the settings dialog allows.
@@ -83,4 +86,5 @@ public:
 
 private:
   ISecretStore* m_pSecrets;
+  bool m_bPasswordInProfile = false;
 };

@@ -19,6 +19,19 @@
 
 namespace {
 
+const char* PasswordKeepingText(PasswordKeeping keeping)
+{
+  switch (keeping) {
+  case PasswordKeeping::Keyring:
+    return "The password is kept in your keyring.";
+  case PasswordKeeping::SettingsFile:
+    return "The password is kept in the settings file, where it was written: no keyring is available.";
+  case PasswordKeeping::SessionOnly:
+    break;
+  }
+  return "The password is kept for this session only: no keyring is available.";
+}
+
 using Range = CMailServerConfiguration;
 
 const char* const MSG_DIRECT_SEND =
@@ -153,9 +166,7 @@ QGroupBox* CMailServerConfigurationDlg::MakeAuthenticationGroup(const CMailServe
   m_pPassword->setEchoMode(QLineEdit::Password);
   auto* passwordKeeping =
       MakeLabel("passwordKeeping",
-                keeping == PasswordKeeping::Keyring
-                    ? "The password is kept in your keyring."
-                    : "The password is kept for this session only: no keyring is available.",
+                PasswordKeepingText(keeping),
                 authentication);
   passwordKeeping->setForegroundRole(QPalette::PlaceholderText);
   m_pPopServerLabel = MakeLabel("popServerLabel", "POP Server:", authentication);

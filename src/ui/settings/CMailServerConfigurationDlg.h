@@ -18,8 +18,9 @@ class QRadioButton;
 // Where the secret store keeps the password, which the dialog tells the user.
 enum class PasswordKeeping
 {
-  Keyring,      // the desktop's keyring (Secret Service)
-  SessionOnly,  // no keyring answered: until the program closes
+  Keyring,       // the desktop's keyring (Secret Service)
+  SessionOnly,   // no keyring answered: until the program closes
+  SettingsFile,  // no keyring answered, and the user wrote it into the settings file
 };
 
 // "Mail Server Configuration": how messages leave (Direct Send or the provider's

@@ -192,6 +192,8 @@ private slots:
     QVERIFY(Control<QLabel>(keyring, "passwordKeeping")->text().contains(QStringLiteral("keyring")));
     CMailServerConfigurationDlg session(record, messageBox, PasswordKeeping::SessionOnly);
     QVERIFY(Control<QLabel>(session, "passwordKeeping")->text().contains(QStringLiteral("for this session only")));
+    CMailServerConfigurationDlg file(record, messageBox, PasswordKeeping::SettingsFile);
+    QVERIFY(Control<QLabel>(file, "passwordKeeping")->text().contains(QStringLiteral("in the settings file")));
   }
 
   void OkInDirectSendModeTellsHowMessagesGoAndSaves()

@@ -324,6 +324,8 @@ TEST_F(SettingsRecordsTest, APasswordInTheProfileLeavesItOnlyForAKeyring)
     for (int run = 0; run < 2; ++run) {
       CMailServerConfiguration server;
       EXPECT_EQ(server.m_Password, "plan{ted}");
+      // Once a keyring took it, the profile no longer holds it.
+      EXPECT_EQ(server.IsPasswordKeptInProfile(), !bKeyring);
       server.m_SmtpServer = "smtp.example.com";
       ASSERT_TRUE(server.SaveSettings());
       EXPECT_EQ(ReadTestFile(GetRegistryProfilePath()).find("plan{ted}") != std::string::npos, !bKeyring);
