@@ -16,6 +16,7 @@
 #include "project/CMessageTexts.h"
 #include "project/CProjectError.h"
 #include "project/CProjectFiles.h"
+#include "project/CProjectOutcome.h"
 #include "project/CRecordTable.h"
 #include "project/CSentItems.h"
 #include "project/ProjectLimits.h"
@@ -68,11 +69,11 @@ public:
   bool IsModified() const { return m_bModified; }
 
   // Saves the project file and its companion files (message, field names, status
-  // bytes); a save that fails says so and leaves the project file as it was.
-  [[nodiscard]] bool OnSaveDocument(const std::string& projectPath);
+  // bytes); a save that fails says why and leaves the project file as it was.
+  CProjectOutcome OnSaveDocument(const std::string& projectPath);
   // Opens a project with its companion files and its list. A failed open leaves an
   // untitled, empty document.
-  [[nodiscard]] bool OnOpenDocument(const std::string& projectPath);
+  CProjectOutcome OnOpenDocument(const std::string& projectPath);
 
   // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
@@ -253,7 +254,7 @@ private:
   // Loads the list; only while a project is opened is a list that is not at its
   // path looked for beside the project.
   bool LoadList(bool bOpening);
-  bool OpenFailed();
+  CProjectOutcome OpenFailed(CProjectOutcome outcome = {});
   bool ReadHelperFileFrom(const std::string& path);
   // Writes the message options to the profile.
   CProjectError SaveOptions() const;

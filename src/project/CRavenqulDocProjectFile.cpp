@@ -151,24 +151,21 @@ std::string WriteCompanionFiles(CRavenqulDoc& doc)
 
 }  // namespace
 
-bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
+CProjectOutcome CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
 {
   const std::string path = AbsolutePath(projectPath);
   // A project under the default project's name would open empty.
   if (IsDefaultProject(path)) {
-    m_MessageBox.Show(DefaultNameText(path), MB_OK);
-    return false;
+    return CProjectOutcome::Failure(DefaultNameText(path));
   }
   // A project named like one of its companions ("Letter.msg") would write its
   // message file over its own project file.
   if (CompanionsCollide(path)) {
-    m_MessageBox.Show(CompanionClashText(path), MB_OK);
-    return false;
+    return CProjectOutcome::Failure(CompanionClashText(path));
   }
   RemoveLeftoverTemporaryFiles(DirectoryOf(path));
   if (!CanReplaceFile(path)) {
-    m_MessageBox.Show(SaveFailedText("The project file", path), MB_OK);
-    return false;
+    return CProjectOutcome::Failure(SaveFailedText("The project file", path));
   }
   // The project file's keys are written at once, after every companion file, so
   // that a save cut short leaves the project file as it was; lines it does not
@@ -226,8 +223,7 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   }
   if (!failure.empty()) {
     m_Files = previousFiles;
-    m_MessageBox.Show(failure, MB_OK);
-    return false;
+    return CProjectOutcome::Failure(failure);
   }
   if (m_pFrame != nullptr) {
     m_pFrame->AddToRecentFileList(path);
@@ -239,12 +235,13 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
     m_StoredConnectString.clear();
   }
   // The project is saved all the same: the options are the user's, not the project's.
+  CProjectOutcome outcome;
   const CProjectError optionsError = SaveOptions();
   if (optionsError.IsError())
-    m_MessageBox.Show(optionsError.GetText(), MB_OK | MB_ICONEXCLAMATION);
+    outcome.Add(optionsError.GetText(), MB_OK | MB_ICONEXCLAMATION);
   SetModifiedFlag(false);
   ForEachView([](IProjectView& v) { v.ClearModifiedFlags(); });
-  return true;
+  return outcome;
 }
 
 void CRavenqulDoc::ForgetProject()
@@ -259,7 +256,7 @@ void CRavenqulDoc::ForgetProject()
   m_SentItems.SetSavedArchivedRows(0);
 }
 
-bool CRavenqulDoc::OpenFailed()
+CProjectOutcome CRavenqulDoc::OpenFailed(CProjectOutcome outcome)
 {
   // An untitled, empty document: saving it cannot overwrite the project that failed.
   DeleteContents();
@@ -272,10 +269,11 @@ bool CRavenqulDoc::OpenFailed()
   if (m_pFrame != nullptr)
     m_pFrame->SetCurrentDocument(nullptr);
   RecountSelected();
-  return false;
+  outcome.Fail();
+  return outcome;
 }
 
-bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
+CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
 {
   const std::string path = AbsolutePath(projectPath);
   SetPathName(path);
@@ -286,8 +284,9 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   ForEachView([](IProjectView& v) { v.ClearModifiedFlags(); });
 
   if (IsDefaultProject(path)) {
-    m_MessageBox.Show(MSG_DEFAULT_PROJECT, MB_OK);
-    return true;
+    CProjectOutcome outcome;
+    outcome.Add(MSG_DEFAULT_PROJECT);
+    return outcome;
   }
   RemoveLeftoverTemporaryFiles(DirectoryOf(path));
 
@@ -295,13 +294,11 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   // write that over it.
   const std::string problem = GetPrivateProfileProblem(path);
   if (!problem.empty()) {
-    m_MessageBox.Show("The project file " + path + " cannot be read (" + problem + ").", MB_OK);
-    return OpenFailed();
+    return OpenFailed(CProjectOutcome::Failure("The project file " + path + " cannot be read (" + problem + ")."));
   }
   const std::string storedMessageFile = GetText(KEY_MESSAGE_FILE, path);
   if (storedMessageFile.size() < 3) {
-    m_MessageBox.Show(MSG_LOAD_FAILED, MB_OK);
-    return OpenFailed();
+    return OpenFailed(CProjectOutcome::Failure(MSG_LOAD_FAILED));
   }
   // Companion files are looked for beside the project, whatever folder it names.
   m_Files.SetMessageFile(CompanionPath(path, storedMessageFile, "msg"));
@@ -358,7 +355,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_pOptions->LoadSettings();
   UpdateSelectedCount(-1);
   SetModifiedFlag(false);
-  return true;
+  return {};
 }
 
 std::string CRavenqulDoc::StoredMessageFile(const std::string& projectPath)
