@@ -220,9 +220,10 @@ public:
   int GetFieldCount() const { return m_FieldCount; }
 
   // Loads the list of the current kind from its file. When it fails the list stays as
-  // it was and the reason is shown; a text list that cannot be read, or a database
-  // whose table is gone, also has the frame forget the current project.
-  [[nodiscard]] bool LoadMailingList();
+  // it was and the outcome says why; a text list that cannot be read, or a database
+  // whose table is gone, also has the frame forget the current project. A list cut
+  // at the table's limit loads with a notice.
+  CProjectOutcome LoadMailingList();
   // The source of the document's list (its kind, table, query and connection) with
   // its file at file: a relative path is in the project file's folder, never in the
   // working directory.
@@ -239,7 +240,7 @@ public:
   std::string GetListSourceName() const;
   // Points the project at another list file of the same kind; on failure the
   // previous list, its fields, its records and its path stay.
-  bool ChangeDBFile(const std::string& path);
+  CProjectOutcome ChangeDBFile(const std::string& path);
 
 private:
   template <typename F>
@@ -253,7 +254,7 @@ private:
   std::string ListFilePath(const std::string& file) const;
   // Loads the list; only while a project is opened is a list that is not at its
   // path looked for beside the project.
-  bool LoadList(bool bOpening);
+  CProjectOutcome LoadList(bool bOpening);
   CProjectOutcome OpenFailed(CProjectOutcome outcome = {});
   bool ReadHelperFileFrom(const std::string& path);
   // Writes the message options to the profile.

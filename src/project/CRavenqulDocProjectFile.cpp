@@ -345,8 +345,9 @@ CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
     return OpenFailed();
   if (!ReadHelperFileFrom(helperSource))
     return OpenFailed();
-  if (!LoadMailingList())
-    return OpenFailed();
+  CProjectOutcome outcome = LoadMailingList();
+  if (!outcome)
+    return OpenFailed(std::move(outcome));
   LoadViews(true);
   if (m_pFrame != nullptr) {
     m_pFrame->SetCurrentDocument(this);
@@ -355,7 +356,7 @@ CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_pOptions->LoadSettings();
   UpdateSelectedCount(-1);
   SetModifiedFlag(false);
-  return {};
+  return outcome;
 }
 
 std::string CRavenqulDoc::StoredMessageFile(const std::string& projectPath)

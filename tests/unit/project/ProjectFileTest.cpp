@@ -45,7 +45,7 @@ protected:
     CRavenqulDoc doc(m_Box);
     WriteTestFile(m_Home.Path(folder + "/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
     doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path(folder + "/people.csv"), "");
-    EXPECT_TRUE(doc.LoadMailingList());
+    EXPECT_TRUE(ShowOutcome(doc.LoadMailingList(), doc.GetMessageBox()));
     doc.SetTo("[[Email]]");
     doc.SetFrom("Me <me@example.com>");
     const std::string path = m_Home.Path(folder + "/" + name + ".prj");
@@ -140,7 +140,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
 {
   WriteTestFile(m_Home.Path("lists/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
   m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("lists/people.csv"), "");
-  ASSERT_TRUE(m_Doc.LoadMailingList());
+  ASSERT_TRUE(ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox()));
   m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("lists/people.csv"), "ODBC;DRIVER={SQL Server};");
   m_Doc.SetListTable("T", "Q");
   m_Doc.SetOdbcLogin("{DSN}", "login", "pa{ss");
