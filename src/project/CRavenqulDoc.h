@@ -181,10 +181,10 @@ public:
   void OnUnselectSuccessful();
   // The status helper file: written whole, one byte rewritten per result, read at open.
   // A write that fails leaves its reason in GetLastFileError(). A file that is there
-  // but cannot be read is said, and the read is false with the table untouched.
+  // but cannot be read fails the read, which says why, with the table untouched.
   bool WriteHelperFile();
   [[nodiscard]] bool UpdateHelperByte(int record);
-  [[nodiscard]] bool ReadHelperFile();
+  CProjectOutcome ReadHelperFile();
   // The files a result is written to stay open from one result to the next; the end
   // of a send run lets them go.
   void CloseResultFiles();
@@ -256,7 +256,7 @@ private:
   // path looked for beside the project.
   CProjectOutcome LoadList(bool bOpening);
   CProjectOutcome OpenFailed(CProjectOutcome outcome = {});
-  bool ReadHelperFileFrom(const std::string& path);
+  CProjectOutcome ReadHelperFileFrom(const std::string& path);
   // Writes the message options to the profile.
   CProjectError SaveOptions() const;
 

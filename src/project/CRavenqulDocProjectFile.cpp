@@ -343,8 +343,8 @@ CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
 
   if (!ReadMessageFile())
     return OpenFailed();
-  if (!ReadHelperFileFrom(helperSource))
-    return OpenFailed();
+  if (CProjectOutcome helper = ReadHelperFileFrom(helperSource); !helper)
+    return OpenFailed(std::move(helper));
   CProjectOutcome outcome = LoadMailingList();
   if (!outcome)
     return OpenFailed(std::move(outcome));
