@@ -132,7 +132,7 @@ public:
   // until it is changed: the write is refused, with the reason in GetLastFileError()
   // (which a save shows).
   [[nodiscard]] bool WriteMessageFile();
-  [[nodiscard]] bool ReadMessageFile();
+  CProjectOutcome ReadMessageFile();
   [[nodiscard]] bool WriteFieldsFile();
 
   // The body edited in an external HTML editor (CHtmlEditorHandOff): the launch, and

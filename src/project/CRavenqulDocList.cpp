@@ -10,6 +10,7 @@
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/XdgPaths.h"
+#include "project/CNoticeCollector.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IDocumentFrame.h"
 #include "project/ProjectPaths.h"
@@ -118,11 +119,13 @@ CProjectOutcome CRavenqulDoc::LoadList(bool bOpening)
                                     MB_OK | MB_ICONEXCLAMATION);
   }
   CListOpenFailure failure;
-  if (!m_pMailingList->Open(ListSourceAt(m_ListSource.m_DBFile), m_MessageBox, failure)) {
+  // What the reader tells comes first, as it arose.
+  CProjectOutcome outcome;
+  CNoticeCollector collector(outcome, m_MessageBox);
+  if (!m_pMailingList->Open(ListSourceAt(m_ListSource.m_DBFile), collector, failure)) {
     if (failure.m_bForgetProject)
       ForgetCurrentProjectFile();
-    CProjectOutcome outcome;
-    // A list that has shown its own reason leaves nothing more to say.
+    // A reader that has told its own reason leaves nothing more to say.
     if (!failure.m_Text.empty())
       outcome.Add(failure.m_Text, MB_OK | MB_ICONEXCLAMATION);
     outcome.Fail();
@@ -132,7 +135,6 @@ CProjectOutcome CRavenqulDoc::LoadList(bool bOpening)
   // The tables hold no more than this, whatever the list reports; a list of every
   // kind that goes on beyond it is used only up to it, and never without a word.
   m_Records.SetRecordCount(m_pMailingList->GetRecordCount());
-  CProjectOutcome outcome;
   if (m_pMailingList->IsCutAtLimit()) {
     const std::string name = m_ListSource.m_DBFile.empty() || m_ListSource.m_DBFileType == LSK_ODBC
                                  ? GetListSourceName()

@@ -341,11 +341,12 @@ CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_Records.SetStoredResumeIndex(GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path));
   m_SentItems.SetSavedArchivedRows(GetIniInt(SECTION, "SentItemsArchived", 0, path));
 
-  if (!ReadMessageFile())
-    return OpenFailed();
-  if (CProjectOutcome helper = ReadHelperFileFrom(helperSource); !helper)
-    return OpenFailed(std::move(helper));
-  CProjectOutcome outcome = LoadMailingList();
+  // What each step has to say is kept in the order it arose.
+  CProjectOutcome outcome = ReadMessageFile();
+  if (outcome)
+    outcome.Append(ReadHelperFileFrom(helperSource));
+  if (outcome)
+    outcome.Append(LoadMailingList());
   if (!outcome)
     return OpenFailed(std::move(outcome));
   LoadViews(true);

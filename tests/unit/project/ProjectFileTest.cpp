@@ -136,6 +136,37 @@ TEST_F(ProjectFileTest, OpenAndSaveReturnWhatTheyHaveToSayAndShowNothing)
   }
 }
 
+// An open says what its steps had to say in the order they said it, the list
+// reader's own words among them: the window shows the boxes as they came before.
+TEST_F(ProjectFileTest, AnOpenKeepsTheOrderOfWhatItsStepsSay)
+{
+  const std::string path = MakeProject("p", "Spring");
+  WriteTestFile(m_Home.Path("p/Spring.msg"),
+                std::string("RQ4\r\nTo: [[Email]]\r\nFrom: Me <me@example.com>\r\nSubject: s\r\nAttach: \r\n"
+                            "Dear\0rest",
+                            78));
+  class CTalkingList : public CFakeDatabaseList
+  {
+  public:
+    bool Open(const CListSource&, IMessageBox& messageBox, CListOpenFailure& failure) override
+    {
+      messageBox.Show("The reader's own word.", MB_OK | MB_ICONEXCLAMATION);
+      failure.m_Text = "The list's reason.";
+      return false;
+    }
+  };
+  m_Doc.SetMailingList(std::make_unique<CTalkingList>());
+  m_Box.m_Texts.clear();
+  const CProjectOutcome outcome = m_Doc.OnOpenDocument(path);
+  EXPECT_FALSE(outcome.Succeeded());
+  EXPECT_EQ(m_Box.m_Texts, Texts{});
+  ASSERT_TRUE(!ShowOutcome(outcome, m_Box));
+  EXPECT_EQ(m_Box.m_Texts,
+            (Texts{"The message body holds a NUL character after 4 bytes. Only the text before it was kept.",
+                   "The reader's own word.", "The list's reason."}));
+  EXPECT_EQ(m_Box.m_Types, (std::vector<unsigned>(3, MB_OK | MB_ICONEXCLAMATION)));
+}
+
 TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
 {
   WriteTestFile(m_Home.Path("lists/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
