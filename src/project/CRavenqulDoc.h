@@ -15,6 +15,7 @@
 #include "project/CHtmlEditorHandOff.h"
 #include "project/CMessageTexts.h"
 #include "project/CProjectError.h"
+#include "project/CMessageBoxRoute.h"
 #include "project/CProjectFiles.h"
 #include "project/CProjectOutcome.h"
 #include "project/CRecordTable.h"
@@ -255,12 +256,15 @@ private:
   // Loads the list; only while a project is opened is a list that is not at its
   // path looked for beside the project.
   CProjectOutcome LoadList(bool bOpening);
-  CProjectOutcome OpenFailed(CProjectOutcome outcome = {});
+  // Opens the project at path, adding what it has to say to outcome; false when it failed.
+  bool OpenProject(const std::string& path, CProjectOutcome& outcome);
+  void OpenFailed(CProjectOutcome& outcome);
   CProjectOutcome ReadHelperFileFrom(const std::string& path);
   // Writes the message options to the profile.
   CProjectError SaveOptions() const;
 
-  IMessageBox& m_MessageBox;
+  // Showing a box changes nothing of the document, which even a const one may do.
+  mutable CMessageBoxRoute m_MessageBox;
   std::unique_ptr<COptionsDlg> m_pOptions;
   CProjectFiles m_Files;
   CRecordTable m_Records;

@@ -10,7 +10,6 @@
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
 #include "platform/XdgPaths.h"
-#include "project/CNoticeCollector.h"
 #include "project/CRavenqulDoc.h"
 #include "project/IDocumentFrame.h"
 #include "project/ProjectPaths.h"
@@ -121,8 +120,8 @@ CProjectOutcome CRavenqulDoc::LoadList(bool bOpening)
   CListOpenFailure failure;
   // What the reader tells comes first, as it arose.
   CProjectOutcome outcome;
-  CNoticeCollector collector(outcome, m_MessageBox);
-  if (!m_pMailingList->Open(ListSourceAt(m_ListSource.m_DBFile), collector, failure)) {
+  const CMessageBoxRoute::CGathering gathering(m_MessageBox, outcome);
+  if (!m_pMailingList->Open(ListSourceAt(m_ListSource.m_DBFile), m_MessageBox, failure)) {
     if (failure.m_bForgetProject)
       ForgetCurrentProjectFile();
     // A reader that has told its own reason leaves nothing more to say.
@@ -187,7 +186,10 @@ CProjectOutcome CRavenqulDoc::ChangeDBFile(const std::string& path)
 {
   const std::string previous = m_ListSource.m_DBFile;
   m_ListSource.m_DBFile = path;
-  CProjectOutcome outcome = LoadList(false);
+  CProjectOutcome outcome;
+  // The pages, which load the sent items again, tell after the list.
+  const CMessageBoxRoute::CGathering gathering(m_MessageBox, outcome);
+  outcome.Append(LoadList(false));
   if (!outcome) {
     m_ListSource.m_DBFile = previous;
     return outcome;

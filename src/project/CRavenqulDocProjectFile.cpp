@@ -256,7 +256,7 @@ void CRavenqulDoc::ForgetProject()
   m_SentItems.SetSavedArchivedRows(0);
 }
 
-CProjectOutcome CRavenqulDoc::OpenFailed(CProjectOutcome outcome)
+void CRavenqulDoc::OpenFailed(CProjectOutcome& outcome)
 {
   // An untitled, empty document: saving it cannot overwrite the project that failed.
   DeleteContents();
@@ -270,12 +270,20 @@ CProjectOutcome CRavenqulDoc::OpenFailed(CProjectOutcome outcome)
     m_pFrame->SetCurrentDocument(nullptr);
   RecountSelected();
   outcome.Fail();
-  return outcome;
 }
 
 CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
 {
-  const std::string path = AbsolutePath(projectPath);
+  CProjectOutcome outcome;
+  // What the parts the open runs tell on their own is kept in its turn too.
+  const CMessageBoxRoute::CGathering gathering(m_MessageBox, outcome);
+  if (!OpenProject(AbsolutePath(projectPath), outcome))
+    OpenFailed(outcome);
+  return outcome;
+}
+
+bool CRavenqulDoc::OpenProject(const std::string& path, CProjectOutcome& outcome)
+{
   SetPathName(path);
   DeleteContents();
   ResetProject();
@@ -284,9 +292,8 @@ CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   ForEachView([](IProjectView& v) { v.ClearModifiedFlags(); });
 
   if (IsDefaultProject(path)) {
-    CProjectOutcome outcome;
     outcome.Add(MSG_DEFAULT_PROJECT);
-    return outcome;
+    return true;
   }
   RemoveLeftoverTemporaryFiles(DirectoryOf(path));
 
@@ -294,11 +301,13 @@ CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   // write that over it.
   const std::string problem = GetPrivateProfileProblem(path);
   if (!problem.empty()) {
-    return OpenFailed(CProjectOutcome::Failure("The project file " + path + " cannot be read (" + problem + ")."));
+    outcome.Add("The project file " + path + " cannot be read (" + problem + ").");
+    return false;
   }
   const std::string storedMessageFile = GetText(KEY_MESSAGE_FILE, path);
   if (storedMessageFile.size() < 3) {
-    return OpenFailed(CProjectOutcome::Failure(MSG_LOAD_FAILED));
+    outcome.Add(MSG_LOAD_FAILED);
+    return false;
   }
   // Companion files are looked for beside the project, whatever folder it names.
   m_Files.SetMessageFile(CompanionPath(path, storedMessageFile, "msg"));
@@ -341,14 +350,13 @@ CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_Records.SetStoredResumeIndex(GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path));
   m_SentItems.SetSavedArchivedRows(GetIniInt(SECTION, "SentItemsArchived", 0, path));
 
-  // What each step has to say is kept in the order it arose.
-  CProjectOutcome outcome = ReadMessageFile();
+  outcome.Append(ReadMessageFile());
   if (outcome)
     outcome.Append(ReadHelperFileFrom(helperSource));
   if (outcome)
     outcome.Append(LoadMailingList());
   if (!outcome)
-    return OpenFailed(std::move(outcome));
+    return false;
   LoadViews(true);
   if (m_pFrame != nullptr) {
     m_pFrame->SetCurrentDocument(this);
@@ -357,7 +365,7 @@ CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_pOptions->LoadSettings();
   UpdateSelectedCount(-1);
   SetModifiedFlag(false);
-  return outcome;
+  return true;
 }
 
 std::string CRavenqulDoc::StoredMessageFile(const std::string& projectPath)

@@ -13,6 +13,7 @@
 #include "ProjectFakes.h"
 #include "platform/ISecretStore.h"
 #include "project/CRavenqulDoc.h"
+#include "project/IProjectView.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
 #include "settings/COptionsDlg.h"
@@ -165,6 +166,35 @@ TEST_F(ProjectFileTest, AnOpenKeepsTheOrderOfWhatItsStepsSay)
             (Texts{"The message body holds a NUL character after 4 bytes. Only the text before it was kept.",
                    "The reader's own word.", "The list's reason."}));
   EXPECT_EQ(m_Box.m_Types, (std::vector<unsigned>(3, MB_OK | MB_ICONEXCLAMATION)));
+
+  // The pages, which load the sent items and may say they cannot be read, tell
+  // after the message and the list, as before.
+  class CTalkingView : public CNullProjectView
+  {
+  public:
+    explicit CTalkingView(CRavenqulDoc& doc) : m_Doc(doc) {}
+    void LoadPages(bool bFull) override
+    {
+      if (bFull)
+        m_Doc.GetMessageBox().Show("The page's own word.", MB_OK);
+    }
+
+  private:
+    CRavenqulDoc& m_Doc;
+  };
+  CRavenqulDoc doc(m_Box);
+  CTalkingView view(doc);
+  doc.AddView(view);
+  m_Box.m_Texts.clear();
+  m_Box.m_Types.clear();
+  const CProjectOutcome opened = doc.OnOpenDocument(path);
+  EXPECT_EQ(m_Box.m_Texts, Texts{});
+  ASSERT_TRUE(ShowOutcome(opened, m_Box));
+  EXPECT_EQ(m_Box.m_Texts,
+            (Texts{"The message body holds a NUL character after 4 bytes. Only the text before it was kept.",
+                   "The page's own word."}));
+  EXPECT_EQ(m_Box.m_Types, (std::vector<unsigned>{MB_OK | MB_ICONEXCLAMATION, MB_OK}));
+  doc.RemoveView(view);
 }
 
 TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
