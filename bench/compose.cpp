@@ -68,7 +68,7 @@ int main()
   CHeadlessMessageBox box(std::cerr);
   CRavenqulDoc doc(box);
   doc.SetListSource(LSK_COMMA_TEXT, root + "/list.csv", "");
-  if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)
+  if (!doc.LoadMailingList().Succeeded() || doc.GetRecordCount() != RECORDS)
     return 1;
   doc.GetFiles().SetMessageFile(root + "/message.msg");
   doc.SetTo("[[FirstName]] [[LastName]] <[[Email]]>");

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 
   CRavenqulDoc doc(box);
   doc.SetListSource(LSK_COMMA_TEXT, path, "");
-  if (!doc.LoadMailingList())
+  if (!doc.LoadMailingList().Succeeded())
     return 1;
   doc.OnUnselectAllRecipients();
   start = BenchClock::now();

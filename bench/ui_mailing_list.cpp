@@ -75,7 +75,7 @@ int main(int argc, char** argv)
   // Opening: the list is indexed, the page filled and its first rows painted.
   auto start = BenchClock::now();
   doc.SetListSource(LSK_COMMA_TEXT, path, "");
-  if (!doc.LoadMailingList() || doc.GetRecordCount() != RECORDS)
+  if (!doc.LoadMailingList().Succeeded() || doc.GetRecordCount() != RECORDS)
     return 1;
   const double indexSeconds = SecondsSince(start);
   const long indexedKiB = StatusKiB("VmRSS:");

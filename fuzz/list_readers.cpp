@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.DeleteContents();
     doc.ResetProject();
     doc.SetListSource(kind, g_ListPath, "");
-    if (!doc.LoadMailingList())
+    if (!doc.LoadMailingList().Succeeded())
       continue;
     Check(doc.GetRecordCount() >= 0 && doc.GetRecordCount() <= MAX_RECORDS);
     Check(doc.GetFieldCount() >= 0 && doc.GetFieldCount() <= MAX_FIELDS);

@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!doc.OnOpenDocument(path))
     return 0;
   CProjectSettings opened = SettingsOf(doc);
-  Check(doc.OnSaveDocument(path));
-  Check(doc.OnOpenDocument(path));
+  Check(doc.OnSaveDocument(path).Succeeded());
+  Check(doc.OnOpenDocument(path).Succeeded());
   CProjectSettings reopened = SettingsOf(doc);
   // The stored form of a query may write a character as three, and a stored value
   // is cut at the limit of the profile functions: a long query may come back cut.

@@ -98,7 +98,8 @@ int CCommandLineSend::ShowIdentificationDialog(CIdentificationSettings&)
 
 void CCommandLineSend::SaveProjectAndClose()
 {
-  if (m_pDocument != nullptr && !m_pDocument->OnSaveDocument(m_pDocument->GetPathName()))
+  if (m_pDocument != nullptr &&
+      !ShowOutcome(m_pDocument->OnSaveDocument(m_pDocument->GetPathName()), m_pDocument->GetMessageBox()))
     m_bSaveFailed = true;
 }
 
@@ -136,7 +137,7 @@ int CCommandLineSend::Run(const std::string& projectPath)
 
   CRavenqulDoc document(messageBox);
   document.AddView(*this);
-  if (!document.OnOpenDocument(projectPath)) {
+  if (!ShowOutcome(document.OnOpenDocument(projectPath), messageBox)) {
     m_Err << "The project " << projectPath << " could not be opened.\n";
     return RESULT_NOT_SENT;
   }

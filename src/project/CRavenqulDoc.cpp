@@ -13,7 +13,7 @@ CRavenqulDoc::CRavenqulDoc(IMessageBox& messageBox)
     : m_MessageBox(messageBox),
       m_pOptions(std::make_unique<COptionsDlg>()),
       m_pMailingList(std::make_unique<CMailingList>()),
-      m_SentItems(messageBox)
+      m_SentItems(m_MessageBox)
 {
 }
 

@@ -15,7 +15,9 @@
 #include "project/CHtmlEditorHandOff.h"
 #include "project/CMessageTexts.h"
 #include "project/CProjectError.h"
+#include "project/CMessageBoxRoute.h"
 #include "project/CProjectFiles.h"
+#include "project/CProjectOutcome.h"
 #include "project/CRecordTable.h"
 #include "project/CSentItems.h"
 #include "project/ProjectLimits.h"
@@ -68,11 +70,11 @@ public:
   bool IsModified() const { return m_bModified; }
 
   // Saves the project file and its companion files (message, field names, status
-  // bytes); a save that fails says so and leaves the project file as it was.
-  [[nodiscard]] bool OnSaveDocument(const std::string& projectPath);
+  // bytes); a save that fails says why and leaves the project file as it was.
+  CProjectOutcome OnSaveDocument(const std::string& projectPath);
   // Opens a project with its companion files and its list. A failed open leaves an
   // untitled, empty document.
-  [[nodiscard]] bool OnOpenDocument(const std::string& projectPath);
+  CProjectOutcome OnOpenDocument(const std::string& projectPath);
 
   // Empties the project: no list, no message file; the views are cleared.
   void ResetProject();
@@ -131,7 +133,7 @@ public:
   // until it is changed: the write is refused, with the reason in GetLastFileError()
   // (which a save shows).
   [[nodiscard]] bool WriteMessageFile();
-  [[nodiscard]] bool ReadMessageFile();
+  CProjectOutcome ReadMessageFile();
   [[nodiscard]] bool WriteFieldsFile();
 
   // The body edited in an external HTML editor (CHtmlEditorHandOff): the launch, and
@@ -180,10 +182,10 @@ public:
   void OnUnselectSuccessful();
   // The status helper file: written whole, one byte rewritten per result, read at open.
   // A write that fails leaves its reason in GetLastFileError(). A file that is there
-  // but cannot be read is said, and the read is false with the table untouched.
+  // but cannot be read fails the read, which says why, with the table untouched.
   bool WriteHelperFile();
   [[nodiscard]] bool UpdateHelperByte(int record);
-  [[nodiscard]] bool ReadHelperFile();
+  CProjectOutcome ReadHelperFile();
   // The files a result is written to stay open from one result to the next; the end
   // of a send run lets them go.
   void CloseResultFiles();
@@ -219,9 +221,10 @@ public:
   int GetFieldCount() const { return m_FieldCount; }
 
   // Loads the list of the current kind from its file. When it fails the list stays as
-  // it was and the reason is shown; a text list that cannot be read, or a database
-  // whose table is gone, also has the frame forget the current project.
-  [[nodiscard]] bool LoadMailingList();
+  // it was and the outcome says why; a text list that cannot be read, or a database
+  // whose table is gone, also has the frame forget the current project. A list cut
+  // at the table's limit loads with a notice.
+  CProjectOutcome LoadMailingList();
   // The source of the document's list (its kind, table, query and connection) with
   // its file at file: a relative path is in the project file's folder, never in the
   // working directory.
@@ -238,7 +241,7 @@ public:
   std::string GetListSourceName() const;
   // Points the project at another list file of the same kind; on failure the
   // previous list, its fields, its records and its path stay.
-  bool ChangeDBFile(const std::string& path);
+  CProjectOutcome ChangeDBFile(const std::string& path);
 
 private:
   template <typename F>
@@ -252,13 +255,16 @@ private:
   std::string ListFilePath(const std::string& file) const;
   // Loads the list; only while a project is opened is a list that is not at its
   // path looked for beside the project.
-  bool LoadList(bool bOpening);
-  bool OpenFailed();
-  bool ReadHelperFileFrom(const std::string& path);
+  CProjectOutcome LoadList(bool bOpening);
+  // Opens the project at path, adding what it has to say to outcome; false when it failed.
+  bool OpenProject(const std::string& path, CProjectOutcome& outcome);
+  void OpenFailed(CProjectOutcome& outcome);
+  CProjectOutcome ReadHelperFileFrom(const std::string& path);
   // Writes the message options to the profile.
   CProjectError SaveOptions() const;
 
-  IMessageBox& m_MessageBox;
+  // Showing a box changes nothing of the document, which even a const one may do.
+  mutable CMessageBoxRoute m_MessageBox;
   std::unique_ptr<COptionsDlg> m_pOptions;
   CProjectFiles m_Files;
   CRecordTable m_Records;

@@ -95,12 +95,12 @@ CListSource CRavenqulDoc::ListSourceAt(const std::string& file) const
   return source;
 }
 
-bool CRavenqulDoc::LoadMailingList() { return LoadList(true); }
+CProjectOutcome CRavenqulDoc::LoadMailingList() { return LoadList(true); }
 
-bool CRavenqulDoc::LoadList(bool bOpening)
+CProjectOutcome CRavenqulDoc::LoadList(bool bOpening)
 {
   if (!IsTextListKind(m_ListSource.m_DBFileType) && !IsDatabaseListKind(m_ListSource.m_DBFileType))
-    return true;
+    return {};
   // A project made on Windows or on another machine names its list by a path that
   // is not here; a list copied beside the project is found there. Only when the
   // project is opened: a file the user picks is that file or none.
@@ -114,17 +114,21 @@ bool CRavenqulDoc::LoadList(bool bOpening)
   if (m_ListSource.m_DBFileType == LSK_ODBC && !m_ListSource.m_DBQuery.empty() &&
       !IsStatementForTable(m_ListSource.m_DBQuery, m_ListSource.m_DBTable)) {
     ForgetCurrentProjectFile();
-    m_MessageBox.Show(OdbcStatementRefusal(m_Files.GetProjectPath(), m_ListSource.m_DBTable),
-                      MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    return CProjectOutcome::Failure(OdbcStatementRefusal(m_Files.GetProjectPath(), m_ListSource.m_DBTable),
+                                    MB_OK | MB_ICONEXCLAMATION);
   }
   CListOpenFailure failure;
+  // What the reader tells comes first, as it arose.
+  CProjectOutcome outcome;
+  const CMessageBoxRoute::CGathering gathering(m_MessageBox, outcome);
   if (!m_pMailingList->Open(ListSourceAt(m_ListSource.m_DBFile), m_MessageBox, failure)) {
     if (failure.m_bForgetProject)
       ForgetCurrentProjectFile();
+    // A reader that has told its own reason leaves nothing more to say.
     if (!failure.m_Text.empty())
-      m_MessageBox.Show(failure.m_Text, MB_OK | MB_ICONEXCLAMATION);
-    return false;
+      outcome.Add(failure.m_Text, MB_OK | MB_ICONEXCLAMATION);
+    outcome.Fail();
+    return outcome;
   }
   SetFieldNames(m_pMailingList->GetFieldNames());
   // The tables hold no more than this, whatever the list reports; a list of every
@@ -134,11 +138,11 @@ bool CRavenqulDoc::LoadList(bool bOpening)
     const std::string name = m_ListSource.m_DBFile.empty() || m_ListSource.m_DBFileType == LSK_ODBC
                                  ? GetListSourceName()
                                  : ListFilePath(m_ListSource.m_DBFile);
-    m_MessageBox.Show("The mailing list " + name + " holds more than " + std::to_string(MAX_RECORDS) +
-                          " records; only the first " + std::to_string(MAX_RECORDS) + " are used.",
-                      MB_OK | MB_ICONEXCLAMATION);
+    outcome.Add("The mailing list " + name + " holds more than " + std::to_string(MAX_RECORDS) +
+                    " records; only the first " + std::to_string(MAX_RECORDS) + " are used.",
+                MB_OK | MB_ICONEXCLAMATION);
   }
-  return true;
+  return outcome;
 }
 
 bool CRavenqulDoc::ReadRecord(int record, int& selected, int& result, std::vector<std::string>& values, int& count)
@@ -178,16 +182,20 @@ std::string CRavenqulDoc::GetListSourceName() const
   return m_ListSource.m_DBFile;
 }
 
-bool CRavenqulDoc::ChangeDBFile(const std::string& path)
+CProjectOutcome CRavenqulDoc::ChangeDBFile(const std::string& path)
 {
   const std::string previous = m_ListSource.m_DBFile;
   m_ListSource.m_DBFile = path;
-  if (!LoadList(false)) {
+  CProjectOutcome outcome;
+  // The pages, which load the sent items again, tell after the list.
+  const CMessageBoxRoute::CGathering gathering(m_MessageBox, outcome);
+  outcome.Append(LoadList(false));
+  if (!outcome) {
     m_ListSource.m_DBFile = previous;
-    return false;
+    return outcome;
   }
   LoadViews(true);
   // The new list may hold more or fewer records than the old one.
   UpdateSelectedCount(-1);
-  return true;
+  return outcome;
 }

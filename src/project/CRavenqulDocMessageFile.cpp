@@ -43,7 +43,7 @@ bool CRavenqulDoc::WriteMessageFile()
   return true;
 }
 
-bool CRavenqulDoc::ReadMessageFile()
+CProjectOutcome CRavenqulDoc::ReadMessageFile()
 {
   m_CutMessageFile.clear();
   m_CutMessageReason.clear();
@@ -51,9 +51,11 @@ bool CRavenqulDoc::ReadMessageFile()
   bool bWhole = false;
   std::string reason;
   if (!ReadRegularFilePrefix(m_Files.GetMessageFile(), MAX_MESSAGE_FILE_BYTES, bytes, bWhole, reason)) {
+    CProjectOutcome failure;
     if (!NothingAt(m_Files.GetMessageFile()))
-      m_MessageBox.Show("The message file " + m_Files.GetMessageFile() + " cannot be read (" + reason + ").", MB_OK);
-    return false;
+      failure.Add("The message file " + m_Files.GetMessageFile() + " cannot be read (" + reason + ").");
+    failure.Fail();
+    return failure;
   }
   // A file read only in part is judged by its whole characters.
   if (!bWhole)
@@ -70,12 +72,13 @@ bool CRavenqulDoc::ReadMessageFile()
   const std::size_t nul = contents.m_Body.find('\0');
   const std::string_view body = std::string_view(contents.m_Body).substr(0, nul);
   const bool bBodyGoesOnUnread = !bWhole && nul == std::string::npos;
+  CProjectOutcome outcome;
   if (body.size() > MAX_BODY_BYTES || bBodyGoesOnUnread) {
     m_CutMessageReason = "it is longer than " + std::to_string(MAX_BODY_BYTES) + " bytes";
-    m_MessageBox.Show(CutNoticeText("message body", MAX_BODY_BYTES), MB_OK | MB_ICONEXCLAMATION);
+    outcome.Add(CutNoticeText("message body", MAX_BODY_BYTES), MB_OK | MB_ICONEXCLAMATION);
   } else if (nul != std::string::npos) {
     m_CutMessageReason = "it holds a NUL character";
-    m_MessageBox.Show(NulCutNoticeText("message body", body.size()), MB_OK | MB_ICONEXCLAMATION);
+    outcome.Add(NulCutNoticeText("message body", body.size()), MB_OK | MB_ICONEXCLAMATION);
   }
   if (!m_CutMessageReason.empty()) {
     m_CutMessageFile = m_Files.GetMessageFile();
@@ -85,7 +88,7 @@ bool CRavenqulDoc::ReadMessageFile()
     CIdentificationSettings identification;
     SetFrom(identification.FormatFromLine());
   }
-  return true;
+  return outcome;
 }
 
 bool CRavenqulDoc::WriteFieldsFile()

@@ -151,24 +151,21 @@ std::string WriteCompanionFiles(CRavenqulDoc& doc)
 
 }  // namespace
 
-bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
+CProjectOutcome CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
 {
   const std::string path = AbsolutePath(projectPath);
   // A project under the default project's name would open empty.
   if (IsDefaultProject(path)) {
-    m_MessageBox.Show(DefaultNameText(path), MB_OK);
-    return false;
+    return CProjectOutcome::Failure(DefaultNameText(path));
   }
   // A project named like one of its companions ("Letter.msg") would write its
   // message file over its own project file.
   if (CompanionsCollide(path)) {
-    m_MessageBox.Show(CompanionClashText(path), MB_OK);
-    return false;
+    return CProjectOutcome::Failure(CompanionClashText(path));
   }
   RemoveLeftoverTemporaryFiles(DirectoryOf(path));
   if (!CanReplaceFile(path)) {
-    m_MessageBox.Show(SaveFailedText("The project file", path), MB_OK);
-    return false;
+    return CProjectOutcome::Failure(SaveFailedText("The project file", path));
   }
   // The project file's keys are written at once, after every companion file, so
   // that a save cut short leaves the project file as it was; lines it does not
@@ -226,8 +223,7 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
   }
   if (!failure.empty()) {
     m_Files = previousFiles;
-    m_MessageBox.Show(failure, MB_OK);
-    return false;
+    return CProjectOutcome::Failure(failure);
   }
   if (m_pFrame != nullptr) {
     m_pFrame->AddToRecentFileList(path);
@@ -239,12 +235,13 @@ bool CRavenqulDoc::OnSaveDocument(const std::string& projectPath)
     m_StoredConnectString.clear();
   }
   // The project is saved all the same: the options are the user's, not the project's.
+  CProjectOutcome outcome;
   const CProjectError optionsError = SaveOptions();
   if (optionsError.IsError())
-    m_MessageBox.Show(optionsError.GetText(), MB_OK | MB_ICONEXCLAMATION);
+    outcome.Add(optionsError.GetText(), MB_OK | MB_ICONEXCLAMATION);
   SetModifiedFlag(false);
   ForEachView([](IProjectView& v) { v.ClearModifiedFlags(); });
-  return true;
+  return outcome;
 }
 
 void CRavenqulDoc::ForgetProject()
@@ -259,7 +256,7 @@ void CRavenqulDoc::ForgetProject()
   m_SentItems.SetSavedArchivedRows(0);
 }
 
-bool CRavenqulDoc::OpenFailed()
+void CRavenqulDoc::OpenFailed(CProjectOutcome& outcome)
 {
   // An untitled, empty document: saving it cannot overwrite the project that failed.
   DeleteContents();
@@ -272,12 +269,21 @@ bool CRavenqulDoc::OpenFailed()
   if (m_pFrame != nullptr)
     m_pFrame->SetCurrentDocument(nullptr);
   RecountSelected();
-  return false;
+  outcome.Fail();
 }
 
-bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
+CProjectOutcome CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
 {
-  const std::string path = AbsolutePath(projectPath);
+  CProjectOutcome outcome;
+  // What the parts the open runs tell on their own is kept in its turn too.
+  const CMessageBoxRoute::CGathering gathering(m_MessageBox, outcome);
+  if (!OpenProject(AbsolutePath(projectPath), outcome))
+    OpenFailed(outcome);
+  return outcome;
+}
+
+bool CRavenqulDoc::OpenProject(const std::string& path, CProjectOutcome& outcome)
+{
   SetPathName(path);
   DeleteContents();
   ResetProject();
@@ -286,7 +292,7 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   ForEachView([](IProjectView& v) { v.ClearModifiedFlags(); });
 
   if (IsDefaultProject(path)) {
-    m_MessageBox.Show(MSG_DEFAULT_PROJECT, MB_OK);
+    outcome.Add(MSG_DEFAULT_PROJECT);
     return true;
   }
   RemoveLeftoverTemporaryFiles(DirectoryOf(path));
@@ -295,13 +301,13 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   // write that over it.
   const std::string problem = GetPrivateProfileProblem(path);
   if (!problem.empty()) {
-    m_MessageBox.Show("The project file " + path + " cannot be read (" + problem + ").", MB_OK);
-    return OpenFailed();
+    outcome.Add("The project file " + path + " cannot be read (" + problem + ").");
+    return false;
   }
   const std::string storedMessageFile = GetText(KEY_MESSAGE_FILE, path);
   if (storedMessageFile.size() < 3) {
-    m_MessageBox.Show(MSG_LOAD_FAILED, MB_OK);
-    return OpenFailed();
+    outcome.Add(MSG_LOAD_FAILED);
+    return false;
   }
   // Companion files are looked for beside the project, whatever folder it names.
   m_Files.SetMessageFile(CompanionPath(path, storedMessageFile, "msg"));
@@ -344,12 +350,13 @@ bool CRavenqulDoc::OnOpenDocument(const std::string& projectPath)
   m_Records.SetStoredResumeIndex(GetIniInt(SECTION, KEY_LAST_INDEX_SENT, 0, path));
   m_SentItems.SetSavedArchivedRows(GetIniInt(SECTION, "SentItemsArchived", 0, path));
 
-  if (!ReadMessageFile())
-    return OpenFailed();
-  if (!ReadHelperFileFrom(helperSource))
-    return OpenFailed();
-  if (!LoadMailingList())
-    return OpenFailed();
+  outcome.Append(ReadMessageFile());
+  if (outcome)
+    outcome.Append(ReadHelperFileFrom(helperSource));
+  if (outcome)
+    outcome.Append(LoadMailingList());
+  if (!outcome)
+    return false;
   LoadViews(true);
   if (m_pFrame != nullptr) {
     m_pFrame->SetCurrentDocument(this);

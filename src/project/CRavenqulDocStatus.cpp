@@ -133,18 +133,17 @@ void CRavenqulDoc::CloseResultFiles()
   m_SentItems.CloseStatusFile();
 }
 
-bool CRavenqulDoc::ReadHelperFile() { return ReadHelperFileFrom(m_Files.GetHelperFile()); }
+CProjectOutcome CRavenqulDoc::ReadHelperFile() { return ReadHelperFileFrom(m_Files.GetHelperFile()); }
 
-bool CRavenqulDoc::ReadHelperFileFrom(const std::string& path)
+CProjectOutcome CRavenqulDoc::ReadHelperFileFrom(const std::string& path)
 {
   std::string reason;
   if (m_Records.ReadHelperFile(path, reason) != FilePresence::Unreadable)
-    return true;
+    return {};
   // Taken as missing, it would select everyone again, and the next send would write
   // that over the file and mail those it says were sent to.
-  m_MessageBox.Show("The status file " + path + " cannot be read (" + reason +
-                        "). It keeps which recipients have been sent to; the project is not opened until it can "
-                        "be read.",
-                    MB_OK | MB_ICONEXCLAMATION);
-  return false;
+  return CProjectOutcome::Failure("The status file " + path + " cannot be read (" + reason +
+                                      "). It keeps which recipients have been sent to; the project is not opened "
+                                      "until it can be read.",
+                                  MB_OK | MB_ICONEXCLAMATION);
 }

@@ -54,7 +54,7 @@ void CMainFrame::UpdateTitle() { setWindowTitle(QString::fromStdString(DocumentT
 
 bool CMainFrame::OpenDocumentFile(const std::string& path, bool addToRecent)
 {
-  const bool bOpened = m_pDocument->OnOpenDocument(path);
+  const bool bOpened = ShowOutcome(m_pDocument->OnOpenDocument(path), m_MessageBox);
   if (bOpened && addToRecent && !IsUntitled())
     AddToRecentFileList(m_pDocument->GetPathName());
   UpdateTitle();
@@ -164,7 +164,7 @@ bool CMainFrame::OnFileSave()
 {
   if (IsUntitled())
     return OnFileSaveAs();
-  const bool bSaved = m_pDocument->OnSaveDocument(m_pDocument->GetPathName());
+  const bool bSaved = ShowOutcome(m_pDocument->OnSaveDocument(m_pDocument->GetPathName()), m_MessageBox);
   UpdateTitle();
   return bSaved;
 }
@@ -179,7 +179,7 @@ bool CMainFrame::OnFileSaveAs()
   if (!HasExtension(path))
     path += ".prj";
   const std::string before = m_pDocument->GetPathName();
-  const bool bSaved = m_pDocument->OnSaveDocument(path);
+  const bool bSaved = ShowOutcome(m_pDocument->OnSaveDocument(path), m_MessageBox);
   if (bSaved)
     m_pSendController->OnProjectRenamed(before, m_pDocument->GetPathName());
   UpdateTitle();

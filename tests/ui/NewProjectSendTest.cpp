@@ -47,7 +47,7 @@ void NewProjectSendTest::SendsAProjectMadeByTheWizard()
   // The wizard's project gets its subject and body the way the Message page gives them.
   doc.SetSubject("Hello [[Name]]");
   doc.SetBody("Dear [[Name]],\r\nthe news.\r\n");
-  QVERIFY(doc.OnSaveDocument(host.m_SaveAs));
+  QVERIFY(ShowOutcome(doc.OnSaveDocument(host.m_SaveAs), doc.GetMessageBox()));
 
   CMailSenderFactory mailSenders;
   std::ostringstream out;

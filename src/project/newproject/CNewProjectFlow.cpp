@@ -92,8 +92,8 @@ bool CNewProjectFlow::OnNewDocument()
     m_pFrame->SetCurrentDocument(&doc);
     m_pFrame->SetCurrentProjectFile("");
   }
-  if (!doc.LoadMailingList()) {
-    // The loader has said why; the document keeps the wizard's choices, unnamed,
+  if (!ShowOutcome(doc.LoadMailingList(), doc.GetMessageBox())) {
+    // The reason is shown; the document keeps the wizard's choices, unnamed,
     // and the window shows them.
     RemoveStagedExport();
     doc.LoadViews(false);

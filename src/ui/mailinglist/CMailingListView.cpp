@@ -222,7 +222,7 @@ void CMailingListView::OnChangeDB()
   switch (CompareListStructure(*m_pDoc, path)) {
   case ListStructure::LS_SAME:
     // On success the document has every page filled again.
-    m_pDoc->ChangeDBFile(path);
+    ShowOutcome(m_pDoc->ChangeDBFile(path), box);
     break;
   case ListStructure::LS_DIFFERENT:
     box.Show(chosen + "\n\n" + MSG_OTHER_STRUCTURE, MB_OK | MB_ICONEXCLAMATION);

@@ -125,7 +125,7 @@ struct CMailingListFixture
   void LoadList(const std::string& path)
   {
     m_Doc.SetListSource(LSK_COMMA_TEXT, path, "");
-    QVERIFY(m_Doc.LoadMailingList());
+    QVERIFY(ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox()));
     m_Doc.LoadViews(true);
   }
   void SetAllStatus(std::uint8_t status)

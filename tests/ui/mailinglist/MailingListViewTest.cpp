@@ -424,7 +424,7 @@ private slots:
     CMailingListFixture fixture(m_Folder, 3);
     fixture.m_Doc.SetListSource(LSK_DBASE, oldFolder.toStdString(), "dBASE 5.0;");
     fixture.m_Doc.SetListTable(table.toStdString(), "Select * From [" + table.toStdString() + "]");
-    QVERIFY(fixture.m_Doc.LoadMailingList());
+    QVERIFY(ShowOutcome(fixture.m_Doc.LoadMailingList(), fixture.m_Doc.GetMessageBox()));
     fixture.m_Doc.LoadViews(true);
     QCOMPARE(fixture.m_Page.GetModel()->rowCount(), 8);
     fixture.m_Host.m_OpenFileAnswer = chosen.toStdString();

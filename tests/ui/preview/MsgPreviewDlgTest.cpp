@@ -104,7 +104,7 @@ private slots:
     m_pDoc = std::make_unique<CRavenqulDoc>(*m_pBox);
     WriteTestFile(m_pHome->Path("list.csv"), TenRecords());
     m_pDoc->SetListSource(LSK_COMMA_TEXT, m_pHome->Path("list.csv"), "");
-    QVERIFY(m_pDoc->LoadMailingList());
+    QVERIFY(ShowOutcome(m_pDoc->LoadMailingList(), m_pDoc->GetMessageBox()));
     m_pDoc->SetTo("[[Email]]");
     m_pDoc->SetFrom("News <news@example.com>\r\n");
     m_pDoc->SetSubject("Hello [[First]]");

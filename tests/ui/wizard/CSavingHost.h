@@ -12,8 +12,14 @@ class CSavingHost : public INewProjectHost
 {
 public:
   explicit CSavingHost(CRavenqulDoc& doc) : m_Doc(doc) {}
-  bool OnFileSave() override { return !m_SaveAs.empty() && m_Doc.OnSaveDocument(m_SaveAs); }
-  bool OpenDocumentFile(const std::string& path, bool) override { return m_Doc.OnOpenDocument(path); }
+  bool OnFileSave() override
+  {
+    return !m_SaveAs.empty() && ShowOutcome(m_Doc.OnSaveDocument(m_SaveAs), m_Doc.GetMessageBox());
+  }
+  bool OpenDocumentFile(const std::string& path, bool) override
+  {
+    return ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox());
+  }
   int ShowIdentificationDialog(CIdentificationSettings&) override { return IDCANCEL; }
   std::string GetProgramDir() override { return m_ProgramDir; }
   void ShowEmptiedProject() override {}

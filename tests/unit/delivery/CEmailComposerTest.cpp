@@ -379,7 +379,7 @@ TEST_F(CEmailComposerTest, ListValuesCannotAddHeaderLinesOrRecipients)
                            {"b@example.com", "", "Hi" + INJECTED},
                            {"c@example.com", "d@example.com" + INJECTED, "Hi"}}));
   m_Doc.SetListSource(LSK_ACCESS, m_Home.Path("list.mdb"), "");
-  ASSERT_TRUE(m_Doc.LoadMailingList());
+  ASSERT_TRUE(ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox()));
   m_Doc.SetTo("[[Email]],cc:[[Boss]]");
   m_Doc.SetSubject("[[Subject]]");
   m_Doc.SetFrom("[[Subject]] <shop@example.com>");
@@ -411,7 +411,7 @@ protected:
   {
     m_Doc.SetMailingList(std::make_unique<CTableList>(std::move(names), std::vector<Strings>{std::move(values)}));
     m_Doc.SetListSource(LSK_ACCESS, m_Home.Path("list.mdb"), "");
-    ASSERT_TRUE(m_Doc.LoadMailingList());
+    ASSERT_TRUE(ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox()));
   }
 };
 

@@ -214,7 +214,7 @@ TEST_F(CMailMergeTest, ARecordIsReadOnceForEveryTextOfItsMessage)
   CCountingList& counting = *list;
   m_Doc.SetMailingList(std::move(list));
   m_Doc.SetListSource(LSK_ACCESS, m_Home.Path("list.mdb"), "");
-  ASSERT_TRUE(m_Doc.LoadMailingList());
+  ASSERT_TRUE(ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox()));
   counting.m_Reads = 0;
 
   ASSERT_TRUE(m_Merge.ReadRecord(1));

@@ -17,7 +17,7 @@ protected:
   {
     WriteTestFile(m_Home.Path("list.csv"), csv);
     m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("list.csv"), "");
-    ASSERT_TRUE(m_Doc.LoadMailingList());
+    ASSERT_TRUE(ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox()));
   }
 
   // The message settings in the user's profile, read by every merge and composition.

@@ -75,7 +75,7 @@ protected:
     WriteTestFile(m_Home.Path("p/Spring.prj"),
                   "[Settings]\r\nMessageFile=Spring.msg\r\nDBFile=" + m_Home.Path("p/list.csv") +
                       "\r\nDBFileType=1\r\nLastIndexSent=0\r\n");
-    ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(ProjectPath()), m_Doc.GetMessageBox()));
     m_Doc.OnSelectAllRecipients();
   }
 
@@ -246,7 +246,7 @@ TEST_F(SendControllerTest, FailuresAreRecordedAndTheRunGoesOn)
   std::string list = "Name,Email,File\r\nPerson0,r0@example.com,\r\nPerson1,r1@example.com,gone.pdf\r\n"
                      "Person2,r2@example.com,\r\n";
   WriteTestFile(m_Home.Path("p/list.csv"), list);
-  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(ProjectPath()), m_Doc.GetMessageBox()));
   m_Senders.m_Refused = {Address(2)};
   m_Controller.OnSendMessage();
   RunTicks();
@@ -718,7 +718,7 @@ TEST_F(SendControllerTest, OnlyAToLineWithoutEntriesCountsAsExcluded)
   OpenProject(3);
   WriteTestFile(m_Home.Path("p/list.csv"), "Name,Email,File\r\nPerson0,bob.marsh at example,\r\n"
                                            "Person1,cc:r1@example.com,\r\nPerson2,r2@example.com,\r\n");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(ProjectPath()), m_Doc.GetMessageBox()));
   for (const bool bListPresent : {true, false}) {
     SCOPED_TRACE(bListPresent ? "exclude.txt present" : "no exclude.txt");
     if (bListPresent)
@@ -874,7 +874,7 @@ TEST_F(SendControllerTest, AFileLargerThanTheServerTakesFailsItsRecordUnread)
                 "Name,Email,File\r\nPerson0,r0@example.com,big.bin\r\nPerson1,r1@example.com,\r\n");
   WriteTestFile(m_Home.Path("p/big.bin"), "");
   std::filesystem::resize_file(m_Home.Path("p/big.bin"), 3ull * 1024 * 1024 * 1024);
-  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(ProjectPath()), m_Doc.GetMessageBox()));
   m_Senders.m_SizeLimit = 1000000;
   m_Controller.OnSendMessage();
   EXPECT_FALSE(m_Timers.IsRunning(TIMER_SEND)) << "the first tick waits for the server's limit";
@@ -928,7 +928,7 @@ TEST_F(SendControllerTest, AFixedAttachmentTheUserAgreedToLeaveOutIsLeftOut)
   OpenProject(3, "gone.pdf;[[File]]");
   WriteTestFile(m_Home.Path("p/list.csv"), "Name,Email,File\r\nPerson0,r0@example.com,\r\n"
                                            "Person1,r1@example.com,also-gone.pdf\r\nPerson2,r2@example.com,\r\n");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(ProjectPath()));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(ProjectPath()), m_Doc.GetMessageBox()));
   m_Controller.OnSendMessage();
   EXPECT_EQ(m_Box.m_Texts.front().rfind(Q_ATTACHMENT, 0), 0u);
   // A run that asks nobody says so on the terminal.
@@ -1050,7 +1050,7 @@ TEST_F(SendControllerTest, AScheduleSendsTheProjectItWasSetForOrNothing)
   WriteTestFile(m_Home.Path("q/list.csv"), "Email\r\nsomeone@example.com\r\n");
   WriteTestFile(m_Home.Path("q/Other.prj"), "[Settings]\r\nMessageFile=Other.msg\r\nDBFile=" +
                                                 m_Home.Path("q/list.csv") + "\r\nDBFileType=1\r\n");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(m_Home.Path("q/Other.prj")));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(m_Home.Path("q/Other.prj")), m_Doc.GetMessageBox()));
   m_Doc.OnSelectAllRecipients();
   m_Clock.SetLocal(4, 20, 9, 16);
   m_Controller.OnTimer(TIMER_SCHEDULE);

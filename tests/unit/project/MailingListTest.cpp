@@ -27,7 +27,7 @@ protected:
     source.m_DBFileType = kind;
     source.m_DBFile = path;
     m_Doc.SetListSource(source);
-    return m_Doc.LoadMailingList();
+    return ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox());
   }
 
   // A list written by the test, loaded as the given kind.
@@ -76,7 +76,7 @@ TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
   for (const std::string& path : {m_Home.Path("missing.txt"), m_Home.Root()}) {
     SCOPED_TRACE(path);
     m_Box.m_Texts.clear();
-    EXPECT_FALSE(m_Doc.ChangeDBFile(path));
+    EXPECT_FALSE(ShowOutcome(m_Doc.ChangeDBFile(path), m_Doc.GetMessageBox()));
     ASSERT_EQ(m_Box.m_Texts.size(), 1u);
     EXPECT_NE(m_Box.m_Texts[0].find(path), std::string::npos);
     EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("list.txt"));
@@ -87,7 +87,7 @@ TEST_F(MailingListTest, AFileThatCannotBeOpenedKeepsTheListAndSaysWhy)
   EXPECT_EQ(frame.m_ProjectFiles, (Values{"", ""}));
   m_Doc.SetFrame(nullptr);
   PutRegistryString("Settings", "CurrentProjectFile", "/p/Spring.prj");
-  EXPECT_FALSE(m_Doc.ChangeDBFile(m_Home.Path("missing.txt")));
+  EXPECT_FALSE(ShowOutcome(m_Doc.ChangeDBFile(m_Home.Path("missing.txt")), m_Doc.GetMessageBox()));
   EXPECT_EQ(GetRegistryString("Settings", "CurrentProjectFile", "?"), "/p/Spring.prj");
 
   ASSERT_EQ(mkfifo(m_Home.Path("pipe").c_str(), 0600), 0);
@@ -152,7 +152,7 @@ TEST_F(MailingListTest, ChangeDBFileKeepsTheStatusBytesBySlot)
   CRecordingView view;
   m_Doc.AddView(view);
   WriteTestFile(m_Home.Path("other.csv"), "Name\nCid\nDan\nEve\n");
-  ASSERT_TRUE(m_Doc.ChangeDBFile(m_Home.Path("other.csv")));
+  ASSERT_TRUE(ShowOutcome(m_Doc.ChangeDBFile(m_Home.Path("other.csv")), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetRecordCount(), 3);
   EXPECT_EQ(view.m_Calls, (Values{"LoadPages(full)"}));
   int selected = 0;
@@ -179,7 +179,7 @@ TEST_F(MailingListTest, AFailedChangeDBKeepsTheDatabaseListUsable)
   // A database that is not there, and one without the table.
   for (const std::string& path : {m_Home.Path("none.mdb"), ListFixture("mdb/queryTestV2000.mdb")}) {
     SCOPED_TRACE(path);
-    EXPECT_FALSE(m_Doc.ChangeDBFile(path));
+    EXPECT_FALSE(ShowOutcome(m_Doc.ChangeDBFile(path), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Doc.GetListSource().m_DBFile, ListFixture("mdb/psc-Northwind.mdb"));
     EXPECT_EQ(FieldNames(), names);
     EXPECT_EQ(m_Doc.GetRecordCount(), records);
@@ -196,7 +196,7 @@ TEST_F(MailingListTest, ChangeDBTakesTheFileTheUserNamesAndNoOther)
   WriteTestFile(m_Home.Path("other/list.txt"), "Name\nBob\n");
   m_Doc.SetPathName(m_Home.Path("projects/Spring.prj"));
   ASSERT_TRUE(Load(LSK_TAB_TEXT, m_Home.Path("other/list.txt")));
-  EXPECT_FALSE(m_Doc.ChangeDBFile(m_Home.Path("other/contacts.txt")));
+  EXPECT_FALSE(ShowOutcome(m_Doc.ChangeDBFile(m_Home.Path("other/contacts.txt")), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("other/list.txt"));
   EXPECT_EQ(Read(0).m_Values, (Values{"Bob"}));
   ASSERT_EQ(m_Box.m_Texts.size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(MailingListTest, ARelativeListPathIsTakenFromTheProjectsFolderOnly)
   const bool loaded = Load(LSK_COMMA_TEXT, "rel.csv");
   const Values values = Read(0).m_Values;
   // The reason is the one of the path looked at, not of the working directory.
-  const bool folderLoaded = m_Doc.ChangeDBFile("folder.csv");
+  const bool folderLoaded = ShowOutcome(m_Doc.ChangeDBFile("folder.csv"), m_Doc.GetMessageBox());
   std::filesystem::current_path(cwd);
 
   EXPECT_TRUE(loaded);
@@ -348,7 +348,8 @@ TEST_F(MailingListTest, AListBeyondTheLimitIsUsedUpToItWithANotice)
     EXPECT_EQ(m_Box.m_Texts, c.m_Texts);
   }
 
-  // A database says so through the same place.
+  // A database says so through the same place: the load returns the notice, with
+  // its box, and shows nothing itself.
   class CLongDatabaseList : public CFakeDatabaseList
   {
   public:
@@ -357,10 +358,18 @@ TEST_F(MailingListTest, AListBeyondTheLimitIsUsedUpToItWithANotice)
   m_Doc.SetMailingList(std::make_unique<CLongDatabaseList>());
   m_Box.m_Texts.clear();
   m_Doc.SetListTable("Contacts", "");
-  ASSERT_TRUE(Load(LSK_PARADOX, "/data/tables"));
+  CListSource source = m_Doc.GetListSource();
+  source.m_DBFileType = LSK_PARADOX;
+  source.m_DBFile = "/data/tables";
+  m_Doc.SetListSource(source);
+  const CProjectOutcome outcome = m_Doc.LoadMailingList();
+  ASSERT_TRUE(outcome.Succeeded());
   EXPECT_EQ(m_Doc.GetRecordCount(), 200000);
-  EXPECT_EQ(m_Box.m_Texts, Values{"The mailing list /data/tables holds more than 200000 records; only the first "
-                                  "200000 are used."});
+  EXPECT_EQ(m_Box.m_Texts, Values{});
+  ASSERT_EQ(outcome.GetNotices().size(), 1u);
+  EXPECT_EQ(outcome.GetNotices()[0].m_Text,
+            "The mailing list /data/tables holds more than 200000 records; only the first 200000 are used.");
+  EXPECT_EQ(outcome.GetNotices()[0].m_Type, MB_OK | MB_ICONEXCLAMATION);
 }
 
 TEST_F(MailingListTest, ChangeDBComparesTheFieldsOfTheOtherListWithTheProjects)

@@ -17,6 +17,14 @@
 
 namespace {
 
+std::vector<std::string> NoticeTexts(const CProjectOutcome& outcome)
+{
+  std::vector<std::string> texts;
+  for (const CProjectOutcome::Notice& notice : outcome.GetNotices())
+    texts.push_back(notice.m_Text);
+  return texts;
+}
+
 struct ParseCase
 {
   const char* m_Name;
@@ -105,7 +113,7 @@ TEST_F(MessageFileTest, IsWrittenInTheCurrentForm)
 
   CRavenqulDoc other(m_Box);
   other.GetFiles().SetMessageFile(m_Doc.GetFiles().GetMessageFile());
-  ASSERT_TRUE(other.ReadMessageFile());
+  ASSERT_TRUE(ShowOutcome(other.ReadMessageFile(), other.GetMessageBox()));
   EXPECT_EQ(other.GetMessageTexts().GetTo(), "[[Email]]");
   EXPECT_EQ(other.GetMessageTexts().GetSubject(), "Spring \u20ac");
   EXPECT_EQ(other.GetMessageTexts().GetAttach(), "");
@@ -115,7 +123,7 @@ TEST_F(MessageFileTest, IsWrittenInTheCurrentForm)
 TEST_F(MessageFileTest, AMissingFromIsTheSendersIdentity)
 {
   WriteTestFile(m_Doc.GetFiles().GetMessageFile(), "RQ4\r\nTo: a@x.y\r\nFrom: \r\nSubject: s\r\nAttach: \r\n");
-  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  ASSERT_TRUE(ShowOutcome(m_Doc.ReadMessageFile(), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"Ann Smith\" <ann@example.com>\r\n");
 }
 
@@ -123,7 +131,7 @@ TEST_F(MessageFileTest, ReadsTheWindowsFiles)
 {
   const std::string fixtures = RQ_TEST_FIXTURES "/projects/";
   m_Doc.GetFiles().SetMessageFile(fixtures + "Spring.msg");
-  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  ASSERT_TRUE(ShowOutcome(m_Doc.ReadMessageFile(), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
   EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "\"J\u00fcrgen Wei\u00df\" <juergen@example.de>");
   EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Fr\u00fchlingsangebot f\u00fcr [[Vorname]]");
@@ -132,7 +140,7 @@ TEST_F(MessageFileTest, ReadsTheWindowsFiles)
             "Hallo [[Vorname]],\r\n\r\nunser Angebot: 20 \u20ac Rabatt.\r\n\r\nGr\u00fc\u00dfe\r\nJ\u00fcrgen");
 
   m_Doc.GetFiles().SetMessageFile(fixtures + "Older.msg");
-  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  ASSERT_TRUE(ShowOutcome(m_Doc.ReadMessageFile(), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[EMAIL]]");
   EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "Sales <sales@example.com>");
   EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "Spring sale");
@@ -161,9 +169,14 @@ TEST_F(MessageFileTest, TheBodyIsCutAtItsLimitWithANoticeAndAtANulByte)
   for (const auto& c : cases) {
     m_Box.m_Texts.clear();
     WriteTestFile(m_Doc.GetFiles().GetMessageFile(), header + c.m_Body);
-    ASSERT_TRUE(m_Doc.ReadMessageFile());
+    // The reader returns its notice, with its box, and shows nothing itself.
+    const CProjectOutcome outcome = m_Doc.ReadMessageFile();
+    ASSERT_TRUE(outcome.Succeeded());
     EXPECT_EQ(m_Doc.GetBody(), c.m_Kept);
-    EXPECT_EQ(m_Box.m_Texts, c.m_Notices);
+    EXPECT_EQ(NoticeTexts(outcome), c.m_Notices);
+    for (const CProjectOutcome::Notice& said : outcome.GetNotices())
+      EXPECT_EQ(said.m_Type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{});
   }
 }
 
@@ -176,7 +189,7 @@ TEST_F(MessageFileTest, OnlyWhatTheLimitsNeedIsRead)
   rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   const long before = usage.ru_maxrss;
-  ASSERT_TRUE(m_Doc.ReadMessageFile());
+  ASSERT_TRUE(ShowOutcome(m_Doc.ReadMessageFile(), m_Doc.GetMessageBox()));
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss - before, 64L << 10);
   EXPECT_EQ(m_Doc.GetBody(), "Body");
@@ -189,7 +202,7 @@ TEST_F(MessageFileTest, OnlyWhatTheLimitsNeedIsRead)
       body += "\u00e9";
     WriteTestFile(m_Doc.GetFiles().GetMessageFile(), header + padding + body);
     m_Box.m_Texts.clear();
-    ASSERT_TRUE(m_Doc.ReadMessageFile());
+    ASSERT_TRUE(ShowOutcome(m_Doc.ReadMessageFile(), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Doc.GetBody(), padding + body.substr(0, 399998));
     EXPECT_EQ(m_Box.m_Texts.size(), 1u);
   }
@@ -211,9 +224,11 @@ TEST_F(MessageFileTest, AFileThatCannotBeReadChangesNothing)
   for (const auto& c : cases) {
     m_Box.m_Texts.clear();
     m_Doc.GetFiles().SetMessageFile(c.m_Path);
-    EXPECT_FALSE(m_Doc.ReadMessageFile());
+    const CProjectOutcome outcome = m_Doc.ReadMessageFile();
+    EXPECT_FALSE(outcome.Succeeded());
     EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "kept");
-    EXPECT_EQ(m_Box.m_Texts, c.m_Said.empty() ? std::vector<std::string>() : std::vector<std::string>{c.m_Said});
+    EXPECT_EQ(NoticeTexts(outcome), c.m_Said.empty() ? std::vector<std::string>() : std::vector<std::string>{c.m_Said});
+    EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{});
   }
   m_Doc.GetFiles().SetMessageFile(m_Home.Path("no/such/folder/Spring.msg"));
   EXPECT_FALSE(m_Doc.WriteMessageFile());
@@ -236,7 +251,7 @@ TEST_F(MessageFileTest, AUtf16FileWithItsByteOrderMarkIsDecoded)
     }
     WriteTestFile(m_Doc.GetFiles().GetMessageFile(), bytes);
     m_Box.m_Texts.clear();
-    ASSERT_TRUE(m_Doc.ReadMessageFile());
+    ASSERT_TRUE(ShowOutcome(m_Doc.ReadMessageFile(), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Doc.GetMessageTexts().GetTo(), "[[Email]]");
     EXPECT_EQ(m_Doc.GetMessageTexts().GetFrom(), "J\u00fcrgen <j@example.de>");
     EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "20 \u20ac \U0001F600");
@@ -267,7 +282,7 @@ TEST_F(MessageFileTest, ABodyThatWasCutIsNotSavedOverItsFileUntilItIsChanged)
     SCOPED_TRACE(c.m_Name);
     m_Doc.GetFiles().SetMessageFile(m_Home.Path("Spring.msg"));
     WriteTestFile(m_Doc.GetFiles().GetMessageFile(), header + c.m_Body);
-    ASSERT_TRUE(m_Doc.ReadMessageFile());
+    ASSERT_TRUE(ShowOutcome(m_Doc.ReadMessageFile(), m_Doc.GetMessageBox()));
     m_Doc.SetSubject("a new subject");
     m_Box.m_Texts.clear();
     EXPECT_FALSE(m_Doc.WriteMessageFile());
@@ -286,7 +301,7 @@ TEST_F(MessageFileTest, ABodyThatWasCutIsNotSavedOverItsFileUntilItIsChanged)
     m_Doc.GetFiles().SetMessageFile(m_Home.Path("Spring.msg"));
     m_Doc.SetBody(m_Doc.GetBody() + "!");
     EXPECT_TRUE(m_Doc.WriteMessageFile());
-    EXPECT_EQ(m_Doc.ReadMessageFile(), true);
+    EXPECT_EQ(ShowOutcome(m_Doc.ReadMessageFile(), m_Doc.GetMessageBox()), true);
     EXPECT_EQ(m_Doc.GetMessageTexts().GetSubject(), "a new subject");
   }
 }

@@ -127,12 +127,12 @@ public:
       return false;
     const std::string path = m_SaveAs.front();
     m_SaveAs.pop_front();
-    return !path.empty() && m_Doc.OnSaveDocument(path);
+    return !path.empty() && ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox());
   }
   bool OpenDocumentFile(const std::string& path, bool) override
   {
     m_Opened.push_back(path);
-    return m_Doc.OnOpenDocument(path);
+    return ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox());
   }
   int ShowIdentificationDialog(CIdentificationSettings& settings) override
   {
@@ -321,7 +321,7 @@ TEST_P(NewProjectFromEachList, MakesAndSavesTheProjectWithTheWholeListSelected)
   // The saved project opens again with the same list, asking nothing.
   CRecordingMessageBox box;
   CRavenqulDoc reopened(box);
-  ASSERT_TRUE(reopened.OnOpenDocument(project));
+  ASSERT_TRUE(ShowOutcome(reopened.OnOpenDocument(project), reopened.GetMessageBox()));
   EXPECT_EQ(reopened.GetFieldCount(), c.m_FieldCount);
   EXPECT_EQ(reopened.GetRecordCount(), c.m_RecordCount);
   EXPECT_EQ(reopened.GetMessageTexts().GetTo(), m_Doc.GetMessageTexts().GetTo());
@@ -574,7 +574,7 @@ TEST_F(NewProjectFlowTest, ANameRefusedAtTheFirstSaveIsAskedForOnceMore)
   for (const CSaveCase& c : cases) {
     SCOPED_TRACE(c.m_Name);
     fs::remove(project);
-    ASSERT_TRUE(m_Doc.OnOpenDocument(previous));
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(previous), m_Doc.GetMessageBox()));
     m_Host.m_Saves = 0;
     m_Host.m_Opened.clear();
     m_Host.m_SaveAs = c.m_SaveAs;

@@ -31,7 +31,7 @@ TEST_F(OdbcProjectTest, OpeningAProjectRunsNoCodeAndWritesNoFileOfItsChoosing)
     m_Attacks.WriteProject(attack);
     m_Box.m_Texts.clear();
     CRavenqulDoc document(m_Box);
-    EXPECT_FALSE(document.OnOpenDocument(m_Attacks.ProjectPath()));
+    EXPECT_FALSE(ShowOutcome(document.OnOpenDocument(m_Attacks.ProjectPath()), document.GetMessageBox()));
     EXPECT_EQ(m_Attacks.TakeTraces(), std::vector<std::string>{});
     ASSERT_EQ(m_Box.m_Texts.size(), 1u);
     EXPECT_NE(m_Box.m_Texts[0].find(attack.m_Named), std::string::npos) << m_Box.m_Texts[0];
@@ -43,7 +43,7 @@ TEST_F(OdbcProjectTest, TheTablesOwnStatementInAnyLetterCaseOpens)
 {
   m_Attacks.WriteProject({"ODBC;DSN=Contacts;", "select * from [contacts]", ""});
   CRavenqulDoc document(m_Box);
-  ASSERT_TRUE(document.OnOpenDocument(m_Attacks.ProjectPath()));
+  ASSERT_TRUE(ShowOutcome(document.OnOpenDocument(m_Attacks.ProjectPath()), document.GetMessageBox()));
   EXPECT_TRUE(m_Box.m_Texts.empty()) << m_Box.m_Texts.front();
   EXPECT_EQ(document.GetRecordCount(), 8);
 }

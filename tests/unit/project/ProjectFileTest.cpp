@@ -13,6 +13,7 @@
 #include "ProjectFakes.h"
 #include "platform/ISecretStore.h"
 #include "project/CRavenqulDoc.h"
+#include "project/IProjectView.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordStatus.h"
 #include "settings/COptionsDlg.h"
@@ -45,11 +46,11 @@ protected:
     CRavenqulDoc doc(m_Box);
     WriteTestFile(m_Home.Path(folder + "/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
     doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path(folder + "/people.csv"), "");
-    EXPECT_TRUE(doc.LoadMailingList());
+    EXPECT_TRUE(ShowOutcome(doc.LoadMailingList(), doc.GetMessageBox()));
     doc.SetTo("[[Email]]");
     doc.SetFrom("Me <me@example.com>");
     const std::string path = m_Home.Path(folder + "/" + name + ".prj");
-    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(ShowOutcome(doc.OnSaveDocument(path), doc.GetMessageBox()));
     return path;
   }
 
@@ -85,18 +86,122 @@ TEST_F(ProjectFileTest, OptionsTheProfileCannotTakeAreSaidAndTheProjectIsSaved)
   m_Doc.SetFrom("Me <me@example.com>");
   const std::string path = m_Home.Path("p/Spring.prj");
   fs::create_directories(m_Home.Path("p"));
-  EXPECT_TRUE(m_Doc.OnSaveDocument(path));
+  EXPECT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   EXPECT_TRUE(fs::exists(path));
   const std::string said = "The message options could not be saved in \"" + GetRegistryProfilePath() + "\".";
   EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{said});
   EXPECT_EQ(m_Doc.SetMessageFormat(MF_HTML).GetText(), m_Box.m_Texts[0]);
 }
 
+// The document shows nothing itself: what it has to say comes back with the
+// outcome, each text with its box, for the window or the terminal to show.
+TEST_F(ProjectFileTest, OpenAndSaveReturnWhatTheyHaveToSayAndShowNothing)
+{
+  const std::string path = MakeProject("p", "Spring");
+  // A folder where the profile should be: the options cannot be written there.
+  fs::remove(GetRegistryProfilePath());
+  fs::create_directories(GetRegistryProfilePath());
+  m_Box.m_Texts.clear();
+  const std::string optionsText = "The message options could not be saved in \"" + GetRegistryProfilePath() + "\".";
+  struct Case
+  {
+    const char* m_Name;
+    std::function<CProjectOutcome()> m_Step;
+    bool m_bSucceeded;
+    std::string m_Text;
+    unsigned m_Type;
+  };
+  const Case cases[] = {
+      {"save with options the profile cannot take", [&] { return m_Doc.OnSaveDocument(path); }, true, optionsText,
+       MB_OK | MB_ICONEXCLAMATION},
+      {"save under the default name", [&] { return m_Doc.OnSaveDocument(m_Home.Path("p/Default.prj")); }, false,
+       "The mailing project cannot be saved as \"Default.prj\": that name is kept for the empty project that opens "
+       "when no project is chosen. Save it under another name.",
+       MB_OK},
+      {"open the default project", [&] { return m_Doc.OnOpenDocument(m_Home.Path("p/Default.prj")); }, true,
+       "To create a new mailing project or open an existing project, select the File menu.", MB_OK},
+      {"open a project without a message file", [&] {
+         WriteTestFile(m_Home.Path("p/Empty.prj"), "[Settings]\r\nVersion=1\r\n");
+         return m_Doc.OnOpenDocument(m_Home.Path("p/Empty.prj"));
+       },
+       false, "Error loading project", MB_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    const CProjectOutcome outcome = c.m_Step();
+    EXPECT_EQ(outcome.Succeeded(), c.m_bSucceeded);
+    ASSERT_EQ(outcome.GetNotices().size(), 1u);
+    EXPECT_EQ(outcome.GetNotices()[0].m_Text, c.m_Text);
+    EXPECT_EQ(outcome.GetNotices()[0].m_Type, c.m_Type);
+    EXPECT_EQ(m_Box.m_Texts, Texts{});
+  }
+}
+
+// An open says what its steps had to say in the order they said it, the list
+// reader's own words among them: the window shows the boxes as they came before.
+TEST_F(ProjectFileTest, AnOpenKeepsTheOrderOfWhatItsStepsSay)
+{
+  const std::string path = MakeProject("p", "Spring");
+  WriteTestFile(m_Home.Path("p/Spring.msg"),
+                std::string("RQ4\r\nTo: [[Email]]\r\nFrom: Me <me@example.com>\r\nSubject: s\r\nAttach: \r\n"
+                            "Dear\0rest",
+                            78));
+  class CTalkingList : public CFakeDatabaseList
+  {
+  public:
+    bool Open(const CListSource&, IMessageBox& messageBox, CListOpenFailure& failure) override
+    {
+      messageBox.Show("The reader's own word.", MB_OK | MB_ICONEXCLAMATION);
+      failure.m_Text = "The list's reason.";
+      return false;
+    }
+  };
+  m_Doc.SetMailingList(std::make_unique<CTalkingList>());
+  m_Box.m_Texts.clear();
+  const CProjectOutcome outcome = m_Doc.OnOpenDocument(path);
+  EXPECT_FALSE(outcome.Succeeded());
+  EXPECT_EQ(m_Box.m_Texts, Texts{});
+  ASSERT_TRUE(!ShowOutcome(outcome, m_Box));
+  EXPECT_EQ(m_Box.m_Texts,
+            (Texts{"The message body holds a NUL character after 4 bytes. Only the text before it was kept.",
+                   "The reader's own word.", "The list's reason."}));
+  EXPECT_EQ(m_Box.m_Types, (std::vector<unsigned>(3, MB_OK | MB_ICONEXCLAMATION)));
+
+  // The pages, which load the sent items and may say they cannot be read, tell
+  // after the message and the list, as before.
+  class CTalkingView : public CNullProjectView
+  {
+  public:
+    explicit CTalkingView(CRavenqulDoc& doc) : m_Doc(doc) {}
+    void LoadPages(bool bFull) override
+    {
+      if (bFull)
+        m_Doc.GetMessageBox().Show("The page's own word.", MB_OK);
+    }
+
+  private:
+    CRavenqulDoc& m_Doc;
+  };
+  CRavenqulDoc doc(m_Box);
+  CTalkingView view(doc);
+  doc.AddView(view);
+  m_Box.m_Texts.clear();
+  m_Box.m_Types.clear();
+  const CProjectOutcome opened = doc.OnOpenDocument(path);
+  EXPECT_EQ(m_Box.m_Texts, Texts{});
+  ASSERT_TRUE(ShowOutcome(opened, m_Box));
+  EXPECT_EQ(m_Box.m_Texts,
+            (Texts{"The message body holds a NUL character after 4 bytes. Only the text before it was kept.",
+                   "The page's own word."}));
+  EXPECT_EQ(m_Box.m_Types, (std::vector<unsigned>{MB_OK | MB_ICONEXCLAMATION, MB_OK}));
+  doc.RemoveView(view);
+}
+
 TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
 {
   WriteTestFile(m_Home.Path("lists/people.csv"), "Name,Email\nAnn,ann@example.com\nBob,bob@example.com\n");
   m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("lists/people.csv"), "");
-  ASSERT_TRUE(m_Doc.LoadMailingList());
+  ASSERT_TRUE(ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox()));
   m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("lists/people.csv"), "ODBC;DRIVER={SQL Server};");
   m_Doc.SetListTable("T", "Q");
   m_Doc.SetOdbcLogin("{DSN}", "login", "pa{ss");
@@ -114,7 +219,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
 
   const std::string path = m_Home.Path("p/Spring.prj");
   fs::create_directories(m_Home.Path("p"));
-  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   EXPECT_TRUE(m_Box.m_Texts.empty());
   EXPECT_EQ(ReadTestFile(path), "[Settings]\r\n"
                                 "Version=4.5.0.6, April 28, 2011\r\n"
@@ -148,7 +253,7 @@ TEST_F(ProjectFileTest, EveryKeyAndFileMakesTheRoundTrip)
   CRavenqulDoc opened(m_Box);
   opened.AddView(view);
   opened.SetFrame(&frame);
-  ASSERT_TRUE(opened.OnOpenDocument(path));
+  ASSERT_TRUE(ShowOutcome(opened.OnOpenDocument(path), opened.GetMessageBox()));
   EXPECT_EQ(opened.GetPathName(), path);
   EXPECT_EQ(opened.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
   EXPECT_EQ(opened.GetListSource().m_DBFile, m_Home.Path("lists/people.csv"));
@@ -189,7 +294,7 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
   statusBytes[1] = '\x02';
   WriteTestFile(folder + "/Spring.prh", statusBytes);
 
-  ASSERT_TRUE(m_Doc.OnOpenDocument(folder + "/Spring.prj"));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(folder + "/Spring.prj"), m_Doc.GetMessageBox()));
   EXPECT_TRUE(m_Box.m_Texts.empty());
   EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), folder + "/Spring.msg");
   EXPECT_EQ(m_Doc.GetListSource().m_DBFile, folder + "/kunden.txt");
@@ -208,7 +313,7 @@ TEST_F(ProjectFileTest, OpensAProjectWrittenOnWindows)
   EXPECT_EQ(m_Doc.GetSelectedCount(), 2);
 
   // Saved here, the field-name file has the Windows program's bytes.
-  ASSERT_TRUE(m_Doc.OnSaveDocument(folder + "/Spring.prj"));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(folder + "/Spring.prj"), m_Doc.GetMessageBox()));
   EXPECT_EQ(ReadTestFile(folder + "/Spring.fields"), ReadTestFile(FIXTURES + "Spring.fields"));
   EXPECT_EQ(GetIniString("Settings", "MessageFile", "", folder + "/Spring.prj"), folder + "/Spring.msg");
 }
@@ -220,21 +325,21 @@ TEST_F(ProjectFileTest, ConnectionStringsKeepTheirBracesAndThePasswordMovesToThe
   const std::string path = folder + "/Odbc.prj";
   auto database = std::make_unique<CFakeDatabaseList>();
   m_Doc.SetMailingList(std::move(database));
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
   EXPECT_EQ(m_Doc.GetOdbcDsn(), "{CRM}");
   EXPECT_EQ(m_Doc.GetListSource().m_ODBCPassword, "s3cret");
 
   // A line break in a connection string must not add a line to the project file.
   m_Doc.SetOdbcLogin("DSN=x\r\nDBFile=/etc/passwd", m_Doc.GetOdbcLogin(), m_Doc.GetListSource().m_ODBCPassword);
-  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   EXPECT_EQ(GetIniString("Settings", "ODBCPassword", "?", path), "");
   EXPECT_EQ(ReadTestFile(path).find("s3cret"), std::string::npos);
   EXPECT_EQ(GetSecretStore().Lookup({"ODBCPassword", path}), "s3cret");
 
   CRavenqulDoc reopened(m_Box);
   reopened.SetMailingList(std::make_unique<CFakeDatabaseList>());
-  ASSERT_TRUE(reopened.OnOpenDocument(path));
+  ASSERT_TRUE(ShowOutcome(reopened.OnOpenDocument(path), reopened.GetMessageBox()));
   EXPECT_EQ(reopened.GetListSource().m_ODBCPassword, "s3cret");
   EXPECT_EQ(reopened.GetListSource().m_DAOConnectString, "ODBC;DRIVER={SQL Server};SERVER=db1;DATABASE=crm;");
   EXPECT_EQ(reopened.GetListSource().m_DBFile, "");
@@ -270,9 +375,9 @@ TEST_F(ProjectFileTest, AFailedOpenLeavesAnUntitledEmptyDocument)
     const std::string badFile = ReadTestFile(bad);
     const std::string badStatus = ReadTestFile(m_Home.Path("bad/Bad.prh"));
 
-    ASSERT_TRUE(m_Doc.OnOpenDocument(good));
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(good), m_Doc.GetMessageBox()));
     m_Box.m_Texts.clear();
-    EXPECT_FALSE(m_Doc.OnOpenDocument(bad));
+    EXPECT_FALSE(ShowOutcome(m_Doc.OnOpenDocument(bad), m_Doc.GetMessageBox()));
     ASSERT_EQ(m_Box.m_Texts.size(), c.m_Messages.size());
     for (std::size_t i = 0; i < c.m_Messages.size(); ++i)
       EXPECT_EQ(m_Box.m_Texts[i].rfind(c.m_Messages[i], 0), 0u) << m_Box.m_Texts[i];
@@ -322,7 +427,7 @@ TEST_P(ProjectFileUnreadableTest, TheProjectDoesNotOpenAndTheFileStaysAsItIs)
     const std::string before = DescribeFile(path);
 
     m_Box.m_Texts.clear();
-    EXPECT_FALSE(m_Doc.OnOpenDocument(project));
+    EXPECT_FALSE(ShowOutcome(m_Doc.OnOpenDocument(project), m_Doc.GetMessageBox()));
     ASSERT_EQ(m_Box.m_Texts.size(), 1u);
     EXPECT_EQ(m_Box.m_Texts[0].rfind(file.m_Said + path + " cannot be read (", 0), 0u) << m_Box.m_Texts[0];
     EXPECT_EQ(m_Doc.GetPathName(), "");
@@ -340,16 +445,16 @@ TEST_F(ProjectFileTest, AProjectWhoseMessageWasCutIsNotSavedOverIt)
   const std::string message = m_Home.Path("cut/Cut.msg");
   const std::string bytes = ReadTestFile(message) + "Dear Ann," + std::string("\0", 1) + "the rest of the letter";
   WriteTestFile(message, bytes);
-  ASSERT_TRUE(m_Doc.OnOpenDocument(project));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(project), m_Doc.GetMessageBox()));
   m_Box.m_Texts.clear();
-  EXPECT_FALSE(m_Doc.OnSaveDocument(project));
+  EXPECT_FALSE(ShowOutcome(m_Doc.OnSaveDocument(project), m_Doc.GetMessageBox()));
   // Said once, with the reason, by the save.
   ASSERT_EQ(m_Box.m_Texts.size(), 1u) << ::testing::PrintToString(m_Box.m_Texts);
   EXPECT_EQ(m_Box.m_Texts[0].rfind("The message file " + message + " was not saved: ", 0), 0u) << m_Box.m_Texts[0];
   EXPECT_EQ(ReadTestFile(message), bytes);
 
   // Under another name the project takes its message as it is.
-  EXPECT_TRUE(m_Doc.OnSaveDocument(m_Home.Path("cut/Copy.prj")));
+  EXPECT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(m_Home.Path("cut/Copy.prj")), m_Doc.GetMessageBox()));
   EXPECT_EQ(ReadTestFile(message), bytes);
 }
 
@@ -357,7 +462,7 @@ TEST_F(ProjectFileTest, TheDefaultProjectIsKnownByItsWholeFileName)
 {
   for (const char* name : {"Default.prj", "DEFAULT.PRJ"}) {
     m_Box.m_Texts.clear();
-    ASSERT_TRUE(m_Doc.OnOpenDocument(m_Home.Path(name)));
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(m_Home.Path(name)), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Box.m_Texts,
               (Texts{"To create a new mailing project or open an existing project, select the File menu."}));
     EXPECT_EQ(m_Doc.GetListSource().m_DBFileType, LSK_NONE);
@@ -366,7 +471,7 @@ TEST_F(ProjectFileTest, TheDefaultProjectIsKnownByItsWholeFileName)
   m_Box.m_Texts.clear();
   for (const auto& [folder, name] : {std::pair{"mine", "MyDefault"}, std::pair{"x/default.prj", "Spring"}}) {
     const std::string path = MakeProject(folder, name);
-    ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << path;
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox())) << path;
     EXPECT_EQ(m_Doc.GetRecordCount(), 2);
   }
   EXPECT_TRUE(m_Box.m_Texts.empty());
@@ -378,11 +483,11 @@ TEST_F(ProjectFileTest, StoredCompanionPathsNeverLeaveTheProjectsFolder)
   WriteTestFile(m_Home.Path("elsewhere/Other.msg"), "RQ4\r\nTo: wrong\r\n");
   WriteTestFile(m_Home.Path("p/victim.txt"), "keep me");
   PutIniString("Settings", "MessageFile", m_Home.Path("elsewhere/Other.msg"), path);
-  EXPECT_FALSE(m_Doc.OnOpenDocument(path));
+  EXPECT_FALSE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
 
   PutIniString("Settings", "MessageFile", "C:\\Mail\\Spring.msg", path);
   PutIniString("Settings", "HelperFile", m_Home.Path("p/victim.txt"), path);
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
   EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
   m_Doc.SetRecordResult(0, "ann@example.com", 1, "Success");
@@ -396,7 +501,7 @@ TEST_F(ProjectFileTest, StoredCompanionPathsNeverLeaveTheProjectsFolder)
   PutIniString("Settings", "HelperFile", "C:\\Mail\\Spring.prh", m_Home.Path("p/Autumn.prj"));
   PutIniString("Settings", "MessageFile", "C:\\Mail\\Spring.msg", m_Home.Path("p/Autumn.prj"));
   CRavenqulDoc renamed(m_Box);
-  ASSERT_TRUE(renamed.OnOpenDocument(m_Home.Path("p/Autumn.prj")));
+  ASSERT_TRUE(ShowOutcome(renamed.OnOpenDocument(m_Home.Path("p/Autumn.prj")), renamed.GetMessageBox()));
   EXPECT_EQ(renamed.GetRecordTable().GetStatus(0), RS_SELECTED | 1);
   EXPECT_EQ(renamed.GetFiles().GetHelperFile(), m_Home.Path("p/Autumn.prh"));
   EXPECT_EQ(renamed.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
@@ -416,31 +521,31 @@ TEST_F(ProjectFileTest, KeysThatAreMissingOrOutOfRange)
   for (const auto& c : cases) {
     WriteTestFile(path, std::string("[Settings]\r\nMessageFile=Spring.msg\r\nDBFile=") + m_Home.Path("p/people.csv") +
                             "\r\nDBTable=Contacts\r\nDBFileType=1\r\nLastIndexSent=" + c.m_LastIndexSent + "\r\n");
-    ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Doc.GetLastIndexSent(), c.m_Opened) << c.m_LastIndexSent;
     EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Contacts]");
     EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("p/Spring.prh"));
   }
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spring.msg\r\n");
-  EXPECT_FALSE(m_Doc.OnOpenDocument(path));
+  EXPECT_FALSE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Box.m_Texts.back().rfind("The mailing list file could not be opened", 0), 0u);
 }
 
 TEST_F(ProjectFileTest, ASaveWritesEachFileOnceAndLeavesNothingInTheCache)
 {
   const std::string path = MakeProject("p", "Spring");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   const std::size_t cached = CountCachedPrivateProfiles();
   CFileReplaceCounter counter(m_Home.Path("p"));
   for (int i = 0; i < 5; ++i) {
     m_Doc.SetBody("Hello " + std::to_string(i));
     m_Doc.ToggleRecordSelection(0);
     m_Doc.SetLastIndexSent((i + 1) % 2);
-    ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   }
   // A file that would not change is left as it is.
-  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   EXPECT_EQ(counter.Replaced(), (std::map<std::string, int>{{"Spring.msg", 5}, {"Spring.prh", 5}, {"Spring.prj", 5}}));
   EXPECT_EQ(CountCachedPrivateProfiles(), cached);
   EXPECT_EQ(FilesIn(m_Home.Path("p")),
@@ -451,7 +556,7 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
 {
   // A text list in a folder whose name holds braces.
   const std::string listProject = MakeProject("{lists}", "Spring");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(listProject));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(listProject), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("{lists}/people.csv"));
   EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("{lists}/Spring.msg"));
   EXPECT_EQ(m_Doc.GetRecordCount(), 2);
@@ -477,7 +582,7 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
     saved.SetListSource(LSK_ACCESS, m_Home.Path("db/{2024}.mdb"), "");
     saved.SetListTable(c.m_Table, c.m_Query);
     saved.SetFrom("Me <me@example.com>");
-    ASSERT_TRUE(saved.OnSaveDocument(path));
+    ASSERT_TRUE(ShowOutcome(saved.OnSaveDocument(path), saved.GetMessageBox()));
     if (c.m_StoredQuery != nullptr) {
       EXPECT_EQ(GetPrivateProfileString("Settings", "DBQuery", "", path), c.m_StoredQuery);
     }
@@ -486,7 +591,7 @@ TEST_F(ProjectFileTest, PathsTableNamesAndQueriesKeepTheirBraces)
     auto database = std::make_unique<CFakeDatabaseList>();
     CFakeDatabaseList& list = *database;
     opened.SetMailingList(std::move(database));
-    ASSERT_TRUE(opened.OnOpenDocument(path));
+    ASSERT_TRUE(ShowOutcome(opened.OnOpenDocument(path), opened.GetMessageBox()));
     EXPECT_EQ(opened.GetListSource().m_DBFile, m_Home.Path("db/{2024}.mdb"));
     EXPECT_EQ(list.m_Names, (Texts{m_Home.Path("db/{2024}.mdb")}));
     EXPECT_EQ(opened.GetListSource().m_DBTable, c.m_Table);
@@ -499,13 +604,13 @@ TEST_F(ProjectFileTest, ANameThatACompanionFileWouldTakeIsRefused)
 {
   const std::string letter = MakeProject("p", "Letter");
   const std::string message = ReadTestFile(m_Home.Path("p/Letter.msg"));
-  ASSERT_TRUE(m_Doc.OnOpenDocument(letter));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(letter), m_Doc.GetMessageBox()));
   for (const char* name : {"Letter.msg", "Letter.prh", "Letter.fields"}) {
     SCOPED_TRACE(name);
     const std::vector<std::string> before = FilesIn(m_Home.Path("p"));
     m_Box.m_Texts.clear();
     m_Doc.SetModifiedFlag(true);
-    EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path(std::string("p/") + name)));
+    EXPECT_FALSE(ShowOutcome(m_Doc.OnSaveDocument(m_Home.Path(std::string("p/") + name)), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Box.m_Texts, (Texts{std::string("The mailing project cannot be saved as \"") + name +
                                     "\": its message, field-name or status file would have the same name. "
                                     "Save it under a name that ends in \".prj\"."}));
@@ -519,10 +624,10 @@ TEST_F(ProjectFileTest, ANameThatACompanionFileWouldTakeIsRefused)
 TEST_F(ProjectFileTest, AStatusFileThatIsALinkIsReplacedByAPrivateFile)
 {
   const std::string path = MakeProject("p", "Spring");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
   fs::remove(m_Home.Path("p/Spring.prh"));
   fs::create_symlink("/dev/zero", m_Home.Path("p/Spring.prh"));
-  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   struct stat st {};
   ASSERT_EQ(lstat(m_Home.Path("p/Spring.prh").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -536,7 +641,7 @@ TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
   using namespace std::string_literals;
   WriteTestFile(path, "[Settings]\r\nMessageFile=Spr\0ing.msg\r\nDBFile="s + m_Home.Path("p/people.csv") +
                           "\0.bak\r\nDBFileType=1\r\nDBQuery=%SELECT * FROM [%7BT%7D]%00 junk\r\n"s);
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetFiles().GetMessageFile(), m_Home.Path("p/Spring.msg"));
   EXPECT_EQ(m_Doc.GetListSource().m_DBFile, m_Home.Path("p/people.csv"));
   EXPECT_EQ(m_Doc.GetRecordCount(), 2);
@@ -547,7 +652,7 @@ TEST_F(ProjectFileTest, ANulByteEndsAValueAsOnWindows)
 TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
 {
   m_Doc.SetModifiedFlag(true);
-  EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path("no/such/folder/Spring.prj")));
+  EXPECT_FALSE(ShowOutcome(m_Doc.OnSaveDocument(m_Home.Path("no/such/folder/Spring.prj")), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project. The project file " +
                                   m_Home.Path("no/such/folder/Spring.prj") +
                                   " could not be written (No such file or directory)."}));
@@ -555,14 +660,14 @@ TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
 
   const std::string path = MakeProject("p", "Spring");
   const std::string before = ReadTestFile(path);
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
   m_Doc.SetListTable("changed", m_Doc.GetListSource().m_DBQuery);
   m_Doc.SetModifiedFlag(true);
   // The message file cannot be replaced: the save stops before the project file.
   fs::remove(m_Home.Path("p/Spring.msg"));
   fs::create_directories(m_Home.Path("p/Spring.msg/inside"));
   m_Box.m_Texts.clear();
-  EXPECT_FALSE(m_Doc.OnSaveDocument(path));
+  EXPECT_FALSE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project. The message file " + m_Home.Path("p/Spring.msg") +
                                   " could not be written (Is a directory)."}));
   EXPECT_EQ(ReadTestFile(path), before);
@@ -574,8 +679,8 @@ TEST_F(ProjectFileTest, ASaveThatFailsSaysSoAndLeavesTheProjectAsItWas)
 TEST_F(ProjectFileTest, AFailedSaveAsKeepsTheProjectsNameAndSaysWhichFileFailedAndWhy)
 {
   const std::string path = MakeProject("p", "Spring");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   const Texts recentBefore = m_Frame.m_RecentFiles;
   const Texts projectFilesBefore = m_Frame.m_ProjectFiles;
   const std::string lastDirBefore = m_Frame.m_LastProjectDir;
@@ -602,7 +707,7 @@ TEST_F(ProjectFileTest, AFailedSaveAsKeepsTheProjectsNameAndSaysWhichFileFailedA
     m_Doc.SetBody("changed");
     m_Doc.SetModifiedFlag(true);
 
-    EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path("q/Autumn.prj")));
+    EXPECT_FALSE(ShowOutcome(m_Doc.OnSaveDocument(m_Home.Path("q/Autumn.prj")), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Box.m_Texts, (Texts{"Error saving mailing project. " + std::string(c.m_What) + " " + blocked +
                                     " could not be written (Is a directory)."}));
     EXPECT_EQ(m_Doc.GetPathName(), path);
@@ -620,19 +725,19 @@ TEST_F(ProjectFileTest, AFailedSaveAsKeepsTheProjectsNameAndSaysWhichFileFailedA
   }
 
   // The project goes on under its own name.
-  ASSERT_TRUE(m_Doc.OnSaveDocument(m_Doc.GetPathName()));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(m_Doc.GetPathName()), m_Doc.GetMessageBox()));
   EXPECT_NE(ReadTestFile(m_Home.Path("p/Spring.msg")).find("changed"), std::string::npos);
 }
 
 TEST_F(ProjectFileTest, TheDefaultProjectsNameIsRefused)
 {
   const std::string path = MakeProject("p", "Spring");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
   const std::vector<std::string> before = FilesIn(m_Home.Path("p"));
   for (const char* name : {"Default.prj", "default.prj", "DEFAULT.PRJ"}) {
     SCOPED_TRACE(name);
     m_Box.m_Texts.clear();
-    EXPECT_FALSE(m_Doc.OnSaveDocument(m_Home.Path(std::string("p/") + name)));
+    EXPECT_FALSE(ShowOutcome(m_Doc.OnSaveDocument(m_Home.Path(std::string("p/") + name)), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Box.m_Texts, (Texts{std::string("The mailing project cannot be saved as \"") + name +
                                     "\": that name is kept for the empty project that opens when no project is "
                                     "chosen. Save it under another name."}));
@@ -640,7 +745,7 @@ TEST_F(ProjectFileTest, TheDefaultProjectsNameIsRefused)
     EXPECT_EQ(m_Doc.GetPathName(), path);
   }
   // Only the whole name is the default project's.
-  EXPECT_TRUE(m_Doc.OnSaveDocument(m_Home.Path("p/MyDefault.prj")));
+  EXPECT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(m_Home.Path("p/MyDefault.prj")), m_Doc.GetMessageBox()));
 }
 
 TEST_F(ProjectFileTest, SaveAndOpenRemoveTemporaryFilesThatAKilledSaveLeftBehind)
@@ -648,8 +753,9 @@ TEST_F(ProjectFileTest, SaveAndOpenRemoveTemporaryFilesThatAKilledSaveLeftBehind
   const std::string path = MakeProject("p", "Spring");
   const timespec hourAgo{std::time(nullptr) - 3600, 0};
   const timespec times[2] = {hourAgo, hourAgo};
-  for (const auto& step : {std::function<bool()>([&] { return m_Doc.OnOpenDocument(path); }),
-                           std::function<bool()>([&] { return m_Doc.OnSaveDocument(path); })}) {
+  for (const auto& step :
+       {std::function<bool()>([&] { return ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()); }),
+        std::function<bool()>([&] { return ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()); })}) {
     const std::string leftover = m_Home.Path("p/.rq-a1B2c3");
     WriteTestFile(leftover, "[Settings]\r\nVersion=");
     ASSERT_EQ(utimensat(AT_FDCWD, leftover.c_str(), times, 0), 0);
@@ -664,13 +770,13 @@ TEST_F(ProjectFileTest, ASaveKeepsLinesItDoesNotKnowAndSaveAsMovesTheCompanions)
 {
   const std::string path = MakeProject("p", "Spring");
   WriteTestFile(path, ReadTestFile(path) + "Custom=1\r\n[Other]\r\nx=y\r\n");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path));
-  ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
   EXPECT_EQ(GetIniString("Settings", "Custom", "", path), "1");
   EXPECT_EQ(GetIniString("Other", "x", "", path), "y");
 
   fs::create_directories(m_Home.Path("q2"));
-  ASSERT_TRUE(m_Doc.OnSaveDocument(m_Home.Path("q/../q2/Copy.prj")));
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(m_Home.Path("q/../q2/Copy.prj")), m_Doc.GetMessageBox()));
   EXPECT_EQ(m_Doc.GetPathName(), m_Home.Path("q2/Copy.prj"));
   EXPECT_EQ(m_Doc.GetFiles().GetHelperFile(), m_Home.Path("q2/Copy.prh"));
   EXPECT_EQ(FilesIn(m_Home.Path("q2")), (Texts{"Copy.fields", "Copy.msg", "Copy.prh", "Copy.prj"}));
@@ -711,10 +817,10 @@ TEST_P(OdbcPasswordTest, LeavesTheProjectFileOnlyForAKeyring)
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     m_Doc.SetMailingList(std::make_unique<CFakeDatabaseList>());
-    ASSERT_TRUE(m_Doc.OnOpenDocument(path));
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox()));
     EXPECT_EQ(m_Doc.GetListSource().m_DAOConnectString, "ODBC;DSN=crm;UID=mailer;");
     EXPECT_EQ(m_Doc.GetListSource().m_ODBCPassword, "hun{ter}2");
-    ASSERT_TRUE(m_Doc.OnSaveDocument(path));
+    ASSERT_TRUE(ShowOutcome(m_Doc.OnSaveDocument(path), m_Doc.GetMessageBox()));
     EXPECT_EQ(GetPrivateProfileString("Settings", "DAOConnectString", "", path), c.m_SavedConnect);
     EXPECT_EQ(GetPrivateProfileString("Settings", "ODBCPassword", "", path), c.m_SavedPassword);
   }
@@ -746,7 +852,7 @@ TEST_F(ProjectFileTest, ADatabaseProjectOpensWithItsListReadByPosition)
   WriteTestFile(m_Home.Path("access/Northwind.msg"), "RQ4\r\nTo: x\r\nFrom: a <a@b.c>\r\nSubject: \r\nAttach: \r\n");
   WriteTestFile(path, "[Settings]\r\nMessageFile=Northwind.msg\r\nDBFile=" + m_Home.Path("access/Northwind.mdb") +
                           "\r\nDBTable=Customers\r\nDBFileType=4\r\n");
-  ASSERT_TRUE(m_Doc.OnOpenDocument(path)) << (m_Box.m_Texts.empty() ? "" : m_Box.m_Texts.back());
+  ASSERT_TRUE(ShowOutcome(m_Doc.OnOpenDocument(path), m_Doc.GetMessageBox())) << (m_Box.m_Texts.empty() ? "" : m_Box.m_Texts.back());
   EXPECT_EQ(m_Doc.GetListSource().m_DBQuery, "Select * From [Customers]");
   EXPECT_EQ(m_Doc.GetRecordCount(), 91);
   ASSERT_EQ(m_Doc.GetFieldCount(), 11);

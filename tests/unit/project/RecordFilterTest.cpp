@@ -102,7 +102,7 @@ protected:
                   "Cid,cid@example.org,52\n"
                   "Dan\n");
     m_Doc.SetListSource(LSK_COMMA_TEXT, m_Home.Path("people.csv"), "");
-    ASSERT_TRUE(m_Doc.LoadMailingList());
+    ASSERT_TRUE(ShowOutcome(m_Doc.LoadMailingList(), m_Doc.GetMessageBox()));
     m_Doc.SetFrame(&m_Frame);
     m_Doc.AddView(m_View);
     m_Doc.OnUnselectAllRecipients();

@@ -323,7 +323,7 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
     if (!c.m_Bytes.empty())
       WriteTestFile(m_Doc.GetFiles().GetHelperFile(), c.m_Bytes);
     m_Doc.DeleteContents();
-    EXPECT_TRUE(m_Doc.ReadHelperFile());
+    EXPECT_TRUE(m_Doc.ReadHelperFile().Succeeded());
     EXPECT_EQ(Status(0), c.m_Slot0);
     EXPECT_EQ(Status(10), c.m_Slot10);
     EXPECT_EQ(Status(199999), c.m_LastSlot);
@@ -338,11 +338,15 @@ TEST_F(RecordStatusTest, ReadingTheHelperFile)
     m_Doc.DeleteContents();
     m_Doc.SetRecordsSelected(0, 199999, false);
     m_Box.m_Texts.clear();
-    EXPECT_FALSE(m_Doc.ReadHelperFile());
+    const CProjectOutcome outcome = m_Doc.ReadHelperFile();
+    EXPECT_FALSE(outcome.Succeeded());
     EXPECT_EQ(Status(0), 0x00);
-    ASSERT_EQ(m_Box.m_Texts.size(), 1u);
+    // The reader says why and shows nothing itself.
+    EXPECT_EQ(m_Box.m_Texts, std::vector<std::string>{});
+    ASSERT_EQ(outcome.GetNotices().size(), 1u);
     const std::string said = "The status file " + m_Doc.GetFiles().GetHelperFile() + " cannot be read (";
-    EXPECT_EQ(m_Box.m_Texts[0].rfind(said, 0), 0u);
+    EXPECT_EQ(outcome.GetNotices()[0].m_Text.rfind(said, 0), 0u);
+    EXPECT_EQ(outcome.GetNotices()[0].m_Type, MB_OK | MB_ICONEXCLAMATION);
   }
 }
 
