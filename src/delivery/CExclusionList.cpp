@@ -1,7 +1,5 @@
 #include "delivery/CExclusionList.h"
 
-#include <cerrno>
-#include <sys/stat.h>
 
 #include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
@@ -33,37 +31,10 @@ CExclusionList::CExclusionList(const std::string& programDir)
   LoadExclusionFile();
 }
 
-CExclusionList::CStamp CExclusionList::StampOf(const std::string& path)
-{
-  CStamp stamp;
-  struct stat st {};
-  // Nothing at all at the path is the one case of an empty list; a link that leads
-  // nowhere is something the user put there.
-  if (lstat(path.c_str(), &st) != 0 && errno == ENOENT)
-    return stamp;
-  stamp.m_bMissing = false;
-  // The file a link leads to is the one read.
-  if (stat(path.c_str(), &st) == 0) {
-    stamp.m_Device = st.st_dev;
-    stamp.m_Inode = st.st_ino;
-    stamp.m_Size = st.st_size;
-    stamp.m_Modified = st.st_mtim;
-    stamp.m_Changed = st.st_ctim;
-  }
-  return stamp;
-}
-
-bool CExclusionList::SameStamp(const CStamp& a, const CStamp& b)
-{
-  const auto same = [](const timespec& x, const timespec& y) { return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec; };
-  return a.m_bMissing == b.m_bMissing && a.m_Device == b.m_Device && a.m_Inode == b.m_Inode &&
-         a.m_Size == b.m_Size && same(a.m_Modified, b.m_Modified) && same(a.m_Changed, b.m_Changed);
-}
-
 bool CExclusionList::Refresh()
 {
   // An unusable file is looked at every time: the run goes on once it is mended.
-  if (IsUsable() && SameStamp(StampOf(m_Path), m_Stamp))
+  if (IsUsable() && FileStateAt(m_Path) == m_Stamp)
     return false;
   LoadExclusionFile();
   return true;
@@ -76,8 +47,8 @@ void CExclusionList::LoadExclusionFile()
   m_Error.clear();
   const std::string& path = m_Path;
   // Taken before the read: a change during the read is seen at the next look.
-  m_Stamp = StampOf(path);
-  if (m_Stamp.m_bMissing)
+  m_Stamp = FileStateAt(path);
+  if (!m_Stamp.m_bExists)
     return;
   // Read as every file the program is handed: only a regular file (a pipe would hold
   // up the run, a device never ends), and only so much of it.

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <sys/stat.h>
 #include <string>
 #include <vector>
+
+#include "platform/FileState.h"
 
 // Addresses that must never receive a message, whatever list a project uses: the
 // file "exclude.txt" in the program folder. A run reads it once and again whenever
@@ -36,23 +37,10 @@ public:
   const std::string& GetError() const { return m_Error; }
 
 private:
-  // What the file at the path was when it was read: it was missing, or which file
-  // it was and when it last changed.
-  struct CStamp
-  {
-    bool m_bMissing = true;
-    dev_t m_Device = 0;
-    ino_t m_Inode = 0;
-    off_t m_Size = 0;
-    timespec m_Modified{};
-    timespec m_Changed{};
-  };
-  static CStamp StampOf(const std::string& path);
-  static bool SameStamp(const CStamp& a, const CStamp& b);
-
   std::string m_ProgramDir;
   std::string m_Path;
-  CStamp m_Stamp;
+  // What the path held when the file was read.
+  CFileState m_Stamp;
   std::string m_Error;
   std::optional<std::string> m_Text;  // lower-cased; none when the file did not open
   std::vector<std::string> m_Patterns;

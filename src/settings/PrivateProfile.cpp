@@ -3,57 +3,19 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <unordered_map>
 
 #include "platform/FileIo.h"
+#include "platform/FileState.h"
 #include "platform/RegularFile.h"
 #include "platform/TextEncoding.h"
 #include "settings/CIniFile.h"
 
 namespace {
 
-struct FileStamp
-{
-  bool m_bExists = false;
-  dev_t m_Device = 0;
-  ino_t m_Inode = 0;
-  mode_t m_Mode = 0;
-  off_t m_Size = 0;
-  timespec m_Modified {};
-  // A change of the permissions moves only this.
-  timespec m_Changed {};
-
-  bool operator==(const FileStamp& o) const
-  {
-    return m_bExists == o.m_bExists && m_Device == o.m_Device && m_Inode == o.m_Inode && m_Mode == o.m_Mode &&
-           m_Size == o.m_Size && m_Modified.tv_sec == o.m_Modified.tv_sec &&
-           m_Modified.tv_nsec == o.m_Modified.tv_nsec && m_Changed.tv_sec == o.m_Changed.tv_sec &&
-           m_Changed.tv_nsec == o.m_Changed.tv_nsec;
-  }
-};
-
-// Anything at path counts, a folder or a symbolic link to nothing too: only a path
-// where nothing is may be taken for an empty file.
-FileStamp StampOf(const std::string& path)
-{
-  FileStamp stamp;
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 || lstat(path.c_str(), &st) == 0) {
-    stamp.m_bExists = true;
-    stamp.m_Device = st.st_dev;
-    stamp.m_Inode = st.st_ino;
-    stamp.m_Mode = st.st_mode;
-    stamp.m_Size = st.st_size;
-    stamp.m_Modified = st.st_mtim;
-    stamp.m_Changed = st.st_ctim;
-  }
-  return stamp;
-}
-
 struct CachedFile
 {
-  FileStamp m_Stamp;
+  CFileState m_Stamp;
   CIniFile m_Ini;
   // Why the file could not be read whole; empty when it was.
   std::string m_Problem;
@@ -73,7 +35,7 @@ std::unordered_map<std::string, CachedFile>& Cache()
 const CachedFile& Load(const std::string& path)
 {
   static const CachedFile MISSING;
-  const FileStamp stamp = StampOf(path);
+  const CFileState stamp = FileStateAt(path);
   if (!stamp.m_bExists) {
     Cache().erase(path);
     return MISSING;
@@ -157,7 +119,7 @@ bool WritePrivateProfileStrings(const std::vector<CProfileWrite>& writes, const 
     changed.Set(write.m_Section, write.m_Key, write.m_Value);
   if (!WriteFileAtomically(path, changed.Serialize(), 0600))
     return false;
-  const FileStamp stamp = StampOf(path);
+  const CFileState stamp = FileStateAt(path);
   if (stamp.m_bExists)
     Cache()[path] = CachedFile{stamp, std::move(changed), {}};
   return true;
