@@ -123,6 +123,8 @@ void CCommandLineSend::ShowRecordResult(int, const std::string& address, int, co
 int CCommandLineSend::Run(const std::string& projectPath)
 {
   CHeadlessMessageBox messageBox(m_Err);
+  if (!m_App.m_ImportProblem.empty())
+    messageBox.Show(m_App.m_ImportProblem, MB_OK | MB_ICONEXCLAMATION);
   // The identity and the server are in the settings: the defaults would send as nobody.
   if (!m_App.m_ProfileProblem.empty()) {
     messageBox.Show(m_App.m_ProfileProblem + " The project is not sent.", MB_OK | MB_ICONEXCLAMATION);

@@ -109,10 +109,13 @@ void CRavenqulApp::InitProfile(const std::string& programFile)
   const std::string problem = GetPrivateProfileProblem(profile);
   if (!problem.empty()) {
     m_ProfileProblem = "The settings file " + profile + " cannot be read (" + problem + ").";
-  } else {
-    if (LoadSettingsField(&CAppSettings::m_UseRegistry) == 0)
-      ImportIniSettings(m_IniPath);
+  } else if (LoadSettingsField(&CAppSettings::m_UseRegistry) != 0 || ImportIniSettings(m_IniPath)) {
     SaveSettingsField(&CAppSettings::m_UseRegistry, 1);
+  } else {
+    const std::string reason = GetPrivateProfileProblem(m_IniPath);
+    m_ImportProblem = "The older settings file " + m_IniPath + " was not imported (" +
+                      (reason.empty() ? "the settings could not be written" : reason) +
+                      "). It is imported at the next start that can read it.";
   }
   m_ServerDebug = LoadSettingsField(&CAppSettings::m_ServerDebug);
 }

@@ -51,6 +51,9 @@ public:
   // the sentence that names the file and the reason. The program then reads the
   // defaults and no setting is written, so that the file keeps what it holds.
   std::string m_ProfileProblem;
+  // Set by InitProfile when the older settings file is there but could not be
+  // imported: the sentence that names it and the reason.
+  std::string m_ImportProblem;
   // The store installed by InitSecretStore; the windowed host may give it another
   // message box once its window is up.
   std::unique_ptr<CFallbackSecretStore> m_pSecretStore;

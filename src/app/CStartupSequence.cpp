@@ -28,6 +28,8 @@ std::string CStartupSequence::DefaultProjectPath() const { return m_App.m_Progra
 
 void CStartupSequence::Run(const CStartupRequest& request)
 {
+  if (!m_App.m_ImportProblem.empty())
+    m_MessageBox.Show(m_App.m_ImportProblem, MB_OK | MB_ICONEXCLAMATION);
   if (!m_App.m_ProfileProblem.empty()) {
     m_MessageBox.Show(m_App.m_ProfileProblem + MSG_PROFILE_LEFT_AS_IT_IS, MB_OK | MB_ICONEXCLAMATION);
     // A send would go out with the default identity and server: the project only opens.

@@ -1,6 +1,6 @@
 // The one-time import of an older settings file into the user's profile.
-#include "platform/FileIo.h"
 #include "platform/ISecretStore.h"
+#include "platform/RegularFile.h"
 #include "settings/CAttachTypeSettings.h"
 #include "settings/CFrameSettings.h"
 #include "settings/CIdentificationSettings.h"
@@ -19,10 +19,13 @@ bool ImportIniSettings(std::string path) { return ImportIniSettings(path, GetSec
 
 bool ImportIniSettings(const std::string& path, ISecretStore& secrets)
 {
-  // Without the file the records' own defaults are better than the import's; a file
-  // that cannot be read whole would import defaults too.
-  if (!IsReadableFile(path) || !GetPrivateProfileProblem(path).empty())
+  // Without the file the records' own defaults are better than the import's. One
+  // that is there but cannot be read whole is not taken for missing: it is not
+  // imported now, so that it can be once it is readable.
+  if (NothingAt(path))
     return true;
+  if (!GetPrivateProfileProblem(path).empty())
+    return false;
 
   CProfileWriteBatch batch;
   ImportSettingsFields<CFrameSettings>(path, batch, secrets);

@@ -121,6 +121,25 @@ TEST_F(AppTest, TheOlderSettingsFileIsImportedOncePerUser)
   EXPECT_EQ(GetRegistryString("IdentificationSettings", "Name", ""), "First");
 }
 
+TEST_F(AppTest, AnOlderSettingsFileThatCannotBeReadIsSaidAndImportedOnceItCanBe)
+{
+  const std::string program = m_Home.Path("bin/ravenquill");
+  // A folder in its place: unreadable whoever runs the test.
+  std::filesystem::create_directories(program + ".ini");
+  CRavenqulApp app;
+  app.InitProfile(program);
+  EXPECT_NE(app.m_ImportProblem.find(program + ".ini"), std::string::npos) << app.m_ImportProblem;
+  EXPECT_EQ(GetRegistryInt("Settings", "UseRegistry", 0), 0);
+
+  std::filesystem::remove(program + ".ini");
+  WriteTestFile(program + ".ini", "[IdentificationSettings]\r\nName=First\r\n");
+  CRavenqulApp later;
+  later.InitProfile(program);
+  EXPECT_EQ(later.m_ImportProblem, "");
+  EXPECT_EQ(GetRegistryString("IdentificationSettings", "Name", ""), "First");
+  EXPECT_EQ(GetRegistryInt("Settings", "UseRegistry", 0), 1);
+}
+
 TEST_F(AppTest, WithoutAnOlderSettingsFileOnlyUseRegistryIsWritten)
 {
   CRavenqulApp app;
