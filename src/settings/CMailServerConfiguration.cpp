@@ -71,10 +71,8 @@ void CMailServerConfiguration::LoadSettings()
   // and leaves the profile only once the keyring has it: without one it stays there
   // and is read from there every time.
   const std::string storedInProfile = PasswordInProfile();
-  m_bPasswordInProfile = false;
   if (!storedInProfile.empty()) {
-    m_bPasswordInProfile = !m_pSecrets->TakeFromFile(MAIL_PASSWORD_SECRET, storedInProfile, GetRegistryProfilePath());
-    if (!m_bPasswordInProfile)
+    if (m_pSecrets->TakeFromFile(MAIL_PASSWORD_SECRET, storedInProfile, GetRegistryProfilePath()))
       PutRegistryString(SECTION, PASSWORD_KEY, "");
     m_Password = storedInProfile;
   } else {
@@ -97,6 +95,8 @@ bool CMailServerConfiguration::SaveSettings()
     m_pSecrets->Store(MAIL_PASSWORD_SECRET, m_Password);
   return SaveSettingsFields(*this);
 }
+
+bool CMailServerConfiguration::IsPasswordKeptInProfile() { return !PasswordInProfile().empty(); }
 
 int CMailServerConfiguration::LoadDelay() { return LoadSettingsField(&CMailServerConfiguration::m_Delay); }
 

@@ -46,9 +46,8 @@ public:
   explicit CMailServerConfiguration(ISecretStore& secrets);
 
   void LoadSettings();
-  // True when the password was read from the profile and stays there, because no
-  // keyring took it.
-  bool IsPasswordKeptInProfile() const { return m_bPasswordInProfile; }
+  // True while the profile holds a password: one written there that no keyring took.
+  static bool IsPasswordKeptInProfile();
   // false when the profile could not be written.
   bool SaveSettings();
   // The ranges the settings dialog allows.
@@ -86,5 +85,4 @@ public:
 
 private:
   ISecretStore* m_pSecrets;
-  bool m_bPasswordInProfile = false;
 };

@@ -339,9 +339,10 @@ void CMainFrame::OnSettingsCommand(int commandId)
   switch (commandId) {
   case ID_SETTINGS_MAIL_SERVER: {
     CMailServerConfiguration server;
-    const PasswordKeeping keeping = m_Program.m_bKeyring                ? PasswordKeeping::Keyring
-                                    : server.IsPasswordKeptInProfile() ? PasswordKeeping::SettingsFile
-                                                                       : PasswordKeeping::SessionOnly;
+    const PasswordKeeping keeping = m_Program.m_bKeyring ? PasswordKeeping::Keyring
+                                    : CMailServerConfiguration::IsPasswordKeptInProfile()
+                                        ? PasswordKeeping::SettingsFile
+                                        : PasswordKeeping::SessionOnly;
     CMailServerConfigurationDlg(server, m_MessageBox, keeping, DialogParent()).DoModal();
     break;
   }
