@@ -7,8 +7,7 @@
 namespace {
 
 // Millions of addresses; a larger file is refused rather than read in part.
-constexpr std::size_t MAX_EXCLUSION_FILE_MIB = 64;
-constexpr std::size_t MAX_EXCLUSION_FILE_BYTES = MAX_EXCLUSION_FILE_MIB * 1024 * 1024;
+constexpr std::size_t MAX_EXCLUSION_FILE_BYTES = 64 * 1024 * 1024;
 
 void LowerAscii(std::string& text)
 {
@@ -26,7 +25,7 @@ bool IsWhite(char c)
 }  // namespace
 
 CExclusionList::CExclusionList(const std::string& programDir)
-    : m_ProgramDir(programDir), m_Path(programDir + "/exclude.txt")
+    : m_Path(programDir + "/exclude.txt")
 {
   LoadExclusionFile();
 }
@@ -48,17 +47,14 @@ void CExclusionList::LoadExclusionFile()
   const std::string& path = m_Path;
   // Taken before the read: a change during the read is seen at the next look.
   m_Stamp = FileStateAt(path);
-  if (!m_Stamp.m_bExists)
-    return;
   // Read as every file the program is handed: only a regular file (a pipe would hold
   // up the run, a device never ends), and only so much of it.
   std::string bytes;
-  bool bWhole = false;
   std::string reason;
-  const bool bRead = ReadRegularFilePrefix(path, MAX_EXCLUSION_FILE_BYTES, bytes, bWhole, reason);
-  if (bRead && !bWhole)
-    reason = "it is larger than " + std::to_string(MAX_EXCLUSION_FILE_MIB) + " MiB";
-  if (!bRead || !bWhole) {
+  const FilePresence presence = ReadFileIfPresent(path, MAX_EXCLUSION_FILE_BYTES, bytes, reason);
+  if (presence == FilePresence::Missing)
+    return;
+  if (presence == FilePresence::Unreadable) {
     m_Error = "The exclusion list " + path + " cannot be read (" + reason +
               "). Nothing is sent while it cannot be read: make it readable or remove it, then send again.";
     return;

@@ -37,7 +37,6 @@ public:
   const std::string& GetError() const { return m_Error; }
 
 private:
-  std::string m_ProgramDir;
   std::string m_Path;
   // What the path held when the file was read.
   CFileState m_Stamp;

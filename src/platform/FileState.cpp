@@ -15,11 +15,13 @@ bool CFileState::operator==(const CFileState& o) const
 CFileState FileStateAt(const std::string& path)
 {
   CFileState state;
-  if (NothingAt(path))
+  struct stat st {};
+  // One call where the path leads to a file, as it does on every look of a run.
+  const bool bLeads = stat(path.c_str(), &st) == 0;
+  if (!bLeads && NothingAt(path))
     return state;
   state.m_bExists = true;
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 || lstat(path.c_str(), &st) == 0) {
+  if (bLeads || lstat(path.c_str(), &st) == 0) {
     state.m_Device = st.st_dev;
     state.m_Inode = st.st_ino;
     state.m_Mode = st.st_mode;
