@@ -108,9 +108,10 @@ bool CEmailComposer::MergeFileAddress(const std::string& source, const char* wha
   const bool bFieldAlone = trimmed.starts_with("[[") && CMailMerge::FieldEnd(trimmed, 0) == trimmed.size();
   address.clear();
   return m_Merge.AppendMerged(source, address, [&](std::string_view value) {
-    if (bFieldAlone || !(HoldsFolderStep(value) ||
-                         (bDecoded && (HoldsFolderStep(DecodeHtmlEntities(value)) ||
-                                       HoldsFolderStep(PercentDecode(DecodeHtmlEntities(value)))))))
+    // Reading %XX never takes away a "/" or a ".." that the entities gave: one look
+    // at the fully read value serves both.
+    if (bFieldAlone ||
+        !(HoldsFolderStep(value) || (bDecoded && HoldsFolderStep(PercentDecode(DecodeHtmlEntities(value))))))
       return true;
     failureText = std::string("The ") + what + " \"" + source + "\" cannot be made with the list value \"" +
                   std::string(value) + "\": a value inside a file name may not hold \"/\" or \"..\".";
