@@ -71,8 +71,10 @@ int main(int argc, char** argv)
 
   CRavenqulDoc doc(box);
   doc.SetListSource(LSK_COMMA_TEXT, path, "");
-  if (!doc.LoadMailingList().Succeeded())
+  if (!doc.LoadMailingList().Succeeded()) {
+    std::fprintf(stderr, "%s: the document could not load the list for the filter\n", path.c_str());
     return 1;
+  }
   doc.OnUnselectAllRecipients();
   start = BenchClock::now();
   doc.SelectByQuery(std::min(2, fields - 1), FC_CONTAINS, "7@example", FJ_SINGLE, -1, -1, "", false);

@@ -45,8 +45,8 @@ public:
   virtual std::string GetReadError() const { return {}; }
   // The reads from BeginReads to EndReads take the list's file as it was at
   // BeginReads, which looks once whether it has changed since the list was opened,
-  // instead of at every record: a run begins them for each message, a window for each
-  // bulk read. False, with GetReadError, when it has changed (the reads then fail).
+  // instead of at every record: the document's filter begins them for its pass over
+  // the list. False, with GetReadError, when it has changed (the reads then fail).
   // Outside them every read looks. CListReads begins and ends them.
   [[nodiscard]] virtual bool BeginReads() { return true; }
   virtual void EndReads() {}

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "lists/database/OdbcConnectString.h"
+#include "lists/database/TableStatement.h"
 #include "platform/CTemporaryFile.h"
 #include "platform/FileIo.h"
 #include "platform/IMessageBox.h"
@@ -315,7 +316,7 @@ bool CRavenqulDoc::OpenProject(const std::string& path, CProjectOutcome& outcome
   m_ListSource.m_DBTable = GetText("DBTable", path);
   m_ListSource.m_DBQuery = QueryFromStored(GetText("DBQuery", path));
   if (m_ListSource.m_DBQuery.empty())
-    m_ListSource.m_DBQuery = "Select * From [" + m_ListSource.m_DBTable + "]";
+    m_ListSource.m_DBQuery = MakeTableStatement(m_ListSource.m_DBTable);
   m_ListSource.m_DBFileType = GetIniInt(SECTION, "DBFileType", 0, path);
 
   // The status helper file is written during a send, so its path is the project's

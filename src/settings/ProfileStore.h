@@ -40,8 +40,9 @@ bool PutIniString(const std::string& section, const std::string& key, const std:
 // Copies the settings of an older settings file into the user's profile, once per
 // user (the caller keeps "Settings"/"UseRegistry"), in one write of the profile. A
 // missing file copies nothing. A password found there goes to the secret store
-// (the program's, or secrets), never into the profile. false when the profile
-// could not be written.
+// (the program's, or secrets) when a keyring takes it, else into the profile (mode
+// 0600), since the older file is not read again. false when the file is there but
+// cannot be read whole, or when the profile could not be written.
 bool ImportIniSettings(std::string path);
 bool ImportIniSettings(const std::string& path, ISecretStore& secrets);
 

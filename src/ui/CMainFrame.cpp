@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <cstdio>
+
 #include <functional>
 
 #include "delivery/CDeliveryThread.h"

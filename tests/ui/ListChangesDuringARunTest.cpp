@@ -35,7 +35,7 @@ void ListChangesDuringARunTest::WaitForTheRunToBeHalted()
 {
   QFETCH(QString, button);
   QFETCH(QString, pageQuestion);
-  // An hour between two messages: the run stays between them.
+  // The longest delay the settings allow: the run stays between two messages.
   ConfigureSending(25, 60);
   QVERIFY(MakeFrame());
   const std::string project = CopyExampleProject();

@@ -32,5 +32,5 @@ public:
   // send run, from its start to its end (between two messages too, or while its
   // halt notice shows), must never go on with results or a list changed under it.
   // False, after saying why, while one is under way.
-  virtual bool MayChangeList() { return MayRunCommand(); }
+  virtual bool MayChangeList() = 0;
 };

@@ -45,6 +45,7 @@ public:
   }
   // No run goes on beside the page alone.
   bool MayRunCommand() override { return true; }
+  bool MayChangeList() override { return true; }
 
   std::string m_OpenFileAnswer;
   std::vector<QString> m_FileDialogs;
