@@ -45,8 +45,15 @@ bool CFileCache::IsKept(const std::string& path) const
 bool CFileCache::Encode(const std::string& path, FileUse use, CEncodedFile& file, std::string& errorText)
 {
   std::string reason;
+  const bool bKept = IsKept(path);
+  // One look at the file serves the size check and the kept copy's.
   CFileStamp onDisk;
-  if (m_SizeLimit > 0 && StampRegularFile(path, onDisk, reason)) {
+  const bool bStamped = (m_SizeLimit > 0 || bKept) && StampRegularFile(path, onDisk, reason);
+  if (bKept && !bStamped) {
+    errorText = FailureText(path, use, reason);
+    return false;
+  }
+  if (m_SizeLimit > 0 && bStamped) {
     const unsigned long long encoded = EncodedSize(path, static_cast<unsigned long long>(onDisk.m_Size));
     if (encoded > m_SizeLimit) {
       errorText = std::string(use == FU_ATTACHMENT ? "The attachment file " : "The picture file ") + path + " (" +
@@ -56,17 +63,11 @@ bool CFileCache::Encode(const std::string& path, FileUse use, CEncodedFile& file
       return false;
     }
   }
-  const bool bKept = IsKept(path);
   auto entry = m_Entries.end();
   if (bKept) {
     entry = std::find_if(m_Entries.begin(), m_Entries.end(),
                          [&](const CEntry& e) { return e.m_Use == use && e.m_File.m_Path == path; });
-    CFileStamp now;
-    if (!StampRegularFile(path, now, reason)) {
-      errorText = FailureText(path, use, reason);
-      return false;
-    }
-    if (entry != m_Entries.end() && entry->m_File.m_Stamp == now) {
+    if (entry != m_Entries.end() && entry->m_File.m_Stamp == onDisk) {
       file = entry->m_File;
       return true;
     }
