@@ -100,7 +100,7 @@ void CSentItems::Load(const std::string& projectPath)
   std::string reason;
   m_UnreadFile.clear();
   m_UnreadReason.clear();
-  if (!CSentItemsFile::Read(statusPath, items, reason) && !NothingAt(statusPath)) {
+  if (CSentItemsFile::Read(statusPath, items, reason) == FilePresence::Unreadable) {
     m_UnreadFile = statusPath;
     m_UnreadReason = reason;
     m_MessageBox.Show("The sent items could not be read from " + statusPath + " (" + reason +

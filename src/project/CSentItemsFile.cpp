@@ -145,15 +145,15 @@ bool CSentItemsFile::Write(const std::string& path, const std::vector<CSentItem>
 bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items)
 {
   std::string reason;
-  return Read(path, items, reason);
+  return Read(path, items, reason) == FilePresence::Read;
 }
 
-bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items, std::string& reason)
+FilePresence CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items, std::string& reason)
 {
   std::string bytes;
-  bool bWhole = false;
-  if (!ReadRegularFilePrefix(path, NO_SIZE_LIMIT, bytes, bWhole, reason))
-    return false;
+  if (const FilePresence presence = ReadFileIfPresent(path, NO_SIZE_LIMIT, bytes, reason);
+      presence != FilePresence::Read)
+    return presence;
   std::string_view text = bytes;
   if (text.substr(0, 3) == "\xEF\xBB\xBF")
     text.remove_prefix(3);
@@ -192,7 +192,7 @@ bool CSentItemsFile::Read(const std::string& path, std::vector<CSentItem>& items
       item.m_StatusText = CleanField(fields[3]);
     items.push_back(std::move(item));
   }
-  return true;
+  return FilePresence::Read;
 }
 
 bool CSentItemsFile::AppendToArchive(const std::string& statusPath, const std::string& archivePath,

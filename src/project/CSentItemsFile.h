@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 class CKeptFile;
 
 // One send result as the project's send history keeps it.
@@ -37,10 +39,11 @@ public:
   static bool Append(CKeptFile& file, const std::string& path, const CSentItem& item, std::string& reason);
   // Rewrites the file from the list, each text cut to 255 bytes.
   static bool Write(const std::string& path, const std::vector<CSentItem>& items);
-  // The entries of the file; false when it cannot be read, with the reason. Lines
-  // may be of any length, in UTF-8 or Windows-1252; a line that does not start with
-  // its flag number is skipped.
-  static bool Read(const std::string& path, std::vector<CSentItem>& items, std::string& reason);
+  // The entries of the file: Read, or Missing when nothing is at the path, or
+  // Unreadable with the reason. Lines may be of any length, in UTF-8 or Windows-1252;
+  // a line that does not start with its flag number is skipped. The second form is
+  // true only when the file was read.
+  static FilePresence Read(const std::string& path, std::vector<CSentItem>& items, std::string& reason);
   static bool Read(const std::string& path, std::vector<CSentItem>& items);
   // Adds the status file's lines, unchanged, to the end of the archive, except its
   // first archivedLines lines, which an earlier archiving put there already.
