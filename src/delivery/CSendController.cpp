@@ -351,8 +351,9 @@ void CSendController::StartSizeProbe()
                        if (probe->Outcome().m_Error.Failed())
                          m_Host.PrintNotice(MSG_SIZE_LIMIT_UNKNOWN + probe->Outcome().m_Error.m_Text);
                        m_pDelivery.reset();
+                       // What went wrong leaves the run without a limit.
                        if (m_pComposer != nullptr)
-                         m_pComposer->SetMessageSizeLimit(probe->SizeLimit());
+                         m_pComposer->SetMessageSizeLimit(thrown.empty() ? probe->SizeLimit() : 0);
                        if (probe->IsHaltRequested()) {
                          m_SendState = SS_HALTED;
                          QuietMessageBox(MSG_HALTING, MB_OK, 0);

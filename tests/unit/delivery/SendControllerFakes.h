@@ -104,9 +104,14 @@ public:
     m_Pending.emplace_back(std::move(work), std::move(done));
   }
   bool HasPending() const { return !m_Pending.empty(); }
+  // What the work lets escape is caught as a runner catches it, for Finish to hand on.
   void RunWork()
   {
-    m_Pending.front().first();
+    try {
+      m_Pending.front().first();
+    } catch (const std::exception& e) {
+      m_Thrown = e.what();
+    }
     m_RunWork.push_back(std::exchange(m_Pending.front().first, [] {}));
   }
   // thrown: what the work let escape, as the runner caught it.
@@ -119,10 +124,11 @@ public:
   void Finish()
   {
     RunWork();
-    Complete();
+    Complete(std::exchange(m_Thrown, {}));
   }
   std::vector<std::pair<std::function<void()>, Done>> m_Pending;
   std::vector<std::function<void()>> m_RunWork;
+  std::string m_Thrown;
   int m_Started = 0;
 };
 
