@@ -1,6 +1,5 @@
 #include "delivery/CDelivery.h"
 
-
 #include "delivery/CEmailComposer.h"
 #include "delivery/IMailSender.h"
 #include "mail/CkEmail.h"

@@ -12,4 +12,5 @@ public:
   QAction* PopupMenu(QMenu& menu, const QPoint& screenPoint) override;
   // No send runs beside the page alone.
   bool MayRunCommand() override { return true; }
+  bool MayChangeList() override { return true; }
 };
